@@ -1,0 +1,42 @@
+// Finding and reading the game's files: an ordered list of search paths for assets (first match
+// wins) and one writable directory for everything the game saves. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Defaults: the build tree's generated assets, then the committed assets.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // The full path of the first search path that holds the file; an absolute path that exists is
+    // returned as it is. Empty when the file is nowhere.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    // The whole file as text; empty when it cannot be read.
+    std::string getStringFromFile(const std::string& filename) const;
+    // Like getStringFromFile, but tells a missing file from an empty one.
+    bool getContents(const std::string& filename, std::string& out) const;
+
+    // Ends with '/'. Created when set.
+    std::string getWritablePath() const { return writablePath_; }
+    bool setWritablePath(const std::string& directory);
+
+    // Writes the whole file at once (a temporary beside it, then renamed).
+    static bool writeStringToFile(const std::string& data, const std::string& fullPath);
+    static bool createDirectory(const std::string& path);
+
+private:
+    FileUtils();
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+}  // namespace engine

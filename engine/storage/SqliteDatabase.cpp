@@ -1,0 +1,117 @@
+#include "engine/storage/SqliteDatabase.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+SqliteDatabase::~SqliteDatabase() { close(); }
+
+void SqliteDatabase::close() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool SqliteDatabase::openFile() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        log("SqliteDatabase: cannot open %s: %s", path_.c_str(),
+            db_ ? sqlite3_errmsg(db_) : "out of memory");
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    return true;
+}
+
+bool SqliteDatabase::applySchema(const std::string& schema) {
+    auto check = queryValue("PRAGMA quick_check");
+    if (!check || *check != "ok") return false;
+    char* error = nullptr;
+    if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        log("SqliteDatabase: schema of %s failed: %s", path_.c_str(), error ? error : "?");
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+void SqliteDatabase::moveAside() {
+    close();
+    std::error_code ec;
+    std::string aside = path_ + ".corrupt";
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) std::filesystem::remove(path_, ec);
+    std::filesystem::remove(path_ + "-journal", ec);
+    std::filesystem::remove(path_ + "-wal", ec);
+    log("SqliteDatabase: %s is damaged; kept as %s and starting fresh", path_.c_str(),
+        aside.c_str());
+}
+
+bool SqliteDatabase::open(const std::string& path, const std::string& schema) {
+    close();
+    path_ = path;
+    if (!openFile()) return false;
+    if (applySchema(schema)) return true;
+    moveAside();
+    return openFile() && applySchema(schema);
+}
+
+bool SqliteDatabase::execute(const std::string& sql, const std::vector<Value>& params,
+                             const std::function<void(const std::vector<Value>&)>& row) {
+    if (!db_) return false;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        log("SqliteDatabase: %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        return false;
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        int index = static_cast<int>(i) + 1;
+        if (params[i])
+            sqlite3_bind_text(statement, index, params[i]->c_str(),
+                              static_cast<int>(params[i]->size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(statement, index);
+    }
+    int status;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (!row) continue;
+        int columns = sqlite3_column_count(statement);
+        std::vector<Value> values(columns);
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(statement, c) == SQLITE_NULL) continue;
+            const unsigned char* text = sqlite3_column_text(statement, c);
+            values[c] = std::string(reinterpret_cast<const char*>(text),
+                                    static_cast<size_t>(sqlite3_column_bytes(statement, c)));
+        }
+        row(values);
+    }
+    sqlite3_finalize(statement);
+    if (status != SQLITE_DONE) {
+        log("SqliteDatabase: %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SqliteDatabase::queryValue(const std::string& sql,
+                                                      const std::vector<Value>& params) {
+    std::optional<std::string> result;
+    bool first = true;
+    execute(sql, params, [&](const std::vector<Value>& values) {
+        if (first && !values.empty()) result = values[0];
+        first = false;
+    });
+    return result;
+}
+
+bool SqliteDatabase::transaction(const std::function<bool()>& work) {
+    if (!execute("BEGIN IMMEDIATE")) return false;
+    if (work() && execute("COMMIT")) return true;
+    execute("ROLLBACK");
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// One SQLite file opened for the game's saved data. Opening checks the file: one that is not a
+// database, or fails its integrity check, is moved aside (name + ".corrupt") with a log line and a
+// fresh file takes its place, so bad data never stops the game. Each statement commits on its own
+// unless run inside transaction(). Main thread only.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SqliteDatabase {
+public:
+    // A bound value of a statement.
+    using Value = std::optional<std::string>;
+
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Opens (or creates) the file and runs the schema statements. False only when even a fresh
+    // file cannot be made.
+    bool open(const std::string& path, const std::string& schema);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    // Runs one statement with its parameters bound in order (nullopt binds NULL). For a query,
+    // row is called with the text of each column of each row. False on any error, logged.
+    bool execute(const std::string& sql, const std::vector<Value>& params = {},
+                 const std::function<void(const std::vector<Value>&)>& row = nullptr);
+    // The first column of the first row, if any.
+    std::optional<std::string> queryValue(const std::string& sql,
+                                          const std::vector<Value>& params = {});
+
+    // Runs work inside BEGIN IMMEDIATE / COMMIT; work returning false (or any failed step) rolls
+    // everything back. Returns whether the transaction committed.
+    bool transaction(const std::function<bool()>& work);
+
+private:
+    bool openFile();
+    bool applySchema(const std::string& schema);
+    void moveAside();
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The key-value settings store: yes/no, integer and text values by key, in "UserDefault.sqlite"
+// in the writable directory. Every set is written at once, so nothing set is lost on a kill;
+// flush() is kept for callers that expect it. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/storage/SqliteDatabase.h"
+
+namespace engine {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Closes the store; the next getInstance() opens the file again (a restart, for tests and
+    // for the hosts after they change the writable directory).
+    static void destroyInstance();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key);
+    void deleteValueForKey(const std::string& key);
+    void flush() {}
+
+    static std::string fileName() { return "UserDefault.sqlite"; }
+
+private:
+    UserDefault();
+    std::optional<std::string> read(const std::string& key);
+    void write(const std::string& key, const std::string& value);
+
+    SqliteDatabase db_;
+};
+
+}  // namespace engine
