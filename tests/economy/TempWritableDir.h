@@ -11,7 +11,7 @@
 #include "engine/platform/FileUtils.h"
 
 class TempWritableDir {
-public:
+  public:
     TempWritableDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kolbaro-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
@@ -27,6 +27,6 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
