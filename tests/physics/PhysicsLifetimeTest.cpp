@@ -146,6 +146,8 @@ TEST_F(PhysicsLifetime, NodesRemovedInsideTheirContactCallbackLeaveSafely) {
         size_t expectedBodies = 1 + (c.removeFloor ? 0 : 1);
         EXPECT_EQ(world->getBodies().size(), expectedBodies);
         EXPECT_LT(witness->getPositionY(), 600.f - 400.f) << "the world kept stepping";
+        Director::getInstance()->reset();  // the watched nodes go while their flags live
+        EXPECT_TRUE(floorDeleted);
     }
     EXPECT_EQ(leakedRefs(), 0);
 }

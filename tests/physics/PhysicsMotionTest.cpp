@@ -61,6 +61,20 @@ TEST_F(PhysicsMotion, GravityVelocityAndStaticBodiesMoveNodesAsExpected) {
     }
 }
 
+TEST_F(PhysicsMotion, VelocityGivenBeforeTheBodyIsAttachedIsKept) {
+    // The falling bubble's order: body made, velocity drawn, then the body attached.
+    world->setGravity(Vec2());
+    PhysicsBody* body = PhysicsBody::createCircle(47.f, PhysicsMaterial(0.1f, 1.f, 0.f));
+    body->setVelocity(Vec2(-240, 360));
+    Node* bubble = Node::create();
+    bubble->setPosition(Vec2(540, 900));
+    scene->addChild(bubble);
+    bubble->setPhysicsBody(body);
+    frames(30);
+    EXPECT_NEAR(bubble->getPositionX(), 540 - 120, 1e-2f);
+    EXPECT_NEAR(bubble->getPositionY(), 900 + 180, 1e-2f);
+}
+
 TEST_F(PhysicsMotion, WorldStartsWithTheGameGravity) {
     EXPECT_EQ(world->getGravity(), Vec2(0, -980));
 }
