@@ -174,6 +174,7 @@ Scene* Node::getScene() const {
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
+    orderOfArrival_ = ++globalOrderOfArrival;  // a reordered node goes after its new equals
     if (parent_) {
         parent_->childrenDirty_ = true;
         ++globalTreeVersion;

@@ -159,7 +159,7 @@ class Node : public Ref {
     // Changes whenever any node tree gains, loses or reorders a child (caches key on it).
     static unsigned treeVersion();
 
-    // Order among siblings with the same z-order (increases with every addChild).
+    // Order among siblings with the same z-order (renewed by addChild and setLocalZOrder).
     unsigned getOrderOfArrival() const { return orderOfArrival_; }
 
   protected:
