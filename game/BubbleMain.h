@@ -11,10 +11,10 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/base/Types.h"
-#include "game/BoardLayerBase.h"
 #include "game/Bubble.h"
 #include "game/Queue.h"
 #include "levels/LevelData.h"
+#include "online/VorlixScene.h"
 
 namespace engine {
 class Event;
