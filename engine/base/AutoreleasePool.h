@@ -10,7 +10,7 @@ namespace engine {
 class Ref;
 
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool* getInstance();
 
     void addObject(Ref* object);
@@ -19,7 +19,7 @@ public:
     bool contains(const Ref* object) const;
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 

@@ -15,7 +15,7 @@ void setLogQuiet(bool quiet);
 
 // While alive, every log line is also appended to lines(). Captures nest; the newest gets lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -26,7 +26,7 @@ public:
     bool contains(const std::string& text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     friend void appendToCaptures(const std::string& line);
     std::vector<std::string> lines_;
     LogCapture* previous_ = nullptr;

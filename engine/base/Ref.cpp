@@ -10,9 +10,13 @@ namespace {
 std::atomic<long> live{0};
 }
 
-Ref::Ref() { ++live; }
+Ref::Ref() {
+    ++live;
+}
 
-Ref::~Ref() { --live; }
+Ref::~Ref() {
+    --live;
+}
 
 void Ref::release() {
     assert(referenceCount_ > 0 && "release of a released object");
@@ -24,6 +28,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-long Ref::liveCount() { return live.load(); }
+long Ref::liveCount() {
+    return live.load();
+}
 
 }  // namespace engine

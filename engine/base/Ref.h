@@ -9,7 +9,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     void retain() {
         assert(referenceCount_ > 0 && "retain of a released object");
         ++referenceCount_;
@@ -22,11 +22,11 @@ public:
     // Live Ref objects in this process: tests use it to see that nothing leaks.
     static long liveCount();
 
-protected:
+  protected:
     Ref();
     virtual ~Ref();
 
-private:
+  private:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 

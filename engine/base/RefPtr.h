@@ -10,7 +10,7 @@ namespace engine {
 
 template <typename T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     // Retains the object (the caller keeps its own reference, if any).
@@ -50,7 +50,7 @@ public:
     bool operator==(const T* o) const { return ptr_ == o; }
     bool operator!=(const T* o) const { return ptr_ != o; }
 
-private:
+  private:
     T* ptr_ = nullptr;
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 
 template <typename T>
 class RefVector {
-public:
+  public:
     RefVector() = default;
     RefVector(const RefVector& o) : items_(o.items_) {
         for (T* item : items_) item->retain();
@@ -73,7 +73,7 @@ public:
     typename std::vector<T*>::const_iterator end() const { return items_.end(); }
     const std::vector<T*>& asVector() const { return items_; }
 
-private:
+  private:
     std::vector<T*> items_;
 };
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     // The one application object of the process, or null before it is made.

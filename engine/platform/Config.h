@@ -9,7 +9,7 @@
 namespace engine {
 
 class Config {
-public:
+  public:
     static Config* getInstance();
 
     // The text under key; the fallback when the key is missing or not a text.
@@ -21,7 +21,7 @@ public:
     // Forgets the loaded file and the overrides; the next look-up reads the file again.
     void reset();
 
-private:
+  private:
     void loadIfNeeded();
     bool loaded_ = false;
     std::map<std::string, std::string> values_;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     // Defaults: the build tree's generated assets, then the committed assets.
@@ -33,7 +33,7 @@ public:
     static bool writeStringToFile(const std::string& data, const std::string& fullPath);
     static bool createDirectory(const std::string& path);
 
-private:
+  private:
     FileUtils();
     std::vector<std::string> searchPaths_;
     std::string writablePath_;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-SqliteDatabase::~SqliteDatabase() { close(); }
+SqliteDatabase::~SqliteDatabase() {
+    close();
+}
 
 void SqliteDatabase::close() {
     if (db_) sqlite3_close(db_);

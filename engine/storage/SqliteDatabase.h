@@ -14,7 +14,7 @@
 namespace engine {
 
 class SqliteDatabase {
-public:
+  public:
     // A bound value of a statement.
     using Value = std::optional<std::string>;
 
@@ -42,7 +42,7 @@ public:
     // everything back. Returns whether the transaction committed.
     bool transaction(const std::function<bool()>& work);
 
-private:
+  private:
     bool openFile();
     bool applySchema(const std::string& schema);
     void moveAside();

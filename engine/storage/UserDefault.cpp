@@ -22,13 +22,16 @@ UserDefault* UserDefault::getInstance() {
     return slot.get();
 }
 
-void UserDefault::destroyInstance() { instanceSlot().reset(); }
+void UserDefault::destroyInstance() {
+    instanceSlot().reset();
+}
 
 UserDefault::UserDefault() {
     std::string dir = FileUtils::getInstance()->getWritablePath();
     FileUtils::createDirectory(dir);
-    if (!db_.open(dir + fileName(),
-                  "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"))
+    if (!db_.open(
+            dir + fileName(),
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"))
         log("UserDefault: settings cannot be stored in %s", dir.c_str());
 }
 
@@ -37,9 +40,10 @@ std::optional<std::string> UserDefault::read(const std::string& key) {
 }
 
 void UserDefault::write(const std::string& key, const std::string& value) {
-    db_.execute("INSERT INTO settings (key, value) VALUES (?, ?) "
-                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                {key, value});
+    db_.execute(
+        "INSERT INTO settings (key, value) VALUES (?, ?) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+        {key, value});
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -77,7 +81,9 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     write(key, value);
 }
 
-bool UserDefault::hasKey(const std::string& key) { return read(key).has_value(); }
+bool UserDefault::hasKey(const std::string& key) {
+    return read(key).has_value();
+}
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     db_.execute("DELETE FROM settings WHERE key = ?", {key});

@@ -11,7 +11,7 @@
 namespace engine {
 
 class UserDefault {
-public:
+  public:
     static UserDefault* getInstance();
     // Closes the store; the next getInstance() opens the file again (a restart, for tests and
     // for the hosts after they change the writable directory).
@@ -29,7 +29,7 @@ public:
 
     static std::string fileName() { return "UserDefault.sqlite"; }
 
-private:
+  private:
     UserDefault();
     std::optional<std::string> read(const std::string& key);
     void write(const std::string& key, const std::string& value);

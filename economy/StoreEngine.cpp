@@ -1,0 +1,93 @@
+#include "economy/StoreEngine.h"
+
+#include <cstdint>
+
+#include "engine/base/Log.h"
+#include "engine/storage/UserDefault.h"
+#include "online/GPGSManager.h"
+#include "platform/store/StoreError.h"
+#include "platform/store/StoreInventory.h"
+
+using store::StoreError;
+using store::StoreInventory;
+
+namespace {
+// The same tag for every store operation, whatever screen asked.
+const char* const kStoreErrorTag = "StoreScene::getItemBalance";
+
+bool succeeded(const StoreError& error) {
+    if (!error.isSet()) return true;
+    StoreError::logException(kStoreErrorTag, error);
+    return false;
+}
+}  // namespace
+
+StoreEngine* StoreEngine::getInstance() {
+    static StoreEngine* instance = new StoreEngine();
+    return instance;
+}
+
+int StoreEngine::getItem(std::string itemId) {
+    StoreError error;
+    return StoreInventory::getItemBalance(itemId, &error);
+}
+
+bool StoreEngine::buyItem(std::string itemId) {
+    StoreError error;
+    StoreInventory::buyItem(itemId, &error);
+    return succeeded(error);
+}
+
+bool StoreEngine::takeItem(std::string itemId, int amount) {
+    StoreError error;
+    StoreInventory::takeItem(itemId, amount, &error);
+    return succeeded(error);
+}
+
+bool StoreEngine::giveItem(std::string itemId, int amount) {
+    StoreError error;
+    StoreInventory::giveItem(itemId, amount, &error);
+    return succeeded(error);
+}
+
+bool StoreEngine::getDecision(std::string key) {
+    return engine::UserDefault::getInstance()->getBoolForKey(key, false);
+}
+
+void StoreEngine::setDecision(std::string key, bool value) {
+    engine::UserDefault::getInstance()->setBoolForKey(key, value);
+}
+
+int StoreEngine::getCount(std::string key) {
+    return engine::UserDefault::getInstance()->getIntegerForKey(key, 0);
+}
+
+void StoreEngine::setCount(std::string key, int value) {
+    engine::UserDefault::getInstance()->setIntegerForKey(key, value);
+}
+
+void StoreEngine::showLeaderBoard(std::string leaderboardId) {
+    GPGSManager::ShowLeaderboard(leaderboardId);
+}
+
+void StoreEngine::submitHighscore(int score, std::string leaderboardId) {
+    // Sign extension to 64 bits, then the bit pattern as unsigned.
+    GPGSManager::SubmitHighScoreWithLeaderboard(static_cast<uint64_t>(static_cast<int64_t>(score)),
+                                                leaderboardId);
+}
+
+void StoreEngine::unlockAchievement(std::string achievementId) {
+    GPGSManager::UnlockAchievement(achievementId.c_str());
+}
+
+void StoreEngine::incrementAchievement(std::string achievementId, int steps) {
+    if (steps < 0) {
+        engine::log("StoreEngine: negative step count %d for an achievement ignored", steps);
+        return;
+    }
+    GPGSManager::IncrementAchievement(achievementId.c_str(), static_cast<uint32_t>(steps));
+}
+
+void StoreEngine::showAchievements() {
+    GPGSManager::ShowAchievements();
+}

@@ -1,0 +1,61 @@
+// Delivers touches, keys and custom events to listeners. Node-bound listeners hear in reverse
+// drawing order of their nodes (top first), after fixed-priority listeners below zero and before
+// those above. Listeners may be added or removed while an event is delivered; an added one hears
+// from the next event on. Holds one reference to every registered listener. Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/events/EventListener.h"
+
+namespace engine {
+
+class Node;
+
+class EventDispatcher {
+  public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // priority must not be 0 (0 is the scene graph's place).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // Convenience for custom events with a fixed priority of 1.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForNode(Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Touches in design space; the render view converts window points before calling these.
+    void dispatchTouchBegan(int id, const Vec2& location);
+    void dispatchTouchMoved(int id, const Vec2& location);
+    void dispatchTouchEnded(int id, const Vec2& location);
+    void dispatchTouchCancelled(int id, const Vec2& location);
+    void dispatchKey(KeyCode key, bool pressed);
+
+    // Listeners for an id in the order they would hear now (tests, physics contacts).
+    std::vector<EventListener*> listenersInOrder(const std::string& listenerId);
+    size_t listenerCount() const;
+
+  private:
+    enum class Phase { MOVED, ENDED, CANCELLED };
+    void dispatchTouchPhase(Phase phase, int id, const Vec2& location);
+    void purge();
+    bool canHear(EventListener* listener) const;
+
+    std::map<std::string, std::vector<EventListener*>> listeners_;
+    std::map<int, std::vector<EventListener*>> claimed_;  // touch id -> claiming listeners
+    std::map<int, Touch*> touches_;
+    int dispatching_ = 0;
+    unsigned addedSerial_ = 0;
+};
+
+}  // namespace engine

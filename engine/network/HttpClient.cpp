@@ -1,0 +1,278 @@
+#include "engine/network/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+
+namespace engine {
+
+// What the network thread needs of a request, copied on the main thread at send(): the network
+// thread never touches a Ref.
+struct HttpClient::Job {
+    HttpRequest* request = nullptr;  // retained; released on the main thread only
+    std::string url;
+    bool post = false;
+    std::vector<char> body;
+    std::vector<std::string> headers;
+    int connectTimeout = 0;
+    int totalTimeout = 0;
+    bool cookies = false;
+    std::string cookieFile;
+};
+
+struct HttpClient::Result {
+    bool succeed = false;
+    long code = 0;
+    std::vector<char> data;
+    std::vector<char> header;
+    std::string error;
+};
+
+namespace {
+
+HttpClient* instance = nullptr;
+unsigned lastGeneration = 0;
+
+// A header line can carry only itself: CR and LF would start a new header.
+std::string withoutLineBreaks(const std::string& line) {
+    std::string clean;
+    clean.reserve(line.size());
+    for (char c : line)
+        if (c != '\r' && c != '\n') clean += c;
+    return clean;
+}
+
+struct Transfer {
+    HttpClient::Result* result;
+    const std::atomic<bool>* stopping;
+    bool tooLarge = false;
+};
+
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    auto& body = transfer->result->data;
+    if (body.size() + bytes > HttpClient::kMaxResponseSize) {
+        transfer->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    body.insert(body.end(), data, data + bytes);
+    return bytes;
+}
+
+size_t appendHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    auto& header = transfer->result->header;
+    if (header.size() + bytes > HttpClient::kMaxResponseSize) return 0;
+    header.insert(header.end(), data, data + bytes);
+    return bytes;
+}
+
+int abortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+}
+
+// Cookie settings stay on the handle between requests; they change only when the file does.
+void applyCookies(CURL* curl, const HttpClient::Job& job, bool& applied, std::string& appliedFile) {
+    if (!job.cookies || (applied && appliedFile == job.cookieFile)) return;
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, job.cookieFile.c_str());
+    if (!job.cookieFile.empty()) curl_easy_setopt(curl, CURLOPT_COOKIEJAR, job.cookieFile.c_str());
+    applied = true;
+    appliedFile = job.cookieFile;
+}
+
+void perform(CURL* curl, const HttpClient::Job& job, const std::atomic<bool>& stopping,
+             HttpClient::Result& result) {
+    Transfer transfer{&result, &stopping};
+    curl_slist* headers = nullptr;
+    for (const auto& line : job.headers) headers = curl_slist_append(headers, line.c_str());
+
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+#endif
+    if (job.post) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(job.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.totalTimeout));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    char error[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
+    if (code != CURLE_OK) {
+        result.succeed = false;
+        result.error = transfer.tooLarge ? "answer too large"
+                       : error[0]        ? error
+                                         : curl_easy_strerror(code);
+    } else if (result.code < 200 || result.code > 299) {
+        result.succeed = false;
+        result.error = "HTTP status " + std::to_string(result.code);
+    } else {
+        result.succeed = true;
+    }
+    if (job.cookies && !job.cookieFile.empty()) curl_easy_setopt(curl, CURLOPT_COOKIELIST, "FLUSH");
+
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_slist_free_all(headers);
+}
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!instance) instance = new HttpClient();
+    return instance;
+}
+
+void HttpClient::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+HttpClient::HttpClient() : generation_(++lastGeneration) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    thread_ = std::thread(&HttpClient::networkLoop, this);
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    abort_ = true;
+    wake_.notify_all();
+    thread_.join();
+    for (auto& job : queue_) job->request->release();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) {
+        log("HttpClient: send without a request; ignored");
+        return;
+    }
+    request->retain();
+    auto job = std::make_unique<Job>();
+    job->request = request;
+    job->url = request->getUrl();
+    job->post = request->getRequestType() == HttpRequest::Type::POST;
+    if (job->post)
+        job->body.assign(request->getRequestData(),
+                         request->getRequestData() + request->getRequestDataSize());
+    for (const auto& line : request->getHeaders()) job->headers.push_back(withoutLineBreaks(line));
+    job->connectTimeout = connectTimeout_;
+    job->totalTimeout = totalTimeout_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job->cookies = cookiesEnabled_;
+        job->cookieFile = cookieFile_;
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::enableCookies(const char* cookieFile) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cookiesEnabled_ = true;
+    cookieFile_ = cookieFile ? cookieFile : "";
+}
+
+std::string HttpClient::getCookieFilename() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cookieFile_;
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) {
+    if (seconds < 1) {
+        log("HttpClient: connect time-out of %d s ignored; keeping %d s", seconds, connectTimeout_);
+        return;
+    }
+    connectTimeout_ = seconds;
+}
+
+void HttpClient::setTimeoutForRead(int seconds) {
+    if (seconds < 1) {
+        log("HttpClient: transfer time-out of %d s ignored; keeping %d s", seconds, totalTimeout_);
+        return;
+    }
+    totalTimeout_ = seconds;
+}
+
+void HttpClient::networkLoop() {
+    CURL* curl = curl_easy_init();
+    bool cookiesApplied = false;
+    std::string appliedCookieFile;
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) break;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        auto result = std::make_unique<Result>();
+        if (curl) {
+            applyCookies(curl, *job, cookiesApplied, appliedCookieFile);
+            perform(curl, *job, abort_, *result);
+        } else {
+            result->error = "no transfer handle";
+        }
+        deliver(std::move(job), std::move(result));
+    }
+    // Cleaning up writes the cookie file a last time.
+    if (curl) curl_easy_cleanup(curl);
+}
+
+void HttpClient::deliver(std::unique_ptr<Job> job, std::unique_ptr<Result> result) {
+    std::shared_ptr<Result> shared(std::move(result));
+    unsigned generation = generation_;
+    HttpRequest* request = job->request;
+    runOnMainThread([generation, request, shared] { complete(generation, request, shared); });
+}
+
+// Main thread. The client that sent the request may be gone (destroyInstance): then the answer
+// is dropped.
+void HttpClient::complete(unsigned generation, HttpRequest* request,
+                          std::shared_ptr<Result> result) {
+    HttpClient* client = instance && instance->generation_ == generation ? instance : nullptr;
+    if (client && request->getResponseCallback()) {
+        auto* response = new HttpResponse(request);
+        response->setSucceed(result->succeed);
+        response->setResponseCode(result->code);
+        response->setResponseData(std::move(result->data));
+        response->setResponseHeader(std::move(result->header));
+        response->setErrorBuffer(result->error);
+        request->getResponseCallback()(client, response);
+        response->release();
+    }
+    request->release();
+}
+
+}  // namespace engine

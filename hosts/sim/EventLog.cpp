@@ -1,0 +1,110 @@
+#include "hosts/sim/EventLog.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace sim {
+
+namespace {
+template <typename T>
+std::string shortest(T value, int maxDigits) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[64];
+    for (int digits = 1; digits <= maxDigits; ++digits) {
+        snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        T back = static_cast<T>(std::strtod(buffer, nullptr));
+        if (back == value) break;
+    }
+    return buffer;
+}
+
+std::string valueText(const Field::second_type& value) {
+    struct Visitor {
+        std::string operator()(long long v) const { return std::to_string(v); }
+        std::string operator()(int v) const { return std::to_string(v); }
+        std::string operator()(double v) const { return EventLog::number(v); }
+        std::string operator()(float v) const { return EventLog::number(v); }
+        std::string operator()(bool v) const { return v ? "true" : "false"; }
+        std::string operator()(const std::string& v) const { return EventLog::quote(v); }
+        std::string operator()(const char* v) const { return EventLog::quote(v ? v : ""); }
+        std::string operator()(const RawJson& v) const { return v.text; }
+    };
+    return std::visit(Visitor{}, value);
+}
+}  // namespace
+
+std::string EventLog::number(float value) {
+    return shortest(value, 9);
+}
+
+std::string EventLog::number(double value) {
+    return shortest(value, 17);
+}
+
+std::string EventLog::quote(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buffer[8];
+                    snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string EventLog::object(const std::vector<Field>& fields) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : fields) {
+        if (!first) out += ", ";
+        first = false;
+        out += quote(key) + ": " + valueText(value);
+    }
+    return out + "}";
+}
+
+void EventLog::emit(const std::string& event, std::initializer_list<Field> fields) {
+    emit(event, std::vector<Field>(fields));
+}
+
+void EventLog::emit(const std::string& event, const std::vector<Field>& fields) {
+    std::vector<Field> all{{"frame", frame_}, {"event", event}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    std::string line = object(all);
+    fprintf(out_, "%s\n", line.c_str());
+    fflush(out_);
+}
+
+FILE* takeStandardOutput() {
+    fflush(stdout);
+    int events = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    FILE* out = events >= 0 ? fdopen(events, "w") : nullptr;
+    return out ? out : stderr;
+}
+
+}  // namespace sim

@@ -1,0 +1,47 @@
+// The simulator's output: one JSON object per line on the stream it was given, each with the
+// frame number and the event name first. Numbers print in the shortest form that reads back as
+// the same float. Standard output carries nothing else (see SimOutput).
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace sim {
+
+// A JSON value already written out as text (for lists and nested objects).
+struct RawJson {
+    std::string text;
+};
+
+using Field =
+    std::pair<std::string,
+              std::variant<long long, int, double, float, bool, std::string, const char*, RawJson>>;
+
+class EventLog {
+  public:
+    explicit EventLog(FILE* out) : out_(out) {}
+    void setFrame(long long frame) { frame_ = frame; }
+    long long frame() const { return frame_; }
+
+    void emit(const std::string& event, std::initializer_list<Field> fields = {});
+    void emit(const std::string& event, const std::vector<Field>& fields);
+
+    static std::string number(float value);
+    static std::string number(double value);
+    static std::string quote(const std::string& text);
+    static std::string object(const std::vector<Field>& fields);
+
+  private:
+    FILE* out_;
+    long long frame_ = 0;
+};
+
+// Moves standard output aside (to standard error) so that libraries printing there cannot mix
+// into the event stream, and returns a stream on the real standard output for the events.
+FILE* takeStandardOutput();
+
+}  // namespace sim

@@ -1,0 +1,30 @@
+// Scene utilities shared by the screens: the board and HUD layers of the running game scene by
+// their tags, the screen size in layout units, and frame animations from numbered frame names.
+// Only the game scene carries tag 0, so outside a game both layers are null.
+#pragma once
+
+#include "engine/base/Types.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+class Animation;
+}
+
+class Util {
+  public:
+    static constexpr int kGameSceneTag = 0;
+    static constexpr int kGameLayerTag = 1;
+    static constexpr int kHudLayerTag = 2;
+
+    // The running scene's direct child with the tag, when the running scene is the game scene.
+    static engine::Node* layerWithTag(int tag);
+    static engine::Node* gameLayer() { return layerWithTag(kGameLayerTag); }
+    static engine::Node* hudLayer() { return layerWithTag(kHudLayerTag); }
+    static engine::Size screenSize();
+
+    // count frames named by format (printf, with i from 0) from the sheet "pelmarinth.plist".
+    static engine::Animation* createAnimation(const char* format, int count, float framesPerSecond);
+    // The same from separate picture files.
+    static engine::Animation* createFileAnimation(const char* format, int count,
+                                                  float framesPerSecond);
+};

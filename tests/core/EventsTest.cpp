@@ -1,0 +1,111 @@
+#include <string>
+#include <vector>
+
+#include "CoreFixture.h"
+#include "engine/core/RenderView.h"
+#include "engine/events/EventDispatcher.h"
+
+using namespace engine;
+
+using EventsTest = CoreTest;
+
+namespace {
+EventListenerTouchOneByOne* recorder(std::vector<std::string>& log, const std::string& name,
+                                     bool claim, bool swallow) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallow);
+    listener->onTouchBegan = [&log, name, claim](Touch*, Event*) {
+        log.push_back(name + ".began");
+        return claim;
+    };
+    listener->onTouchEnded = [&log, name](Touch*, Event*) { log.push_back(name + ".ended"); };
+    return listener;
+}
+}  // namespace
+
+TEST_F(EventsTest, TopNodeHearsFirstAndSwallows) {
+    std::vector<std::string> log;
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    Node* bottom = addNode();
+    auto* top = Node::create();
+    scene->addChild(top, 10);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder(log, "bottom", true, true), bottom);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder(log, "top", true, true), top);
+    dispatcher->dispatchTouchBegan(0, Vec2(10, 10));
+    dispatcher->dispatchTouchEnded(0, Vec2(10, 10));
+    EXPECT_EQ(log, (std::vector<std::string>{"top.began", "top.ended"}));
+}
+
+TEST_F(EventsTest, UnclaimedOrUnswallowedTouchGoesOn) {
+    std::vector<std::string> log;
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    Node* a = addNode();
+    Node* b = addNode();
+    Node* c = addNode();
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder(log, "a", true, true), a);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder(log, "b", true, false), b);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder(log, "c", false, true), c);
+    dispatcher->dispatchTouchBegan(0, Vec2());
+    dispatcher->dispatchTouchEnded(0, Vec2());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"c.began", "b.began", "a.began", "b.ended", "a.ended"}));
+}
+
+TEST_F(EventsTest, ListenerGoesAwayWithItsNode) {
+    std::vector<std::string> log;
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    Node* node = addNode();
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder(log, "n", true, true), node);
+    EXPECT_EQ(dispatcher->listenerCount(), 1u);
+    node->removeFromParent();
+    EXPECT_EQ(dispatcher->listenerCount(), 0u);
+    dispatcher->dispatchTouchBegan(0, Vec2());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventsTest, CustomEventCarriesItsData) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    int seen = -1;
+    Node* hud = addNode();
+    auto* listener = EventListenerCustom::create(
+        "tick", [&](EventCustom* e) { seen = *static_cast<int*>(e->getUserData()); });
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, hud);
+    int timeLeft = 29;
+    dispatcher->dispatchCustomEvent("tick", &timeLeft);
+    EXPECT_EQ(seen, 29);
+}
+
+TEST_F(EventsTest, KeyReleasedReachesEveryKeyListener) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    std::vector<KeyCode> released;
+    for (int i = 0; i < 2; ++i) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyReleased = [&](KeyCode key, Event*) { released.push_back(key); };
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, addNode());
+    }
+    dispatcher->dispatchKey(KeyCode::KEY_BACK, false);
+    EXPECT_EQ(released.size(), 2u);
+}
+
+// Exact fit: each axis scales on its own, and window points map onto the design space.
+TEST(RenderViewTest, ExactFitScalesEachAxis) {
+    struct Case {
+        float frameW, frameH, scaleX, scaleY;
+    };
+    const Case cases[] = {{720, 1280, 2.f / 3.f, 2.f / 3.f},
+                          {1080, 2160, 1.f, 1.125f},
+                          {540, 960, 0.5f, 0.5f},
+                          {1440, 1920, 4.f / 3.f, 1.f}};
+    for (const Case& c : cases) {
+        RenderView* view = RenderView::create("Kolbaro");
+        view->setFrameSize(c.frameW, c.frameH);
+        view->setDesignResolutionSize(1080, 1920, ResolutionPolicy::EXACT_FIT);
+        EXPECT_FLOAT_EQ(view->getScaleX(), c.scaleX);
+        EXPECT_FLOAT_EQ(view->getScaleY(), c.scaleY);
+        EXPECT_EQ(view->getVisibleSize(), Size(1080, 1920));
+        Vec2 bottomRight = view->frameToDesign(Vec2(c.frameW, c.frameH));
+        EXPECT_NEAR(bottomRight.x, 1080.f, 1e-3);
+        EXPECT_NEAR(bottomRight.y, 0.f, 1e-3);
+    }
+    AutoreleasePool::getInstance()->clear();
+}
