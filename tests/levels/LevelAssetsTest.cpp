@@ -14,6 +14,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scenefile/SceneReader.h"
 #include "levels/LevelData.h"
 
 using engine::Vec2;
@@ -188,6 +189,28 @@ TEST_F(LevelAssetsTest, EveryBubbleHangsFromAnAnchorAndFitsTheScreen) {
         EXPECT_GE(closest, 2 * kRadius - 1.f);  // grid neighbours touch, to a unit
         EXPECT_EQ(static_cast<int>(rows.size()), b.data->getRows());
     }
+}
+
+// The engine's scene reader builds the same placeholders, at the same positions.
+TEST_F(LevelAssetsTest, TheSceneReaderFindsThePlaceholders) {
+    for (int n = 1; n <= kLevels; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        Board b = load(n);
+        engine::Node* root = engine::SceneReader::createNode(b.data->getFileName());
+        ASSERT_NE(root, nullptr);
+        engine::Node* mainNode = root->getChildByName("main_node");
+        ASSERT_NE(mainNode, nullptr);
+        EXPECT_EQ(mainNode->getChildren().size(), b.nodes.size());
+        for (const auto& [name, position] : b.nodes) {
+            engine::Node* placeholder = mainNode->getChildByName(name);
+            ASSERT_NE(placeholder, nullptr) << name;
+            EXPECT_EQ(placeholder->getPosition(), position) << name;
+        }
+    }
+    engine::Node* pots = engine::SceneReader::createNode("Pots.csb");
+    ASSERT_NE(pots, nullptr);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_NE(pots->getChildByName("pot" + std::to_string(n)), nullptr);
 }
 
 // What the set of levels must offer, from the first level to the last.
