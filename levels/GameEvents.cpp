@@ -12,10 +12,6 @@ GameEvents::Listener* GameEvents::getListener() {
     return listener_;
 }
 
-void GameEvents::end(const std::string& result, int score) {
-    if (listener_) listener_->onEnd(result, score);
-}
-
 void GameEvents::coins(int amount) {
     if (listener_) listener_->onCoins(amount);
 }

@@ -19,15 +19,11 @@
 #include "game/BubbleMain.h"
 #include "levels/GameEvents.h"
 #include "levels/LevelManager.h"
+#include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
 #include "shell/LanguageManager.h"
 #include "shell/Util.h"
-
-#if __has_include("levels/LevelScene.h")
-#include "levels/LevelScene.h"
-#define KOLBARO_HAS_LEVEL_MAP 1
-#endif
 
 namespace {
 
@@ -81,23 +77,6 @@ std::string presentLeaderboard() {
     return LanguageManager::getInstance()->getLeaderboardString(
         LevelManager::getInstance()->getPresentLevelID());
 }
-
-#ifndef KOLBARO_HAS_LEVEL_MAP
-// Where the results screens lead until the level map is part of the build: an empty screen
-// under the map's name, so hosts and tests see where the game went.
-class LevelScene : public engine::Layer {
-  public:
-    static engine::Scene* createScene() {
-        engine::Scene* scene = engine::Scene::create();
-        auto* layer = new LevelScene();
-        layer->init();
-        layer->autorelease();
-        layer->setName("LevelScene");
-        scene->addChild(layer);
-        return scene;
-    }
-};
-#endif
 
 }  // namespace
 
@@ -334,7 +313,6 @@ void GameHUD::showCook(engine::Node* holder, const std::string& file, const std:
 
 void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
     endings_.push_back("victory");
-    GameEvents::end("victory", totalScore_);
     auto* audio = engine::AudioEngine::getInstance();
     audio->stopAllEffects();
     playEffect(kCheering);
@@ -417,7 +395,6 @@ void GameHUD::levelCompleted() {
 
 void GameHUD::noMoreBubbles() {
     endings_.push_back("noMoreBubbles");
-    GameEvents::end("noMoreBubbles", totalScore_);
     playEffect(kFail);
     if (rootNode_) rootNode_->setVisible(false);
     engine::Node* screen = addResultsScreen("gameover.csb", "defeat");
@@ -452,7 +429,6 @@ void GameHUD::buyCallback(engine::Ref*, TouchType type) {
 
 void GameHUD::timeUp() {
     endings_.push_back("timeUp");
-    GameEvents::end("timeUp", totalScore_);
     playEffect(kFail);
     if (rootNode_) rootNode_->setVisible(false);
     engine::Node* screen = addResultsScreen("gameover3.csb", "defeat");
@@ -467,7 +443,6 @@ void GameHUD::timeUp() {
 
 void GameHUD::callGameOver() {
     endings_.push_back("callGameOver");
-    GameEvents::end("gameOver", totalScore_);
     showGameOver();
 }
 
@@ -506,7 +481,12 @@ void GameHUD::goToLevelMap() {
     auto* audio = engine::AudioEngine::getInstance();
     audio->stopBackgroundMusic(false);
     audio->stopAllEffects();
-    engine::Director::getInstance()->replaceScene(LevelScene::createScene());
+    engine::Scene* map = LevelScene::createScene();
+    if (!map) {
+        engine::log("GameHUD: the level map cannot be built; the results screen stays");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(map);
 }
 
 void GameHUD::showLeaderboard(engine::Ref*, TouchType type) {
