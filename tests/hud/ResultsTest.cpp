@@ -272,6 +272,53 @@ TEST_F(ResultsTest, TimeUpShowsItsScreenForTwoSecondsThenTheFinalDefeat) {
     EXPECT_EQ(soundsPlayed("sound/fail.mp3"), 1);
 }
 
+TEST_F(ResultsTest, AShotStillFlyingWhenTimeRunsOutCannotBeFollowedByAnother) {
+    ASSERT_TRUE(start(kTimeUpLevel));
+    ASSERT_TRUE(stepUntilReady());
+    // After the tick showing 0, fire so that the shot is in the air at the next whole second.
+    ASSERT_TRUE(stepUntil([this] { return board->getTimeLeft() < 0; }));
+    auto* director = engine::Director::getInstance();
+    ASSERT_TRUE(stepUntil([&] {
+        const double t = director->getGameTime();
+        return t - static_cast<int>(t) >= 0.6;
+    }));
+    tap(engine::Vec2(540, 1500));
+    ASSERT_TRUE(board->isShootingNow());
+    ASSERT_TRUE(stepUntil([this] { return !hud->getEndings().empty(); }));
+    ASSERT_TRUE(board->isShootingNow()) << "time ran out while the shot flew";
+    ASSERT_TRUE(stepUntil([this] {
+        return !board->isShootingNow() && board->getMainNode()->getNumberOfRunningActions() == 0;
+    }));
+    tap(engine::Vec2(540, 1500));
+    EXPECT_FALSE(board->isShootingNow()) << "the time-up screen keeps touches from the board";
+    seconds(2.5f);
+    tap(engine::Vec2(540, 1500));
+    EXPECT_FALSE(board->isShootingNow()) << "and so does the final defeat";
+}
+
+// fixtures/hud/broken holds cut-short "gameover.csb", "gameover2.csb" and "Layer.csb".
+TEST_F(ResultsTest, BrokenResultsFilesLeadToTheMapWithNothingLost) {
+    engine::FileUtils::getInstance()->addSearchPath(
+        std::string(KOLBARO_TEST_FIXTURES) + "/hud/broken", true);
+    give("coins", 5000);
+    ASSERT_TRUE(start(kLostLevel));
+    // The map replaces the game as soon as it ends: keep the two layers to look at them.
+    engine::RefPtr<BubbleMain> keptBoard(board);
+    engine::RefPtr<GameHUD> keptHud(hud);
+    playOutShots();
+    ASSERT_EQ(hud->getEndings(), std::vector<std::string>{"noMoreBubbles"});
+    EXPECT_TRUE(onLevelMap()) << "no offer and no defeat screen to show: the map";
+    EXPECT_EQ(ledger()->getItem("coins"), 5000);
+
+    engine::Director::getInstance()->reset();
+    ASSERT_TRUE(start(kLostLevel));
+    win(1200);
+    seconds(4.1f);
+    EXPECT_TRUE(onLevelMap()) << "no completion screen: the map";
+    EXPECT_EQ(ledger()->getItem("coins"), 5600) << "the win's coins are given all the same";
+    EXPECT_EQ(results.submits.size(), 1u);
+}
+
 TEST_F(ResultsTest, AWholeGameWonIsRecordedRewardedAndSubmitted) {
     ASSERT_TRUE(start(kWinLevel));
     // Level 1 shows the tutorial first; the first touch only takes it away.
