@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,14 @@ class ScreensFixture : public ::testing::Test {
         progression::LevelProgress::destroyInstance();
         ASSERT_TRUE(progression::LevelProgress::getInstance()->initialize(
             VorlixLevelAssets::createInitialWorld()));
+    }
+
+    // No level played yet: the progress file removed and the level world handed over again.
+    void forgetLevelProgress() {
+        director()->reset();
+        progression::LevelProgress::destroyInstance();
+        std::remove(dir.file(progression::LevelProgress::fileName()).c_str());
+        startLevelProgress();
     }
 
     // What the next start of the process finds: settings, balances and level progress reopened.
