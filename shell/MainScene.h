@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
-#include "game/BoardLayerBase.h"
+#include "online/VorlixScene.h"
 
 #if __has_include("online/VorlixProfileManager.h")
 #include "online/VorlixProfileManager.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "TempWritableDir.h"
 #include "economy/StoreEngine.h"
 #include "economy/VorlixSampleAssets.h"
 #include "engine/audio/AudioEngine.h"
