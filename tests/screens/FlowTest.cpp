@@ -99,30 +99,58 @@ class FlowTest : public ::testing::Test {
 
 const std::vector<std::string> kScreenEvents = {"scene", "push", "pop", "gift", "quit"};
 
-TEST_F(FlowTest, FromLaunchThroughTheMenuAndTheMapToTheGame) {
-    SimRun first = run("flow_to_game.txt");
-    ASSERT_EQ(first.status, 0);
+// Launch, menu, map, a won level 1, and back on a new map whose second pot opens.
+TEST_F(FlowTest, FromLaunchToAWonFirstLevelAndTheNextPot) {
+    SimRun flow = run("flow_won_level.txt");
+    ASSERT_EQ(flow.status, 0);
     const std::vector<std::string> expected = {
         "scene Splash",         "scene PosterScene", "gift",
         "scene MainScene",      "push LevelScene",   "scene LevelScene",
-        "scene LevelInfoScene", "scene BubbleMain"};
-    EXPECT_EQ(first.trail(kScreenEvents), expected);
-    const SimEvent* gift = first.first("gift");
+        "scene LevelInfoScene", "scene BubbleMain",  "scene LevelScene",
+        "scene LevelInfoScene"};
+    EXPECT_EQ(flow.trail(kScreenEvents), expected);
+    const SimEvent* gift = flow.first("gift");
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->fields.at("rainbow_bubble"), "3");
     EXPECT_EQ(gift->fields.at("bomb_bubble"), "3");
     // Splash 5 s and its fade, poster 5 s and its fade.
     const SimEvent* poster = nullptr;
-    for (const SimEvent& e : first.events)
+    for (const SimEvent& e : flow.events)
         if (e.event == "scene" && e.fields.at("name") == "PosterScene") poster = &e;
     ASSERT_NE(poster, nullptr);
     EXPECT_NEAR(poster->frame, 330, 2);
 
-    // The next run on the same installation gives no second gift.
+    const SimEvent* game = flow.first("autoplay");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->fields.at("result"), "victory");
+    // The second briefing is level 2's: its pot was open on the new map.
+    const SimEvent* secondPot = nullptr;
+    for (const SimEvent& e : flow.events)
+        if (e.event == "tap" && e.fields.count("name") && e.fields.at("name") == "pot2")
+            secondPot = &e;
+    ASSERT_NE(secondPot, nullptr);
+    EXPECT_EQ(flow.trail({"scene"}).back(), "scene LevelInfoScene");
+    // The coins of the win are in the balance.
+    const SimEvent* coins = flow.first("coins");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_GT(std::stoi(coins->fields.at("amount")), 0);
+    const SimEvent* balances = flow.first("balances");
+    ASSERT_NE(balances, nullptr);
+    EXPECT_EQ(balances->fields.at("coins"), coins->fields.at("amount"));
+}
+
+TEST_F(FlowTest, TheSameInstallationGetsNoSecondGift) {
+    SimRun first = run("flow_to_game.txt");
+    ASSERT_EQ(first.status, 0);
+    EXPECT_NE(first.first("gift"), nullptr);
+    EXPECT_EQ(first.trail({"scene"}).back(), "scene BubbleMain");
     SimRun second = run("flow_to_game.txt");
     ASSERT_EQ(second.status, 0);
     EXPECT_EQ(second.first("gift"), nullptr);
     EXPECT_EQ(second.trail({"scene"}).back(), "scene BubbleMain");
+    const SimEvent* balances = second.first("balances");
+    ASSERT_NE(balances, nullptr);
+    EXPECT_EQ(balances->fields.at("rainbow_bubble"), "3");
 }
 
 TEST_F(FlowTest, BackKeysLeaveTheMapThenTheApplication) {
@@ -133,8 +161,10 @@ TEST_F(FlowTest, BackKeysLeaveTheMapThenTheApplication) {
         "scene MainScene", "push LevelScene",   "scene LevelScene",
         "pop LevelScene",  "scene MainScene",   "quit"};
     EXPECT_EQ(run1.trail(kScreenEvents), expected);
-    // Nothing runs after the application has ended.
-    EXPECT_EQ(run1.events.back().event, "quit");
+    // Nothing runs after the application has ended but the closing report.
+    ASSERT_GE(run1.events.size(), 2u);
+    EXPECT_EQ(run1.events[run1.events.size() - 2].event, "quit");
+    EXPECT_EQ(run1.events.back().event, "balances");
 }
 
 TEST_F(FlowTest, SoundButtonsReportTheSetting) {
