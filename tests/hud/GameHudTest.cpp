@@ -143,6 +143,22 @@ TEST_F(GameHudTest, CountdownTextColourPulseAndTickSound) {
     EXPECT_EQ(label->getString(), "00:00");
 }
 
+// The shots label is the board's; its warning starts one shot later than the countdown's.
+TEST_F(GameHudTest, ShotsLabelIsGreenAtSixAndRedWithThePulseAtFive) {
+    ASSERT_TRUE(start(kSevenShotLevel));
+    engine::Label* label = board->getMovesLabel();
+    ASSERT_NE(label, nullptr);
+    const std::pair<const char*, bool> after[] = {{"6", false}, {"5", true}, {"4", true}};
+    for (const auto& [shown, warned] : after) {
+        SCOPED_TRACE(shown);
+        shootStraightUp();
+        seconds(1.1f);  // the label is refreshed once a second
+        EXPECT_EQ(label->getString(), shown);
+        EXPECT_EQ(label->getColor(), warned ? Color3B::red() : Color3B::green());
+        EXPECT_EQ(label->isRunningActionWithTag(10), warned);
+    }
+}
+
 TEST_F(GameHudTest, ATimedGameShowsEveryTickDownToZeroThenTimeUp) {
     ASSERT_TRUE(start(kTimeUpLevel));
     auto* label = dynamic_cast<engine::Label*>(rootChild("duration_value"));

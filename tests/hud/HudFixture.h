@@ -43,6 +43,7 @@ constexpr int kLostLevel = 931;    // untimed, 2 shots, straight-up shots are lo
 constexpr int kTimeUpLevel = 932;  // timed, 2 s, 10 shots (level number 5)
 constexpr int kWinLevel = 933;     // one shot straight up wins (level number 1)
 constexpr int kTimedLostLevel = 934;  // timed, 100 s, 2 shots (level number 5)
+constexpr int kSevenShotLevel = 935;  // untimed, 7 shots, all lost straight up (level number 5)
 
 struct ResultsRecord : GameEvents::Listener {
     std::vector<int> coins, stars;
