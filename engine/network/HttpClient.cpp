@@ -1,6 +1,7 @@
 #include "engine/network/HttpClient.h"
 
 #include <curl/curl.h>
+#include <cstdlib>
 
 #include <atomic>
 
@@ -174,7 +175,12 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() : generation_(++lastGeneration) {
     static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(curlReady, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Registered after the TLS library's own exit handler, so it runs first: the network
+        // thread stops before the library it may be using is torn down.
+        std::atexit(&HttpClient::destroyInstance);
+    });
     thread_ = std::thread(&HttpClient::networkLoop, this);
 }
 

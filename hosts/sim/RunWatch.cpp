@@ -29,7 +29,7 @@ void RunWatch::onCoins(int amount) {
 }
 
 void RunWatch::onStars(int frame) {
-    log_.emit("stars", {{"frame", frame}});
+    log_.emit("stars", {{"frame", frame}, {"endFrame", frame}});
 }
 
 void RunWatch::onSubmit(const std::string& leaderboardId, int score) {
