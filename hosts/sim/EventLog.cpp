@@ -13,6 +13,11 @@ template <typename T>
 std::string shortest(T value, int maxDigits) {
     if (!std::isfinite(value)) return "null";
     char buffer[64];
+    // Whole numbers print as integers ("70", not "7e+01").
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+        return buffer;
+    }
     for (int digits = 1; digits <= maxDigits; ++digits) {
         snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
         T back = static_cast<T>(std::strtod(buffer, nullptr));
