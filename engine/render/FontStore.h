@@ -1,0 +1,72 @@
+// Fonts and the pictures of texts drawn with them. A text style is a TrueType face, a size and an
+// outline in design units and a colour; a bitmap-font name (".fnt", JSON, see
+// engine/sprites/FORMAT.md) names such a style. Texts are drawn at the pixel size they appear at
+// and kept while they are drawn; a text not drawn for a few seconds' worth of frames is dropped.
+// Owned by one renderer; its pictures must not outlive that renderer's SDL renderer.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/base/Types.h"
+#include "engine/render/TextureStore.h"
+
+namespace engine {
+
+struct TextStyle {
+    std::string face = "DejaVuSans-Bold.ttf";
+    float size = 40;    // design units
+    Color3B color;      // the glyphs' own colour; the label's colour tints it
+    float outline = 0;  // design units, 0 for none
+    Color3B outlineColor{40, 22, 12};
+};
+
+enum class TextAlign { LEFT, CENTER, RIGHT };
+
+class FontStore {
+  public:
+    explicit FontStore(TextureStore* pictures);
+    ~FontStore();
+    FontStore(const FontStore&) = delete;
+    FontStore& operator=(const FontStore&) = delete;
+
+    // The style a bitmap-font file names; a missing or broken file logs once and gives the
+    // default style.
+    const TextStyle& bitmapFontStyle(const std::string& fntName);
+    // The TrueType file of a face name: through the search paths, then among the system's DejaVu
+    // fonts; the DejaVu default when neither has it (logged once per name).
+    std::string facePath(const std::string& face);
+
+    // The text in the style at pixelSize (outline scaled alike), wrapped at wrapPixels when > 0.
+    // Null for an empty text or a face that cannot be opened.
+    const TextureStore::Picture* text(const TextStyle& style, const std::string& text,
+                                      int pixelSize, int outlinePixels, int wrapPixels,
+                                      TextAlign align);
+
+    // Counts a frame and drops the texts that were not drawn for a while.
+    void endFrame();
+    size_t textCount() const { return texts_.size(); }
+
+  private:
+    TTF_Font* font(const std::string& path, int pixelSize, int outlinePixels);
+
+    struct CachedText {
+        std::unique_ptr<TextureStore::Picture> picture;
+        unsigned long lastFrame = 0;
+    };
+    TextureStore* pictures_;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    std::map<std::string, TextStyle> bitmapFonts_;
+    std::map<std::string, std::string> facePaths_;
+    std::map<std::string, CachedText> texts_;
+    std::set<std::string> badFaces_;
+    unsigned long frame_ = 0;
+};
+
+}  // namespace engine
