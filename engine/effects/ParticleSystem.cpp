@@ -1,0 +1,148 @@
+#include "engine/effects/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/sprites/JsonFile.h"
+
+namespace engine {
+
+namespace {
+constexpr size_t kMaxParticles = 2000;
+constexpr double kGoldenFraction = 0.6180339887498949;
+
+ParticleColor readColor(const rapidjson::Value& doc, const char* key, ParticleColor fallback,
+                        const std::string& file) {
+    Color3B rgb;
+    uint8_t alpha = 255;
+    if (!JsonFile::getColor(doc, key, rgb, &alpha, file)) return fallback;
+    return ParticleColor{rgb.r, rgb.g, rgb.b, alpha};
+}
+
+uint8_t mix(uint8_t from, uint8_t to, float t) {
+    return static_cast<uint8_t>(std::lround(from + (static_cast<float>(to) - from) * t));
+}
+
+ParticleSettings sane(ParticleSettings s) {
+    if (s.duration < 0.f) s.duration = -1.f;
+    s.rate = std::max(0.f, s.rate);
+    s.life = std::max(0.001f, s.life);
+    s.spread = std::clamp(s.spread, 0.f, 360.f);
+    s.startSize = std::max(0.f, s.startSize);
+    s.endSize = std::max(0.f, s.endSize);
+    return s;
+}
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& particleFile) {
+    rapidjson::Document doc;
+    if (!JsonFile::load(particleFile, doc, "ParticleSystem")) return nullptr;
+    auto marker = doc.FindMember("particles");
+    if (marker != doc.MemberEnd() && !(marker->value.IsBool() && marker->value.GetBool())) {
+        log("ParticleSystem: %s is not a particle file", particleFile.c_str());
+        return nullptr;
+    }
+    ParticleSettings s;
+    const std::string& f = particleFile;
+    s.texture = JsonFile::getString(doc, "texture", s.texture, f);
+    s.duration = JsonFile::getFloat(doc, "duration", s.duration, f);
+    s.rate = JsonFile::getFloat(doc, "rate", s.rate, f);
+    s.life = JsonFile::getFloat(doc, "life", s.life, f);
+    s.speed = JsonFile::getFloat(doc, "speed", s.speed, f);
+    s.spread = JsonFile::getFloat(doc, "spread", s.spread, f);
+    s.startSize = JsonFile::getFloat(doc, "startSize", s.startSize, f);
+    s.endSize = JsonFile::getFloat(doc, "endSize", s.endSize, f);
+    s.startColor = readColor(doc, "startColor", s.startColor, f);
+    s.endColor = readColor(doc, "endColor", s.endColor, f);
+
+    ParticleSystem* system = createWithSettings(s);
+    if (system) system->fileName_ = particleFile;
+    return system;
+}
+
+ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
+    auto* system = new ParticleSystem();
+    if (!system->initWithSettings(settings)) {
+        system->release();
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
+}
+
+bool ParticleSystem::initWithSettings(const ParticleSettings& settings) {
+    settings_ = sane(settings);
+    double alive = std::ceil(static_cast<double>(settings_.rate) * settings_.life) + 1.0;
+    maxParticles_ = static_cast<size_t>(std::min<double>(alive, kMaxParticles));
+    anchor_ = Vec2(0.5f, 0.5f);
+    scheduleUpdate();
+    resetSystem();
+    return true;
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    elapsed_ = 0.f;
+    emitCredit_ = 0.f;
+    emitted_ = 0;
+    particles_.clear();
+    serials_.clear();
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    emitCredit_ = 0.f;
+}
+
+void ParticleSystem::update(float dt) {
+    if (dt <= 0.f) return;
+    for (size_t i = 0; i < particles_.size();) {
+        particles_[i].age += dt;
+        if (particles_[i].age >= settings_.life) {
+            particles_.erase(particles_.begin() + static_cast<long>(i));
+            serials_.erase(serials_.begin() + static_cast<long>(i));
+            continue;
+        }
+        placeParticle(particles_[i], serials_[i]);
+        ++i;
+    }
+    if (active_) {
+        elapsed_ += dt;
+        emitCredit_ += settings_.rate * dt;
+        while (emitCredit_ >= 1.f) {
+            emitCredit_ -= 1.f;
+            if (particles_.size() < maxParticles_) emitOne();
+        }
+        if (settings_.duration >= 0.f && elapsed_ >= settings_.duration) stopSystem();
+    }
+    if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {
+        RefPtr<ParticleSystem> keep(this);
+        removeFromParent();
+    }
+}
+
+void ParticleSystem::emitOne() {
+    particles_.emplace_back();
+    serials_.push_back(emitted_++);
+    placeParticle(particles_.back(), serials_.back());
+}
+
+void ParticleSystem::placeParticle(Particle& p, unsigned serial) const {
+    // Directions follow the golden-ratio sequence: even over the spread, the same every run.
+    double fraction = std::fmod(serial * kGoldenFraction, 1.0);
+    double degrees = 90.0 + (fraction - 0.5) * settings_.spread;
+    double radians = degrees * M_PI / 180.0;
+    float distance = settings_.speed * p.age;
+    Vec2 anchor = getAnchorPointInPoints();
+    p.position = Vec2(anchor.x + static_cast<float>(std::cos(radians)) * distance,
+                      anchor.y + static_cast<float>(std::sin(radians)) * distance);
+    float t = std::clamp(p.age / settings_.life, 0.f, 1.f);
+    p.size = settings_.startSize + (settings_.endSize - settings_.startSize) * t;
+    const ParticleColor& a = settings_.startColor;
+    const ParticleColor& b = settings_.endColor;
+    p.color = ParticleColor{mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t)};
+}
+
+}  // namespace engine
