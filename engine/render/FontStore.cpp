@@ -1,9 +1,8 @@
 #include "engine/render/FontStore.h"
 
-#include <rapidjson/document.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -28,15 +27,6 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Color3B readColor(const rapidjson::Value& value, Color3B fallback) {
-    if (!value.IsArray() || value.Size() < 3) return fallback;
-    uint8_t parts[3];
-    for (unsigned i = 0; i < 3; ++i) {
-        if (!value[i].IsNumber()) return fallback;
-        parts[i] = static_cast<uint8_t>(std::clamp(value[i].GetDouble(), 0.0, 255.0));
-    }
-    return {parts[0], parts[1], parts[2]};
-}
 }  // namespace
 
 FontStore::FontStore(TextureStore* pictures) : pictures_(pictures) {}
@@ -45,29 +35,6 @@ FontStore::~FontStore() {
     texts_.clear();
     for (auto& entry : fonts_)
         if (entry.second) TTF_CloseFont(entry.second);
-}
-
-const TextStyle& FontStore::bitmapFontStyle(const std::string& fntName) {
-    auto found = bitmapFonts_.find(fntName);
-    if (found != bitmapFonts_.end()) return found->second;
-    TextStyle& style = bitmapFonts_[fntName];
-    std::string text;
-    rapidjson::Document doc;
-    if (!FileUtils::getInstance()->getContents(fntName, text) ||
-        doc.Parse(text.c_str()).HasParseError() || !doc.IsObject()) {
-        log("render: bitmap font %s missing or not a JSON object; default face used",
-            fntName.c_str());
-        return style;
-    }
-    if (doc.HasMember("face") && doc["face"].IsString()) style.face = doc["face"].GetString();
-    if (doc.HasMember("size") && doc["size"].IsNumber() && doc["size"].GetDouble() > 0)
-        style.size = static_cast<float>(doc["size"].GetDouble());
-    if (doc.HasMember("color")) style.color = readColor(doc["color"], style.color);
-    if (doc.HasMember("outline") && doc["outline"].IsNumber())
-        style.outline = std::max(0.f, static_cast<float>(doc["outline"].GetDouble()));
-    if (doc.HasMember("outlineColor"))
-        style.outlineColor = readColor(doc["outlineColor"], style.outlineColor);
-    return style;
 }
 
 std::string FontStore::facePath(const std::string& face) {

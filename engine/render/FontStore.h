@@ -1,8 +1,8 @@
-// Fonts and the pictures of texts drawn with them. A text style is a TrueType face, a size and an
-// outline in design units and a colour; a bitmap-font name (".fnt", JSON, see
-// engine/sprites/FORMAT.md) names such a style. Texts are drawn at the pixel size they appear at
-// and kept while they are drawn; a text not drawn for a few seconds' worth of frames is dropped.
-// Owned by one renderer; its pictures must not outlive that renderer's SDL renderer.
+// Fonts and the pictures of texts drawn with them: a TrueType face (a file through the search
+// paths or one of the system's DejaVu fonts), a colour and an outline. Texts are drawn at the
+// pixel size they appear at and kept while they are drawn; a text not drawn for a few seconds'
+// worth of frames is dropped. Owned by one renderer; its pictures must not outlive that
+// renderer's SDL renderer.
 #pragma once
 
 #include <SDL.h>
@@ -36,9 +36,6 @@ class FontStore {
     FontStore(const FontStore&) = delete;
     FontStore& operator=(const FontStore&) = delete;
 
-    // The style a bitmap-font file names; a missing or broken file logs once and gives the
-    // default style.
-    const TextStyle& bitmapFontStyle(const std::string& fntName);
     // The TrueType file of a face name: through the search paths, then among the system's DejaVu
     // fonts; the DejaVu default when neither has it (logged once per name).
     std::string facePath(const std::string& face);
@@ -62,7 +59,6 @@ class FontStore {
     };
     TextureStore* pictures_;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
-    std::map<std::string, TextStyle> bitmapFonts_;
     std::map<std::string, std::string> facePaths_;
     std::map<std::string, CachedText> texts_;
     std::set<std::string> badFaces_;

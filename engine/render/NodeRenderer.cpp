@@ -7,6 +7,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/effects/SkeletonAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
@@ -74,12 +81,16 @@ void NodeRenderer::drawScene(Scene* scene) {
     root.toPixels.ty = static_cast<float>(outputHeight_);
 
     if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
-        if (Scene* shown = fade->getVisibleScene()) visit(shown, root);
+        Scene* shown = fade->getVisibleScene();
+        // A transition that does not know the scene it leaves shows the last one drawn.
+        if (!shown && fade->getProgress() < 0.5f) shown = lastScene_.get();
+        if (shown) visit(shown, root);
         fillRect(Rect(0, 0, design.width, design.height), root, fade->getFadeColor(),
                  fade->getOverlayAlpha());
     } else if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
         if (transition->getInScene()) visit(transition->getInScene(), root);
     } else {
+        lastScene_ = scene;
         visit(scene, root);
     }
     fonts_.endFrame();
@@ -97,15 +108,161 @@ void NodeRenderer::visit(Node* node, const DrawState& inherited) {
     forChildren.opacity = node->isCascadeOpacityEnabled() ? state.opacity : 1.f;
     forChildren.color = node->isCascadeColorEnabled() ? state.color : Color3B::white();
 
+    // A clipping widget (scroll and page views) shows its children only inside its rectangle.
+    auto* widget = dynamic_cast<Widget*>(node);
+    bool clipped = widget && widget->isClippingEnabled();
+    if (clipped) {
+        const Size& size = node->getContentSize();
+        if (!pushClip(Rect(0, 0, size.width, size.height), state)) {
+            popClip();
+            return;
+        }
+    }
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         visit(children[i], forChildren);
     drawNode(node, state);
     for (; i < children.size(); ++i) visit(children[i], forChildren);
+    if (clipped) popClip();
 }
 
-void NodeRenderer::drawNode(Node*, const DrawState&) {}
+void NodeRenderer::drawNode(Node* node, const DrawState& state) {
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        drawFrame(sprite->getSpriteFrame(), node->getContentSize(), state, state.color,
+                  sprite->isFlippedX(), sprite->isFlippedY());
+    } else if (auto* button = dynamic_cast<Button*>(node)) {
+        drawButton(button, state);
+    } else if (auto* image = dynamic_cast<ImageView*>(node)) {
+        drawFrame(image->getSpriteFrame(), node->getContentSize(), state, state.color);
+    } else if (auto* label = dynamic_cast<Label*>(node)) {
+        drawLabel(label, state);
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(node)) {
+        drawParticles(particles, state);
+    } else if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(node)) {
+        drawSkeleton(skeleton, state);
+    }
+}
+
+void NodeRenderer::drawFrame(const SpriteFrame* frame, const Size& size, const DrawState& state,
+                             const Color3B& tint, bool flipX, bool flipY) {
+    if (!frame) return;
+    const TextureStore::Picture* picture = pictures_.get(frame->getTextureName());
+    if (!picture) return;
+    const Rect& r = frame->getRect();
+    SDL_FRect src{r.origin.x, r.origin.y, r.size.width, r.size.height};
+    drawPicture(picture, src, Rect(0, 0, size.width, size.height), state, tint, state.opacity,
+                flipX, flipY);
+}
+
+void NodeRenderer::drawButton(Button* button, const DrawState& state) {
+    bool disabledLook = !button->isEnabled() || !button->isBright();
+    SpriteFrame* frame = button->getCurrentFrame();
+    Color3B tint = state.color;
+    // Without pictures of their own, the pressed state darkens and the disabled one greys.
+    if (disabledLook && !button->getDisabledFrame())
+        tint = multiply(tint, Color3B(150, 150, 150));
+    else if (button->isHighlighted() && !button->getPressedFrame())
+        tint = multiply(tint, Color3B(200, 200, 200));
+    drawFrame(frame, button->getContentSize(), state, tint);
+    if (button->getTitleText().empty()) return;
+    TextStyle style;
+    style.face = button->getTitleFontName().empty() ? style.face : button->getTitleFontName();
+    style.color = button->getTitleColor();
+    const Size& size = button->getContentSize();
+    drawText(button->getTitleText(), style, button->getTitleFontSize(), 0, 0, TextAlign::CENTER,
+             Rect(0, 0, size.width, size.height), TextAlign::CENTER, 0.5f, state, state.color);
+}
+
+void NodeRenderer::drawLabel(Label* label, const DrawState& state) {
+    TextStyle style;
+    std::string face = label->getFontKind() == Label::FontKind::BMFONT ? label->getFontFace()
+                                                                       : label->getFontName();
+    if (!face.empty()) style.face = face;
+    style.color = multiply(label->getGlyphColor(), label->getTextColor());
+    TextAlign align = label->getHorizontalAlignment() == TextHAlignment::LEFT ? TextAlign::LEFT
+                      : label->getHorizontalAlignment() == TextHAlignment::RIGHT
+                          ? TextAlign::RIGHT
+                          : TextAlign::CENTER;
+    const Size& dimensions = label->getDimensions();
+    bool boxed = dimensions.width > 0 && dimensions.height > 0;
+    float wrap = dimensions.width > 0 ? dimensions.width : label->getMaxLineWidth();
+    // A label sized by its text centres what is drawn on its estimated box; a fixed box places it
+    // by the label's alignment.
+    TextAlign place = boxed ? align : TextAlign::CENTER;
+    float vertical = !boxed                                                    ? 0.5f
+                     : label->getVerticalAlignment() == TextVAlignment::TOP    ? 1.f
+                     : label->getVerticalAlignment() == TextVAlignment::BOTTOM ? 0.f
+                                                                               : 0.5f;
+    const Size& size = label->getContentSize();
+    drawText(label->getString(), style, label->getFontSize(), label->getOutline(), wrap, align,
+             Rect(0, 0, size.width, size.height), place, vertical, state, state.color);
+}
+
+void NodeRenderer::drawText(const std::string& text, const TextStyle& style, float fontSize,
+                            float outline, float wrapWidth, TextAlign lineAlign, const Rect& box,
+                            TextAlign place, float vertical, const DrawState& state,
+                            const Color3B& tint) {
+    if (text.empty() || fontSize <= 0 || state.opacity <= 0) return;
+    // Drawn at the size it appears at, so that it stays sharp in any window.
+    float scale = pixelsPerUnit(state);
+    int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 4, 400);
+    float unitsPerPixel = fontSize / pixelSize;
+    int outlinePixels =
+        outline > 0 ? std::max(1, static_cast<int>(std::lround(outline / unitsPerPixel))) : 0;
+    int wrapPixels = wrapWidth > 0 ? static_cast<int>(wrapWidth / unitsPerPixel) : 0;
+    const TextureStore::Picture* picture =
+        fonts_.text(style, text, pixelSize, outlinePixels, wrapPixels, lineAlign);
+    if (!picture) return;
+    float width = picture->width * unitsPerPixel, height = picture->height * unitsPerPixel;
+    float x = place == TextAlign::LEFT    ? box.getMinX()
+              : place == TextAlign::RIGHT ? box.getMaxX() - width
+                                          : box.getMidX() - width / 2;
+    float y = box.getMinY() + (box.size.height - height) * vertical;
+    SDL_FRect src{0, 0, float(picture->width), float(picture->height)};
+    drawPicture(picture, src, Rect(x, y, width, height), state, tint, state.opacity);
+}
+
+void NodeRenderer::drawParticles(ParticleSystem* system, const DrawState& state) {
+    const ParticleSettings& settings = system->getSettings();
+    const TextureStore::Picture* picture =
+        settings.texture.empty() ? nullptr : pictures_.get(settings.texture);
+    if (!settings.texture.empty() && !picture) return;  // a missing picture draws nothing
+    Vec2 origin = system->getAnchorPointInPoints();
+    for (const Particle& particle : system->getParticles()) {
+        Color3B colour =
+            multiply(state.color, {particle.color.r, particle.color.g, particle.color.b});
+        float opacity = state.opacity * particle.color.a / 255.f;
+        Vec2 at = origin + particle.position;
+        float half = particle.size / 2;
+        if (picture) {
+            SDL_FRect src{0, 0, float(picture->width), float(picture->height)};
+            drawPicture(picture, src, Rect(at.x - half, at.y - half, particle.size, particle.size),
+                        state, colour, opacity);
+        } else {
+            drawDot(at, half, state, colour, opacity);
+        }
+    }
+}
+
+void NodeRenderer::drawSkeleton(SkeletonAnimation* skeleton, const DrawState& state) {
+    const TextureStore::Picture* picture = pictures_.get(skeleton->getImageName());
+    if (!picture) return;
+    // The cook stands on the node's anchor, feet down, and breathes with its animation: a slow
+    // sway while idle, a livelier bounce in any other animation.
+    float scale = skeleton->getSkeletonScale();
+    float width = picture->width * scale, height = picture->height * scale;
+    std::string name = skeleton->getCurrentAnimationName(0);
+    float duration = skeleton->getAnimationDuration(name);
+    float phase = duration > 0 ? skeleton->getTrackTime(0) / duration : 0;
+    float amount = name.empty() ? 0.f : (name == "idle" ? 0.015f : 0.05f);
+    float stretch = 1 + amount * std::sin(phase * 2 * kPi);
+    Vec2 feet = skeleton->getAnchorPointInPoints();
+    SDL_FRect src{0, 0, float(picture->width), float(picture->height)};
+    drawPicture(picture, src,
+                Rect(feet.x - width / 2 / stretch, feet.y, width / stretch, height * stretch),
+                state, state.color, state.opacity);
+}
 
 void NodeRenderer::drawPicture(const TextureStore::Picture* picture, const SDL_FRect& src,
                                const Rect& local, const DrawState& state, const Color3B& tint,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/core/AffineTransform.h"
 #include "engine/render/FontStore.h"
@@ -18,8 +19,13 @@
 
 namespace engine {
 
+class Button;
+class Label;
 class Node;
+class ParticleSystem;
 class Scene;
+class SkeletonAnimation;
+class SpriteFrame;
 
 class NodeRenderer {
   public:
@@ -60,6 +66,18 @@ class NodeRenderer {
   private:
     void visit(Node* node, const DrawState& parent);
     void drawNode(Node* node, const DrawState& state);
+    void drawFrame(const SpriteFrame* frame, const Size& size, const DrawState& state,
+                   const Color3B& tint, bool flipX = false, bool flipY = false);
+    void drawButton(Button* button, const DrawState& state);
+    void drawLabel(Label* label, const DrawState& state);
+    // The text in a box: lines aligned by lineAlign; the block placed by place across the box and
+    // at `vertical` (0 bottom, 1 top) up it.
+    void drawText(const std::string& text, const TextStyle& style, float fontSize, float outline,
+                  float wrapWidth, TextAlign lineAlign, const Rect& box, TextAlign place,
+                  float vertical, const DrawState& state, const Color3B& tint);
+    void drawParticles(ParticleSystem* system, const DrawState& state);
+    void drawSkeleton(SkeletonAnimation* skeleton, const DrawState& state);
+    // Returns false when nothing of the rectangle is left to draw in (popClip still follows).
     bool pushClip(const Rect& local, const DrawState& state);
     void popClip();
 
@@ -67,6 +85,7 @@ class NodeRenderer {
     TextureStore pictures_;
     FontStore fonts_;
     std::unique_ptr<TextureStore::Picture> dot_;
+    RefPtr<Scene> lastScene_;  // the last scene drawn outside a transition
     Color3B clearColor_{0, 0, 0};
     std::vector<SDL_Rect> clips_;
     int quads_ = 0;
