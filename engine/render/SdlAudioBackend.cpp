@@ -18,14 +18,12 @@ int mixerVolume(float unit) {
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
-    static bool failed = false;  // one log line for the process, however often it is tried
-    if (failed || !SdlSystem::startAudio()) {
-        failed = true;
-        return nullptr;
-    }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no audio device, the game runs silent: %s", Mix_GetError());
-        failed = true;
+    static bool logged = false;  // one log line for the process, however often it is tried
+    bool started = SdlSystem::startAudio();
+    if (!started || Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (!logged) log("audio: no audio device, the game runs silent: %s", SDL_GetError());
+        logged = true;
+        if (started) SdlSystem::stopAudio();
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
@@ -40,6 +38,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     for (auto& entry : chunks_)
         if (entry.second) Mix_FreeChunk(entry.second);
     Mix_CloseAudio();
+    SdlSystem::stopAudio();
 }
 
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& file) {

@@ -13,7 +13,6 @@ namespace {
 enum class State { NotTried, Up, Failed };
 State drawing = State::NotTried;
 State video = State::NotTried;
-State audio = State::NotTried;
 
 bool startCore() {
     static bool up = SDL_Init(0) == 0;
@@ -53,14 +52,11 @@ bool SdlSystem::startVideo() {
 }
 
 bool SdlSystem::startAudio() {
-    if (audio != State::NotTried) return audio == State::Up;
-    audio = State::Failed;
-    if (!startCore() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no audio device, the game runs silent: %s", SDL_GetError());
-        return false;
-    }
-    audio = State::Up;
-    return true;
+    return startCore() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+void SdlSystem::stopAudio() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace engine

@@ -80,7 +80,7 @@ int runHeadless(const DesktopOptions& options, Run& run) {
         fflush(stdout);
     });
 
-    startSound(true);  // an off-screen run is silent whatever the machine has
+    startSound(options.has("--silent"));
     AppDelegate app;
     if (!startGame(app, run.level)) return 2;
     for (frame = 1; frame <= plan.frameCount() && !director->isEnded(); ++frame) {
