@@ -9,6 +9,8 @@
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "levels/VorlixLevelAssets.h"
+#include "platform/levels/LevelProgress.h"
 #include "platform/store/StoreController.h"
 #include "platform/store/StoreCore.h"
 #include "shell/Splash.h"
@@ -66,4 +68,5 @@ void AppDelegate::HandleReceivedNotification(const char* message, const char* ad
 void AppDelegate::initializeStorePlugin() {
     store::StoreCore::initialize(engine::Config::getInstance()->getString("storeSecret"));
     store::StoreController::initialize(VorlixSampleAssets::create(), store::StoreParams{});
+    progression::LevelProgress::getInstance()->initialize(VorlixLevelAssets::createInitialWorld());
 }

@@ -39,8 +39,9 @@ class Node : public Ref {
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
 
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    // Virtual so that containers (a scroll view's inner container) can answer for their content.
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
     // First node of that name anywhere below this one, depth first.
     Node* findDescendantByName(const std::string& name) const;
     // In drawing order (sorted by local z-order, stable).

@@ -72,6 +72,8 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
         skeleton->setContentSize(
             Size(size.width * skeleton->skeletonScale_, size.height * skeleton->skeletonScale_));
     }
+    // The skeleton stands on its position, as an authored skeleton stands on its root.
+    skeleton->setAnchorPoint(Vec2(0.5f, 0.f));
     skeleton->scheduleUpdate();
     skeleton->autorelease();
     return skeleton;

@@ -1,8 +1,9 @@
 // A skeleton animation (the cook) loaded from its ".json" and ".atlas" files (FORMAT.md in
 // engine/sprites). Headless, it keeps what the game sets: per track the animation playing, whether
 // it loops, its time and a queue of animations to follow; a time scale for all tracks. Drawing it
-// is the renderer's. Position and scale are the node's; the skeleton scale given at creation is
-// kept apart. Tracks advance only while the node runs.
+// is the renderer's. Position and scale are the node's (anchor: bottom centre, content size: the
+// picture's times the skeleton scale given at creation, which is kept apart). Tracks advance only
+// while the node runs.
 #pragma once
 
 #include <deque>

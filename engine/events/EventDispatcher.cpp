@@ -91,8 +91,19 @@ EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
 }
 
+// A listener removed during this dispatch and added again is still in its list: it comes back.
+bool EventDispatcher::revive(EventListener* listener, Node* node, int priority) {
+    if (!listener->registered_) return false;
+    if (listener->removed_) {
+        listener->removed_ = false;
+        listener->node_ = node;
+        listener->fixedPriority_ = priority;
+    }
+    return true;
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node || listener->registered_) return;
+    if (!listener || !node || revive(listener, node, 0)) return;
     listener->retain();
     listener->node_ = node;
     listener->fixedPriority_ = 0;
@@ -102,7 +113,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-    if (!listener || listener->registered_) return;
+    if (!listener || revive(listener, nullptr, priority == 0 ? 1 : priority)) return;
     listener->retain();
     listener->node_ = nullptr;
     listener->fixedPriority_ = priority == 0 ? 1 : priority;

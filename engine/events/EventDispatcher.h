@@ -49,6 +49,7 @@ class EventDispatcher {
     enum class Phase { MOVED, ENDED, CANCELLED };
     void dispatchTouchPhase(Phase phase, int id, const Vec2& location);
     void purge();
+    bool revive(EventListener* listener, Node* node, int priority);
     bool canHear(EventListener* listener) const;
 
     std::map<std::string, std::vector<EventListener*>> listeners_;

@@ -1,11 +1,200 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <chipmunk/chipmunk.h>
+
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/physics/EventListenerPhysicsContact.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsShape.h"
 
 namespace engine {
 
+PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene), space_(cpSpaceNew()) {
+    cpSpaceSetUserData(space_, this);
+    cpSpaceSetGravity(space_, cpv(0.0, -980.0));
+    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
+    handler->beginFunc = beginCallback;
+    handler->separateFunc = separateCallback;
+    handler->userData = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    quietSeparation_ = true;
+    std::vector<PhysicsBody*> bodies;
+    bodies.swap(bodies_);
+    for (PhysicsBody* body : bodies) {
+        if (body->space_ == space_) body->leaveSpace(space_);
+        body->leaveWorld();
+        body->release();
+    }
+    for (auto& body : pending_)
+        if (body->space_ == space_) body->leaveSpace(space_);
+    pending_.clear();
+    cpSpaceFree(space_);
+}
+
+void PhysicsWorld::setGravity(const Vec2& gravity) {
+    cpSpaceSetGravity(space_, cpv(gravity.x, gravity.y));
+}
+
+Vec2 PhysicsWorld::getGravity() const {
+    cpVect g = cpSpaceGetGravity(space_);
+    return Vec2(static_cast<float>(g.x), static_cast<float>(g.y));
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::addBody(PhysicsBody* body) {
+    if (!body) return;
+    if (body->world_ == this) {
+        body->placed_ = false;  // a node that re-entered: the body starts again where it stands
+        return;
+    }
+    if (body->world_) body->world_->removeBody(body);
+    body->retain();
+    bodies_.push_back(body);
+    body->joinWorld(this);
+    bodyChanged(body);
+    if (!locked_) body->placeFromNode(space_);
+}
+
 void PhysicsWorld::removeBody(PhysicsBody* body) {
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+    if (!body || body->world_ != this) return;
+    bodies_.erase(std::find(bodies_.begin(), bodies_.end(), body));
+    body->leaveWorld();
+    if (locked_) {
+        pending_.emplace_back(body);  // keeps it alive until the space lets go of it
+    } else {
+        applyToSpace(body);
+    }
+    body->release();
+}
+
+void PhysicsWorld::bodyChanged(PhysicsBody* body) {
+    if (locked_) {
+        pending_.emplace_back(body);
+    } else {
+        applyToSpace(body);
+    }
+}
+
+void PhysicsWorld::applyToSpace(PhysicsBody* body) {
+    if (body->world_ == this) {
+        body->enterSpace(space_);
+    } else if (body->space_ == space_) {
+        quietSeparation_ = true;
+        body->leaveSpace(space_);
+        quietSeparation_ = false;
+    }
+}
+
+void PhysicsWorld::applyPendingChanges() {
+    while (!pending_.empty()) {
+        std::vector<RefPtr<PhysicsBody>> pending;
+        pending.swap(pending_);
+        for (auto& body : pending) applyToSpace(body.get());
+    }
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0.f)) return;
+    int substeps = static_cast<int>(std::ceil(dt / MAX_SUBSTEP - 1e-3f));
+    substeps = std::clamp(substeps, 1, MAX_SUBSTEPS);
+    float substep = std::min(dt / static_cast<float>(substeps), MAX_SUBSTEP);
+    for (int i = 0; i < substeps; ++i) {
+        placeBodiesFromNodes();
+        locked_ = true;
+        cpSpaceStep(space_, substep);
+        locked_ = false;
+        applyPendingChanges();
+    }
+    writeBodiesToNodes();
+}
+
+void PhysicsWorld::placeBodiesFromNodes() {
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->placeFromNode(space_);
+}
+
+void PhysicsWorld::writeBodiesToNodes() {
+    // By index: a node's setPosition may change the list.
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->writeToNode();
+}
+
+// ---- contacts ----
+
+cpBool PhysicsWorld::beginCallback(cpArbiter* arbiter, cpSpace* /*space*/, void* data) {
+    return static_cast<PhysicsWorld*>(data)->contactBegan(arbiter);
+}
+
+void PhysicsWorld::separateCallback(cpArbiter* arbiter, cpSpace* /*space*/, void* data) {
+    static_cast<PhysicsWorld*>(data)->contactSeparated(arbiter);
+}
+
+namespace {
+PhysicsShape* shapeOf(cpShape* shape) {
+    return static_cast<PhysicsShape*>(cpShapeGetUserData(shape));
+}
+}  // namespace
+
+bool PhysicsWorld::contactBegan(cpArbiter* arbiter) {
+    CP_ARBITER_GET_SHAPES(arbiter, a, b);
+    PhysicsShape* shapeA = shapeOf(a);
+    PhysicsShape* shapeB = shapeOf(b);
+    // A body that left the world during this step touches nothing any more.
+    if (!shapeA->getBody() || shapeA->getBody()->world_ != this || !shapeB->getBody() ||
+        shapeB->getBody()->world_ != this)
+        return false;
+    bool collide = PhysicsShape::collide(*shapeA, *shapeB);
+    if (!PhysicsShape::raiseContact(*shapeA, *shapeB)) return collide;
+    cpArbiterSetUserData(arbiter, this);  // the separate event is raised for this pair
+    PhysicsContact contact(shapeA, shapeB, PhysicsContact::EventCode::BEGIN);
+    bool accepted = dispatchContact(contact);
+    return collide && accepted;
+}
+
+void PhysicsWorld::contactSeparated(cpArbiter* arbiter) {
+    if (quietSeparation_ || cpArbiterGetUserData(arbiter) != this) return;
+    CP_ARBITER_GET_SHAPES(arbiter, a, b);
+    PhysicsShape* shapeA = shapeOf(a);
+    PhysicsShape* shapeB = shapeOf(b);
+    if (!shapeA->getBody() || shapeA->getBody()->world_ != this || !shapeB->getBody() ||
+        shapeB->getBody()->world_ != this)
+        return;
+    PhysicsContact contact(shapeA, shapeB, PhysicsContact::EventCode::SEPARATE);
+    dispatchContact(contact);
+}
+
+bool PhysicsWorld::dispatchContact(PhysicsContact& contact) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    std::vector<EventListener*> ordered =
+        dispatcher->listenersInOrder(EventListenerPhysicsContact::LISTENER_ID);
+    if (ordered.empty()) return true;
+    // Held for the dispatch: a callback may remove listeners, its own included.
+    std::vector<RefPtr<EventListener>> held(ordered.begin(), ordered.end());
+    bool accepted = true;
+    for (const auto& held_listener : held) {
+        auto* listener = static_cast<EventListenerPhysicsContact*>(held_listener.get());
+        if (!listener->isEnabled()) continue;
+        if (listener->getFixedPriority() == 0) {
+            // A node-bound listener hears its own scene's world, and stops when its node goes.
+            Node* node = listener->getAssociatedNode();
+            if (!node || !node->isRunning() || node->getScene() != scene_) continue;
+        }
+        if (contact.getEventCode() == PhysicsContact::EventCode::BEGIN) {
+            if (listener->onContactBegin && !listener->onContactBegin(contact)) accepted = false;
+        } else if (listener->onContactSeparate) {
+            listener->onContactSeparate(contact);
+        }
+    }
+    return accepted;
 }
 
 }  // namespace engine

@@ -1,26 +1,75 @@
-// The physics world of one scene. (Placeholder of the physics layer: what scenes and nodes call.)
+// The physics world of one scene, on a Chipmunk space: the bodies of the scene's nodes, gravity,
+// and the contact events it raises to the EventListenerPhysicsContact listeners. Owned by its
+// scene; nodes add and remove their bodies as they enter and leave the scene, and the director
+// steps it once a frame. Bodies added or removed during a step (from a contact callback) join or
+// leave the simulation right after that step; a removed body is out of getBodies() at once.
 #pragma once
 
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/Types.h"
+
+struct cpArbiter;
+struct cpSpace;
+
 namespace engine {
 
 class PhysicsBody;
+class PhysicsContact;
 class Scene;
 
 class PhysicsWorld {
   public:
-    explicit PhysicsWorld(Scene* scene) : scene_(scene) {}
-    ~PhysicsWorld() = default;
-    void step(float /*dt*/) {}
-    void addBody(PhysicsBody* body) { bodies_.push_back(body); }
+    // A long frame is cut into equal sub-steps of at most this length.
+    static constexpr float MAX_SUBSTEP = 1.f / 60.f;
+    // Beyond this many sub-steps the frame's physics runs slow rather than unstable.
+    static constexpr int MAX_SUBSTEPS = 8;
+
+    explicit PhysicsWorld(Scene* scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Scene units per second squared; (0, -980) until set.
+    void setGravity(const Vec2& gravity);
+    Vec2 getGravity() const;
+
+    // Advances the world by dt seconds: bodies take what their nodes changed, the space steps,
+    // contacts are dispatched, and dynamic bodies move their nodes.
+    void step(float dt);
+
+    // Holds the body while it is in the world. Adding a body of another world moves it here.
+    void addBody(PhysicsBody* body);
     void removeBody(PhysicsBody* body);
+    // Bodies in the order they were added.
     const std::vector<PhysicsBody*>& getBodies() const { return bodies_; }
     Scene* getScene() const { return scene_; }
+    // True while the space steps (inside contact callbacks).
+    bool isLocked() const { return locked_; }
 
   private:
+    friend class PhysicsBody;
+    // A body of this world changed what the space must hold (shapes, type).
+    void bodyChanged(PhysicsBody* body);
+    void applyToSpace(PhysicsBody* body);
+    void applyPendingChanges();
+    void placeBodiesFromNodes();
+    void writeBodiesToNodes();
+
+    static unsigned char beginCallback(cpArbiter* arbiter, cpSpace* space, void* data);
+    static void separateCallback(cpArbiter* arbiter, cpSpace* space, void* data);
+    bool contactBegan(cpArbiter* arbiter);
+    void contactSeparated(cpArbiter* arbiter);
+    // Returns whether every listener accepted (always true for a separate event).
+    bool dispatchContact(PhysicsContact& contact);
+
     Scene* scene_;
-    std::vector<PhysicsBody*> bodies_;
+    cpSpace* space_;
+    std::vector<PhysicsBody*> bodies_;          // one reference each
+    std::vector<RefPtr<PhysicsBody>> pending_;  // bodies to reconcile after the step
+    bool locked_ = false;
+    bool quietSeparation_ = false;  // removing shapes ends contacts without separate events
 };
 
 }  // namespace engine

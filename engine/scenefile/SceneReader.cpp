@@ -236,6 +236,7 @@ Node* SceneReader::createNode(const std::string& filename) {
 }
 
 Node* SceneReader::createNode(const std::string& filename, std::vector<Node*>* nodesInFileOrder) {
+    if (nodesInFileOrder) nodesInFileOrder->clear();
     std::string text;
     if (!FileUtils::getInstance()->getContents(filename, text)) {
         log("%s: cannot read scene file %s", kWhat, filename.c_str());

@@ -33,6 +33,8 @@ void Animate::startWithTarget(Node* target) {
     if (!sprite_ && target) log("Animate: the target is not a sprite; nothing is shown");
     originalFrame_ = sprite_ ? sprite_->getSpriteFrame() : nullptr;
     currentFrame_ = -1;
+    // The first frame shows from the moment the animation starts (also on each pass of a repeat).
+    if (sprite_ && !animation_->getFrames().empty()) showFrame(0);
 }
 
 void Animate::update(float t) {

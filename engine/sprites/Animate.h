@@ -1,5 +1,6 @@
 // The action that plays a frame animation on a sprite: over loops x frames x delay seconds it
-// shows frame i during [i x delay, (i + 1) x delay) of each pass, and the last frame at the end.
+// shows frame i during [i x delay, (i + 1) x delay) of each pass (the first from the start), and
+// the last frame at the end.
 // Holds a reference to its animation. On a target that is no Sprite it does nothing.
 #pragma once
 

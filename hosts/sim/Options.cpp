@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
@@ -73,6 +74,7 @@ bool applyCommonOptions(const Options& options) {
         return false;
     long long seed = options.getInt("--seed", 1);
     srand48(seed);
+    engine::random::seed(static_cast<unsigned>(seed));
     if (options.has("--language"))
         engine::Application::setCurrentLanguageCode(options.get("--language"));
     if (options.has("--config") &&

@@ -109,3 +109,19 @@ TEST(RenderViewTest, ExactFitScalesEachAxis) {
     }
     AutoreleasePool::getInstance()->clear();
 }
+
+TEST_F(EventsTest, ListenerRemovedAndAddedAgainDuringADispatchStillHears) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    Node* node = addNode();
+    int heard = 0;
+    auto* listener = EventListenerCustom::create("again", [&](EventCustom*) { ++heard; });
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+    auto* juggler = EventListenerCustom::create("juggle", [&](EventCustom*) {
+        dispatcher->removeEventListener(listener);
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+    });
+    dispatcher->addEventListenerWithFixedPriority(juggler, 1);
+    dispatcher->dispatchCustomEvent("juggle");
+    dispatcher->dispatchCustomEvent("again");
+    EXPECT_EQ(heard, 1);
+}

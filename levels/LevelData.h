@@ -1,0 +1,86 @@
+// One level's settings, read once from "json/Level%d.json": game type, clock, shots, colours, the
+// board scene file with its placeholder counts, and the anchor (or fruit-code) and electric point
+// lists. The briefing creates it and hands the pointer to the game scene, which retains it; a
+// missing or broken file leaves every setting at its default (0, false, empty), never a failure.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+class LevelData : public engine::Ref {
+  public:
+    // Capacity of each point list; entries past it are ignored (with a log line).
+    static constexpr int kMaxPoints = 10;
+
+    // Reads the level file of the given number; returns it autoreleased. Never null.
+    static LevelData* create(int levelNumber);
+
+    // Reads the level file of the given number. Holders release it; it is never on the stack.
+    explicit LevelData(int levelNumber);
+
+    virtual int getLevelID() const { return levelID_; }
+    virtual void setLevelID(int value) { levelID_ = value; }
+    virtual int getTimer() const { return timer_; }
+    virtual void setTimer(int value) { timer_ = value; }
+    virtual bool getContainsFruit() const { return containsFruit_; }
+    virtual void setContainsFruit(bool value) { containsFruit_ = value; }
+    virtual bool getContainsElectric() const { return containsElectric_; }
+    virtual void setContainsElectric(bool value) { containsElectric_ = value; }
+    virtual int getGameType() const { return gameType_; }
+    virtual void setGameType(int value) { gameType_ = value; }
+    virtual int getRows() const { return rows_; }
+    virtual void setRows(int value) { rows_ = value; }
+    virtual int getMoves() const { return moves_; }
+    virtual void setMoves(int value) { moves_ = value; }
+    virtual int getNoOfColors() const { return noOfColors_; }
+    virtual void setNoOfColors(int value) { noOfColors_ = value; }
+    virtual std::string getFileName() const { return fileName_; }
+    virtual void setFileName(const std::string& value) { fileName_ = value; }
+    virtual std::string getDescription() const { return description_; }
+    virtual void setDescription(const std::string& value) { description_ = value; }
+    virtual int getBubbleSize() const { return bubbleSize_; }
+    virtual void setBubbleSize(int value) { bubbleSize_ = value; }
+    virtual int getFruitSize() const { return fruitSize_; }
+    virtual void setFruitSize(int value) { fruitSize_ = value; }
+    virtual int getBaseSize() const { return baseSize_; }
+    // Kept within 0 to kMaxPoints.
+    virtual void setBaseSize(int value);
+    virtual int getElectricSize() const { return electricSize_; }
+    // Kept within 0 to kMaxPoints.
+    virtual void setElectricSize(int value);
+
+    // The point at index 0 to count - 1 as floats; (0, 0) with a log line for any other index.
+    engine::Vec2 getBaseVec(int index) const;
+    engine::Vec2 getElectricVec(int index) const;
+
+  protected:
+    ~LevelData() override = default;
+
+  private:
+    struct IntPoint {
+        int x = 0;
+        int y = 0;
+    };
+
+    void readFile(const std::string& fileName);
+
+    std::string fileText_;
+    int levelID_ = 0;
+    int timer_ = 0;
+    bool containsFruit_ = false;
+    bool containsElectric_ = false;
+    int gameType_ = 0;
+    int rows_ = 0;
+    int moves_ = 0;
+    int noOfColors_ = 0;
+    std::string fileName_;
+    std::string description_;
+    int bubbleSize_ = 0;
+    int fruitSize_ = 0;
+    int baseSize_ = 0;
+    int electricSize_ = 0;
+    IntPoint basePoints_[kMaxPoints];
+    IntPoint electricPoints_[kMaxPoints];
+};

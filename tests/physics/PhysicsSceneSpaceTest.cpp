@@ -1,0 +1,103 @@
+// Bodies live in scene space: a dynamic body keeps its course when its node's parent moves, turns
+// or scales, and the node is given the body's place converted into the parent's space; code that
+// moves the node itself moves the body; a static body follows its node wherever the parent goes.
+#include <vector>
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class PhysicsSceneSpace : public PhysicsFixture {};
+
+struct ParentMove {
+    const char* name;
+    Vec2 shiftPerFrame;
+    float turnPerFrame;
+};
+
+TEST_F(PhysicsSceneSpace, DynamicBodyKeepsItsSceneCourseWhileTheParentMoves) {
+    const std::vector<ParentMove> moves = {
+        {"parent slides", {25, -10}, 0},
+        {"parent turns", {0, 0}, 7},
+        {"parent slides and turns", {-15, 30}, -4},
+    };
+    for (const ParentMove& move : moves) {
+        SCOPED_TRACE(move.name);
+        startScene();
+        // The same launch once at the scene's root and once inside a moving parent.
+        Node* reference = addFallingCircle(Vec2(500, 1200));
+        reference->getPhysicsBody()->setVelocity(Vec2(80, 300));
+        Node* parent = Node::create();
+        parent->setPosition(Vec2(100, 200));
+        scene->addChild(parent);
+        Node* child = addBodyNode(PhysicsBody::createCircle(20.f), Vec2(400, 1000), parent);
+        child->getPhysicsBody()->setVelocity(Vec2(80, 300));
+        reference->getPhysicsBody()->getFirstShape()->setCollisionBitmask(0);  // no contact
+        child->getPhysicsBody()->getFirstShape()->setCollisionBitmask(0);
+
+        for (int frame = 0; frame < 60; ++frame) {
+            parent->setPosition(parent->getPosition() + move.shiftPerFrame);
+            parent->setRotation(parent->getRotation() + move.turnPerFrame);
+            frames(1);
+            Vec2 scenePosition = child->getScenePosition();
+            ASSERT_NEAR(scenePosition.x, reference->getPositionX(), 0.05f) << "frame " << frame;
+            ASSERT_NEAR(scenePosition.y, reference->getPositionY(), 0.05f) << "frame " << frame;
+            ASSERT_NEAR(child->getRotation() + parent->getRotation(), 0.f, 1e-3f)
+                << "upright in the scene, frame " << frame;
+        }
+    }
+}
+
+TEST_F(PhysicsSceneSpace, MovingTheNodeItselfMovesTheBody) {
+    world->setGravity(Vec2());
+    Node* parent = Node::create();
+    parent->setPosition(Vec2(50, 50));
+    scene->addChild(parent);
+    Node* child = addBodyNode(PhysicsBody::createCircle(10.f), Vec2(100, 100), parent);
+    child->getPhysicsBody()->setVelocity(Vec2(60, 0));
+    frames(10);
+    child->setPosition(Vec2(300, 400));
+    child->setRotation(45.f);
+    frames(1);
+    // The body jumped to the node's new place and carried on from there with its velocity.
+    EXPECT_NEAR(child->getPositionX(), 300 + 1.f, 1e-3f);
+    EXPECT_NEAR(child->getPositionY(), 400, 1e-3f);
+    EXPECT_NEAR(child->getPhysicsBody()->getPosition().x, 351.f, 1e-3f);
+    EXPECT_NEAR(child->getPhysicsBody()->getRotation(), 45.f, 1e-3f);
+    EXPECT_EQ(child->getRotation(), 45.f);
+}
+
+TEST_F(PhysicsSceneSpace, StaticBodyFollowsItsMovingParent) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    PhysicsBody* shelfBody = PhysicsBody::createBox(Size(100, 20));
+    shelfBody->setDynamic(false);
+    Node* shelf = addBodyNode(shelfBody, Vec2(200, 500), parent);
+    Node* overOldPlace = addFallingCircle(Vec2(200, 700), 10.f);
+    Node* overNewPlace = addFallingCircle(Vec2(800, 700), 10.f);
+    parent->setPosition(Vec2(600, 0));
+    frames(90);
+    EXPECT_EQ(shelfBody->getPosition(), shelf->getScenePosition());
+    EXPECT_EQ(shelf->getPosition(), Vec2(200, 500)) << "the world never moves a static node";
+    EXPECT_LT(overOldPlace->getPositionY(), 300.f);
+    EXPECT_NEAR(overNewPlace->getPositionY(), 510 + 10, 1.5f);
+}
+
+TEST_F(PhysicsSceneSpace, BodyEntersAtTheNodesScenePlace) {
+    Node* parent = Node::create();
+    parent->setPosition(Vec2(300, 200));
+    parent->setRotation(90.f);
+    scene->addChild(parent);
+    Node* child = Node::create();
+    child->setPosition(Vec2(100, 0));
+    child->setPhysicsBody(PhysicsBody::createCircle(5.f));
+    parent->addChild(child);
+    // Clockwise quarter turn: the child's x axis points down in the scene.
+    EXPECT_NEAR(child->getPhysicsBody()->getPosition().x, 300.f, 1e-3f);
+    EXPECT_NEAR(child->getPhysicsBody()->getPosition().y, 100.f, 1e-3f);
+    EXPECT_NEAR(child->getPhysicsBody()->getRotation(), 90.f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test

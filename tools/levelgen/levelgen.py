@@ -1,0 +1,298 @@
+#!/usr/bin/env python3
+"""Writes the 60 level files and their board scenes, and the pots scene.
+
+Run by hand from anywhere; the output is committed:
+    tools/levelgen/levelgen.py [--out assets]
+writes assets/json/Level1.json .. Level60.json, assets/levels/level1.csb .. level60.csb and
+assets/Pots.csb. The output depends only on the table below, so running it again rewrites the
+same files. tools/levelgen/playtest.py plays the levels with a bot to check that the shot counts
+of the table leave them winnable.
+"""
+
+import argparse
+import json
+import os
+import re
+import sys
+
+sys.dont_write_bytecode = True  # keep the tool folder free of caches
+
+import board
+
+# One row per level: rows, colours, shape, game type, fruits, electric bubbles, shots, timer.
+# Game type 1 clears the board, 2 frees the fruit (fruit levels), 3 runs against the clock.
+# The board counts every shot and, in timed levels, the clock as well. Shots and timers are the
+# ones playtest.py suggests from the bot's play (see there).
+LEVELS = [
+    # rows colours shape      type fruits electric shots timer
+    (4, 3, "full", 1, 0, 0, 25, 0),  # 1: the tutorial shows how to aim
+    (5, 3, "funnel", 1, 0, 0, 25, 0),
+    (5, 3, "full", 1, 0, 0, 25, 0),  # 3: the tutorial shows how to swap
+    (6, 3, "pillars", 1, 0, 0, 25, 0),
+    (6, 3, "chandelier", 2, 2, 0, 20, 0),
+    (7, 3, "diamond", 1, 0, 0, 20, 0),
+    (6, 3, "full", 3, 0, 0, 25, 80),
+    (7, 3, "lattice", 1, 0, 1, 30, 0),
+    (8, 4, "full", 1, 0, 0, 55, 0),
+    (8, 4, "zigzag", 1, 0, 0, 35, 0),
+    (8, 4, "chandelier", 2, 2, 0, 45, 0),
+    (16, 4, "towers", 1, 0, 0, 55, 0),  # 12: the first board that scrolls
+    (8, 4, "funnel", 3, 0, 0, 40, 120),
+    (9, 4, "full", 1, 0, 2, 50, 0),
+    (9, 4, "towers", 1, 0, 0, 40, 0),
+    (10, 4, "frame", 1, 0, 0, 45, 0),
+    (10, 4, "chandelier", 2, 3, 0, 40, 0),
+    (17, 4, "lattice", 1, 0, 2, 80, 0),
+    (9, 4, "diamond", 3, 0, 0, 35, 110),
+    (10, 4, "hourglass", 1, 0, 2, 35, 0),
+    (10, 5, "full", 1, 0, 0, 85, 0),
+    (11, 5, "hourglass", 1, 0, 0, 55, 0),
+    (11, 5, "chandelier", 2, 3, 0, 70, 0),
+    (18, 5, "pillars", 1, 0, 0, 75, 0),
+    (10, 5, "funnel", 3, 0, 0, 55, 170),
+    (11, 5, "full", 1, 0, 2, 70, 0),
+    (12, 5, "funnel", 1, 0, 0, 60, 0),
+    (12, 5, "zigzag", 1, 0, 0, 40, 0),
+    (12, 5, "chandelier", 2, 3, 0, 80, 0),
+    (20, 5, "towers", 1, 0, 2, 85, 0),
+    (11, 5, "diamond", 3, 0, 0, 55, 170),
+    (12, 5, "lattice", 1, 0, 2, 80, 0),
+    (13, 5, "diamond", 1, 0, 0, 50, 0),
+    (13, 5, "pillars", 1, 0, 0, 70, 0),
+    (13, 5, "chandelier", 2, 4, 0, 80, 0),
+    (20, 6, "lattice", 1, 0, 3, 135, 0),
+    (12, 6, "hourglass", 3, 0, 0, 90, 270),
+    (13, 6, "full", 1, 0, 2, 115, 0),
+    (14, 6, "towers", 1, 0, 0, 85, 0),
+    (14, 6, "funnel", 1, 0, 0, 90, 0),
+    (14, 6, "chandelier", 2, 4, 0, 110, 0),
+    (22, 6, "pillars", 1, 0, 2, 115, 0),
+    (13, 6, "diamond", 3, 0, 0, 90, 270),
+    (14, 6, "lattice", 1, 0, 3, 105, 0),
+    (15, 6, "hourglass", 1, 0, 0, 90, 0),
+    (15, 6, "frame", 1, 0, 0, 50, 0),
+    (15, 6, "chandelier", 2, 5, 0, 125, 0),
+    (22, 6, "towers", 1, 0, 3, 85, 0),
+    (14, 6, "funnel", 3, 0, 2, 80, 240),
+    (15, 6, "full", 1, 0, 3, 120, 0),
+    (15, 7, "diamond", 1, 0, 0, 120, 0),
+    (15, 7, "zigzag", 1, 0, 0, 60, 0),
+    (15, 7, "chandelier", 2, 5, 0, 155, 0),
+    (24, 7, "pillars", 1, 0, 3, 135, 0),
+    (14, 7, "hourglass", 3, 0, 2, 90, 270),
+    (15, 7, "funnel", 1, 0, 3, 75, 0),
+    (18, 7, "chandelier", 2, 5, 2, 140, 0),
+    (24, 7, "towers", 1, 0, 3, 125, 0),
+    (15, 7, "chandelier", 2, 5, 3, 110, 0),
+    (25, 7, "full", 1, 0, 4, 225, 0),  # 60: the last level
+]
+
+# Pictures exist for these fruit codes.
+FRUIT_CODES = [21, 22, 23, 24, 25]
+ELECTRIC_CODE = 13
+
+DESCRIPTIONS = {
+    1: "Pop every bubble on the board.",
+    2: "Drop every fruit into the pots. The board hangs from the fruit at the top.",
+    3: "Clear the board before the clock runs out.",
+}
+ELECTRIC_NOTE = " Hit an electric bubble to clear its row and every row below it."
+SCROLL_NOTE = " The board is taller than the screen: it moves down as you clear it."
+
+# The fruit that holds a fruit level up: the top row, just left of the middle.
+HANGING_FRUIT = (0, 9)
+
+
+class Level:
+    def __init__(self, number, spec):
+        (self.rows, self.colours, self.shape, self.game_type, self.fruit_count,
+         self.electric_count, self.shots, self.timer) = spec
+        self.number = number
+        cells = board.board_cells(self.shape, self.rows)
+        self.fruits = self.place_fruits(cells)
+        self.bubbles = [c for c in cells if c not in self.fruits]
+        self.electric = self.place_electric()
+        self.anchors = [] if self.fruits else [c for c in self.bubbles if c[0] == 0]
+        self.check()
+
+    @property
+    def scene_file(self):
+        return "levels/level%d.csb" % self.number
+
+    def place_fruits(self, cells):
+        if self.fruit_count == 0:
+            return []
+        fruits = [HANGING_FRUIT]
+        present = set(cells)
+        # The others lie in the lower half of the board, spread across it.
+        for k in range(1, self.fruit_count):
+            row = self.rows - 2 - (k % 2) * max(self.rows // 4, 1)
+            u = 2 + round(16 * k / self.fruit_count)
+            fruits.append(nearest(present - set(fruits), (row, u)))
+        return fruits
+
+    def place_electric(self):
+        if self.electric_count == 0:
+            return []
+        present = set(self.bubbles)
+        chosen = []
+        # Half way down and spread across; more of them go lower. Never in the top row, so an
+        # anchor is never an electric bubble.
+        for k in range(self.electric_count):
+            depth = 0.45 + 0.25 * (k // 2)
+            row = max(1, round(self.rows * depth))
+            u = 4 + round(12 * ((k * 7) % 5) / 4)
+            candidates = {c for c in present - set(chosen) if c[0] > 0}
+            chosen.append(nearest(candidates, (row, u)))
+        return chosen
+
+    def check(self):
+        assert 1 <= self.game_type <= 3
+        assert 3 <= self.colours <= 7
+        assert len(self.anchors) <= 10 and len(self.electric) <= 10 and len(self.fruits) <= 10
+        assert (self.game_type == 3) == (self.timer > 0)
+        hold = [HANGING_FRUIT] if self.fruits else self.anchors
+        cells = self.bubbles + self.fruits
+        loose = set(cells) - board.connected_to(cells, hold)
+        assert not loose, "level %d: cells %s hang from nothing" % (self.number, sorted(loose))
+        for cell in cells:
+            x, y = board.cell_position(*cell)
+            assert board.R <= x <= board.SCREEN_W - board.R, (self.number, cell)
+        assert len({board.row_y(r) for r, _ in cells}) == self.rows
+
+    def level_file(self):
+        def point(cell):
+            x, y = board.cell_position(*cell)
+            return {"x": x, "y": y}
+
+        if self.fruits:
+            codes = [FRUIT_CODES[(self.number + k) % len(FRUIT_CODES)] for k in
+                     range(len(self.fruits))]
+            # A fruit level's base list gives the fruit codes, in the order of the placeholders.
+            base = [{"x": code, "y": 0} for code in codes]
+        else:
+            base = [point(c) for c in self.anchors]
+        description = DESCRIPTIONS[self.game_type]
+        if self.electric:
+            description += ELECTRIC_NOTE
+        if self.rows > 15:
+            description += SCROLL_NOTE
+        return {
+            "level_id": self.number,
+            "game_type": self.game_type,
+            "filename": self.scene_file,
+            "description": description,
+            "no_of_rows": self.rows,
+            "timer": self.timer,
+            "isContainFruit": bool(self.fruits),
+            "isContainElectric": bool(self.electric),
+            "bubble_size": len(self.bubbles),
+            "fruit_size": len(self.fruits),
+            "color_size": self.colours,
+            "shooting_size": self.shots,
+            "base_list": base,
+            "electric_list": [point(c) for c in self.electric],
+        }
+
+    def scene(self):
+        nodes = []
+        for i, cell in enumerate(self.bubbles, 1):
+            nodes.append(placeholder("bubble_%d" % i, cell))
+        for i, cell in enumerate(self.fruits, 1):
+            nodes.append(placeholder("fruit_%d" % i, cell))
+        return scene_document(
+            {"kind": "Node", "name": "root", "children": [
+                {"kind": "Node", "name": "main_node", "x": 0, "y": 0, "children": nodes}]})
+
+
+def nearest(cells, target):
+    row, u = target
+    return min(cells, key=lambda c: ((c[0] - row) * 2) ** 2 + (c[1] - u) ** 2 + c[0] * 1e-6 +
+               c[1] * 1e-9)
+
+
+def placeholder(name, cell):
+    x, y = board.cell_position(*cell)
+    return {"kind": "Node", "name": name, "x": x, "y": y}
+
+
+def scene_document(root):
+    return {"version": 1, "duration": 0, "speed": 1.0, "root": root}
+
+
+def pots_scene():
+    """Five pots side by side along the bottom of the screen. The board reads only the position and
+    scale of "pot1" to "pot5"; each pot's body has its floor at that position, walls 110 to the left
+    and 95 to the right and 150 high, so the pots are 216 apart and the floors lie at y = 90."""
+    pots = []
+    for n in range(1, 6):
+        pots.append({"kind": "Node", "name": "pot%d" % n, "x": 108 + 216 * (n - 1), "y": 90,
+                     "scaleX": 1.0, "scaleY": 1.0})
+    return scene_document({"kind": "Node", "name": "root", "children": pots})
+
+
+def dump(document):
+    """JSON with one placeholder per line: readable in a diff, small on disk."""
+    def encode(value, indent):
+        pad = "  " * indent
+        if isinstance(value, dict) and "children" in value:
+            head = {k: v for k, v in value.items() if k != "children"}
+            text = json.dumps(head)[:-1]
+            if not value["children"]:
+                return text + ', "children": []}'
+            inner = ",\n".join(pad + "  " + encode(c, indent + 1) for c in value["children"])
+            return text + ', "children": [\n' + inner + "\n" + pad + "]}"
+        return json.dumps(value)
+
+    head = {k: v for k, v in document.items() if k != "root"}
+    return json.dumps(head)[:-1] + ',\n"root": ' + encode(document["root"], 0) + "}\n"
+
+
+def level_text(fields):
+    """Indented JSON with each point on one line."""
+    text = json.dumps(fields, indent=2)
+    return re.sub(r'\{\s+"x": (-?\d+),\s+"y": (-?\d+)\s+\}', r'{"x": \1, "y": \2}', text) + "\n"
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)
+
+
+def build_levels():
+    return [Level(n, spec) for n, spec in enumerate(LEVELS, 1)]
+
+
+def difficulty_table(levels):
+    lines = ["level rows colours bubbles fruit electric type shots timer shape"]
+    for lv in levels:
+        lines.append("%5d %4d %7d %7d %5d %8d %4d %5d %5d %s" % (
+            lv.number, lv.rows, lv.colours, len(lv.bubbles), len(lv.fruits), len(lv.electric),
+            lv.game_type, lv.shots, lv.timer, lv.shape))
+    return "\n".join(lines)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets"),
+                        help="the assets folder (default: the repository's)")
+    parser.add_argument("--table", action="store_true", help="print the difficulty table only")
+    args = parser.parse_args()
+    assert len(LEVELS) == 60
+    levels = build_levels()
+    if args.table:
+        print(difficulty_table(levels))
+        return 0
+    for lv in levels:
+        write(os.path.join(args.out, "json", "Level%d.json" % lv.number),
+              level_text(lv.level_file()))
+        write(os.path.join(args.out, lv.scene_file), dump(lv.scene()))
+    write(os.path.join(args.out, "Pots.csb"), dump(pots_scene()))
+    print("wrote %d levels to %s" % (len(levels), os.path.normpath(args.out)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
