@@ -2,6 +2,11 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/sprites/Animation.h"
+#include "engine/sprites/SpriteFrameCache.h"
+
+#include <cstdio>
+#include <string>
 
 engine::Node* Util::layerWithTag(int tag) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -11,4 +16,36 @@ engine::Node* Util::layerWithTag(int tag) {
 
 engine::Size Util::screenSize() {
     return engine::Director::getInstance()->getVisibleSize();
+}
+
+namespace {
+
+std::string frameName(const char* format, int index) {
+    char name[256];
+    snprintf(name, sizeof name, format, index);
+    return name;
+}
+
+engine::Animation* emptyAnimation(float framesPerSecond) {
+    engine::Animation* animation = engine::Animation::create();
+    if (framesPerSecond > 0) animation->setDelayPerUnit(1.f / framesPerSecond);
+    return animation;
+}
+
+}  // namespace
+
+engine::Animation* Util::createAnimation(const char* format, int count, float framesPerSecond) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pelmarinth.plist");
+    engine::Animation* animation = emptyAnimation(framesPerSecond);
+    for (int i = 0; i < count; ++i)
+        animation->addSpriteFrame(
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName(format, i)));
+    return animation;
+}
+
+engine::Animation* Util::createFileAnimation(const char* format, int count, float framesPerSecond) {
+    engine::Animation* animation = emptyAnimation(framesPerSecond);
+    // A missing picture is left out (the animation logs it).
+    for (int i = 0; i < count; ++i) animation->addSpriteFrameWithFile(frameName(format, i));
+    return animation;
 }

@@ -29,19 +29,30 @@ struct SeenRequest {
     std::string query;  // "a=1&b=2" as sent, or empty
     std::string body;
     httplib::Headers headers;
+    httplib::Params params;  // query and form fields, decoded
 
     std::string header(const std::string& name) const {
         auto it = headers.find(name);  // httplib compares header names without case
         return it == headers.end() ? std::string() : it->second;
     }
     bool hasHeader(const std::string& name) const { return headers.count(name) > 0; }
+    // Every value the server decoded for a field, in order.
+    std::vector<std::string> param(const std::string& name) const {
+        std::vector<std::string> values;
+        auto range = params.equal_range(name);
+        for (auto it = range.first; it != range.second; ++it) values.push_back(it->second);
+        return values;
+    }
 };
 
 class LoopbackServer {
   public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    LoopbackServer() { port_ = server_.bind_to_any_port("127.0.0.1"); }
+    LoopbackServer() {
+        server_.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
+        port_ = server_.bind_to_any_port("127.0.0.1");
+    }
     ~LoopbackServer() {
         engine::HttpClient::destroyInstance();
         server_.stop();
@@ -82,7 +93,8 @@ class LoopbackServer {
         return [this, handler](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                seen_.push_back({req.method, req.path, queryOf(req.target), req.body, req.headers});
+                seen_.push_back(
+                    {req.method, req.path, queryOf(req.target), req.body, req.headers, req.params});
             }
             handler(req, res);
         };

@@ -1,0 +1,187 @@
+#include "game/Bubble.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/ui/Label.h"
+#include "game/BubbleMain.h"
+#include "shell/Util.h"
+
+namespace {
+
+constexpr int kLabelZ = 1;
+constexpr float kPopStart = 0.5f;  // seconds from the start of the pop to its end
+
+std::string pictureOf(int code) {
+    char name[32];
+    snprintf(name, sizeof name, "%d.png", code);
+    return name;
+}
+
+}  // namespace
+
+engine::Vec2 Bubble::chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
+                                    const std::function<bool(const engine::Vec2&)>& occupied) {
+    // 1.72 rather than the square root of 3: the grid of the board files is built on it.
+    const double row = 1.72f;
+    const double offsets[6][2] = {{-1, -row}, {1, -row}, {2, 0}, {1, row}, {-1, row}, {-2, 0}};
+    engine::Vec2 cells[6];
+    bool taken[6];
+    for (int i = 0; i < 6; ++i) {
+        cells[i] = engine::Vec2(static_cast<float>(hit.x + r * offsets[i][0]),
+                                static_cast<float>(hit.y + r * offsets[i][1]));
+        taken[i] = occupied && occupied(cells[i]);
+    }
+
+    // The rule of the board: the bound starts at the lower-left cell's distance.
+    int chosen = -1;
+    float bound = shot.distance(cells[0]);
+    for (int i = 0; i < 6; ++i) {
+        float d = shot.distance(cells[i]);
+        if (d <= bound && !taken[i]) {
+            chosen = i;
+            bound = d;
+        }
+    }
+    if (chosen >= 0) return cells[chosen];
+
+    // Every free cell lies beyond the lower-left one, or none is free.
+    bool anyFree = false;
+    for (bool t : taken) anyFree = anyFree || !t;
+    bound = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 6; ++i) {
+        if (anyFree && taken[i]) continue;
+        float d = shot.distance(cells[i]);
+        if (d <= bound) {
+            chosen = i;
+            bound = d;
+        }
+    }
+    return cells[chosen];
+}
+
+Bubble* Bubble::createWithColor(int code) {
+    auto* bubble = new Bubble();
+    if (!bubble->initWithColor(code)) {
+        delete bubble;
+        return nullptr;
+    }
+    bubble->autorelease();
+    return bubble;
+}
+
+bool Bubble::initWithColor(int code) {
+    if (!initWithFile(pictureOf(code))) return false;
+    color_ = code;
+    label_ = engine::Label::createWithBMFont("loadFont2.fnt", "10");
+    if (label_) {
+        label_->setName("label");
+        label_->setAnchorPoint(engine::Vec2(0, 0));
+        label_->setPosition(engine::Vec2(0, 0));
+        label_->setVisible(false);
+        addChild(label_, kLabelZ);
+    }
+    return true;
+}
+
+Bubble::~Bubble() = default;
+
+void Bubble::changeBubbleColor(int code) {
+    if (code < 1 || code > kElectric) return;
+    if (!setTexture(pictureOf(code))) {
+        engine::log("Bubble: no picture for colour %d, colour kept", code);
+        return;
+    }
+    color_ = code;
+}
+
+void Bubble::addToLinkedBubbles(Bubble* other) {
+    if (!other || links_.contains(other)) return;
+    links_.pushBack(other);
+}
+
+void Bubble::removeFromLinkedBubbles(Bubble* other) {
+    links_.eraseObject(other);
+}
+
+void Bubble::removeFromAllLinkedBubbles() {
+    // A copy: a neighbour's release must not change the list being walked.
+    engine::RefVector<Bubble> neighbours = links_;
+    for (Bubble* neighbour : neighbours) neighbour->removeFromLinkedBubbles(this);
+}
+
+void Bubble::clearLinkedBubbles() {
+    links_.clear();
+}
+
+void Bubble::matched(float delay) {
+    popped_ = true;
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(delay),
+                                  engine::CallFunc::create([this] { startParticleEffect(); }),
+                                  engine::DelayTime::create(kPopStart),
+                                  engine::CallFunc::create([this] { endParticleEffect(); })}));
+}
+
+void Bubble::startParticleEffect() {
+    runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, 1.3f), engine::FadeOut::create(0.2f)}));
+    runAction(engine::ScaleTo::create(1.0f, 3.0f));
+    if (label_) label_->setVisible(true);
+}
+
+void Bubble::endParticleEffect() {
+    setVisible(false);
+}
+
+void Bubble::unLinked() {
+    if (color_ <= kFruitAbove) {
+        addPhysics();
+        return;
+    }
+    if (label_) {
+        label_->setVisible(true);
+        label_->setString("100");
+        label_->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.5f, 1.5f), engine::FadeOut::create(0.5f)}));
+    }
+    runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 2.0f),
+                                        engine::DelayTime::create(0.5f),
+                                        engine::CallFunc::create([this] { addPhysics(); })}));
+}
+
+void Bubble::addPhysics() {
+    if (getPhysicsBody()) return;
+    runAction(engine::RepeatForever::create(engine::RotateBy::create(0.5f, 90.f)));
+    auto* body = engine::PhysicsBody::createCircle(getContentSize().width * 0.5f,
+                                                   engine::PhysicsMaterial(0.1f, 1.0f, 0.f));
+    if (!body) {
+        engine::log("Bubble: no falling body for a bubble of width %g", getContentSize().width);
+        return;
+    }
+    engine::PhysicsShape* shape = body->getFirstShape();
+    shape->setCollisionBitmask(1);
+    shape->setContactTestBitmask(1);
+    float vx = static_cast<float>(engine::random::randomInt(-500, 500));
+    float vy = static_cast<float>(engine::random::randomInt(-500, 500));
+    body->setVelocity(engine::Vec2(vx, vy));
+    setPhysicsBody(body);
+}
+
+void Bubble::setInNearPosition(Bubble* shot) {
+    if (!shot) return;
+    auto* board = dynamic_cast<BubbleMain*>(Util::gameLayer());
+    if (!board)
+        engine::log("Bubble::setInNearPosition: no board running, every cell counts as free");
+    double r = 0.5 * static_cast<double>(getContentSize().width);
+    engine::Vec2 cell = chooseNearCell(
+        getPosition(), r, shot->getPosition(),
+        [board](const engine::Vec2& p) { return board && board->isBubbleAtPosition(p); });
+    addToLinkedBubbles(shot);
+    shot->setPosition(cell);
+}

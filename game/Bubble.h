@@ -1,0 +1,79 @@
+// The sprite of one bubble: its colour code, the bubbles touching it on the board (its links), the
+// traversal mark of the board's searches, its pop effect and its switch to a falling body, and the
+// snapping rule that places a shot next to it. Each link holds a reference; the board keeps links
+// symmetric, and whoever drops a bubble for good clears its links (links form reference cycles).
+#pragma once
+
+#include <functional>
+
+#include "engine/base/RefVector.h"
+#include "engine/base/Types.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+class Label;
+}
+
+class Bubble : public engine::Sprite {
+  public:
+    // Colour codes: 1 to 10 ordinary colours, then the special kinds; fruits are above 20.
+    static constexpr int kRainbow = 11;
+    static constexpr int kBomb = 12;
+    static constexpr int kElectric = 13;
+    static constexpr int kFruitAbove = 20;
+
+    // The cell of the six around hit (radius r) that a shot at shot snaps to, tried in the order
+    // lower left, lower right, right, upper right, upper left, left: the nearest free one, the
+    // later in order on a tie. When every free cell is farther than the lower-left cell
+    // (which is taken), the nearest free cell still; when all six are taken, the nearest cell.
+    static engine::Vec2 chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
+                                       const std::function<bool(const engine::Vec2&)>& occupied);
+
+    // A bubble showing "%d.png" for the code; null when the picture cannot be loaded.
+    static Bubble* createWithColor(int code);
+    bool initWithColor(int code);
+
+    int getBubbleColor() const { return color_; }
+    // Codes 1 to 13 only; any other code leaves the bubble as it is.
+    void changeBubbleColor(int code);
+
+    const engine::RefVector<Bubble>& getLinkedBubbles() const { return links_; }
+    // No bubble is listed twice.
+    void addToLinkedBubbles(Bubble* other);
+    void removeFromLinkedBubbles(Bubble* other);
+    // Takes this bubble out of the lists of the bubbles it links to; its own list is unchanged.
+    void removeFromAllLinkedBubbles();
+    void clearLinkedBubbles();
+
+    bool isTranversed() const { return traversed_; }
+    void setTranversed(bool traversed) { traversed_ = traversed; }
+
+    // Pop: after delay seconds startParticleEffect, 0.5 s later endParticleEffect.
+    void matched(float delay);
+    void startParticleEffect();
+    // Hides the bubble: its pop is over.
+    void endParticleEffect();
+    bool isPopped() const { return popped_; }
+
+    // Starts the fall: at once for codes up to 20; a fruit first shows "100" and grows for 1 s.
+    void unLinked();
+    // The falling body: a dynamic circle with an endless turn and a random first velocity.
+    void addPhysics();
+
+    // Called on the bubble a shot hit: moves the shot to the cell that chooseNearCell picks,
+    // asking the running board which cells are taken, and adds the shot to this bubble's links.
+    void setInNearPosition(Bubble* shot);
+
+    engine::Label* getScoreLabel() const { return label_; }
+
+  protected:
+    Bubble() = default;
+    ~Bubble() override;
+
+  private:
+    int color_ = 0;
+    engine::RefVector<Bubble> links_;
+    bool traversed_ = false;
+    bool popped_ = false;
+    engine::Label* label_ = nullptr;  // a child: the node tree holds it
+};

@@ -1,0 +1,414 @@
+#include "online/VorlixProfileManager.h"
+
+#include <rapidjson/document.h>
+
+#include <cctype>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/platform/Config.h"
+#include "engine/storage/UserDefault.h"
+#include "online/GPGSManager.h"
+#include "online/UserProfile.h"
+#include "platform/bridge/JavaBridge.h"
+
+using engine::HttpRequest;
+
+namespace {
+
+// Process-wide configuration and the URL table built from it.
+struct Settings {
+    bool baseUrlGiven = false;  // otherwise the configured "profileBaseUrl"
+    std::string baseUrl;
+    std::string gameId;
+    bool urlsBuilt = false;
+    std::string anonymousProfileUrl, profileUpdateUrl, loginUrl, scoreUrl, leaderboardUrl;
+    bool started = false;
+};
+
+VorlixProfileManager* instance = nullptr;
+unsigned instanceGeneration = 0;
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+void ensureUrls() {
+    if (!settings().urlsBuilt) VorlixProfileManager::updateUrls();
+}
+
+std::string withTrailingSlash(std::string url) {
+    if (!url.empty() && url.back() != '/') url += '/';
+    return url;
+}
+
+// application/x-www-form-urlencoded: letters, digits and "*-._" stay, a space becomes "+", every
+// other byte (UTF-8 bytes included) is written %XX.
+std::string formEncode(const std::string& value) {
+    std::string encoded;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+            encoded += static_cast<char>(c);
+        } else if (c == ' ') {
+            encoded += '+';
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", c);
+            encoded += escape;
+        }
+    }
+    return encoded;
+}
+
+using Form = std::vector<std::pair<const char*, std::string>>;
+
+std::string formBody(const Form& fields) {
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        body += name;
+        body += '=';
+        body += formEncode(value);
+    }
+    return body;
+}
+
+bool parseJson(const std::string& body, rapidjson::Document& doc) {
+    doc.Parse(body.data(), body.size());
+    return !doc.HasParseError();
+}
+
+bool isSuccess(const rapidjson::Document& doc) {
+    if (!doc.IsObject()) return false;
+    auto status = doc.FindMember("status");
+    return status != doc.MemberEnd() && status->value.IsString() &&
+           std::string(status->value.GetString(), status->value.GetStringLength()) == "success";
+}
+
+// The string under key; empty when it is missing or not a string.
+std::string textOf(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) return "";
+    auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsString()) return "";
+    return std::string(member->value.GetString(), member->value.GetStringLength());
+}
+
+void postEvent(const char* name, void* data) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, data);
+}
+
+// Every answer goes to the client that sent the request; a client destroyed since then gets none.
+void sendToServer(HttpRequest* request) {
+    unsigned generation = instanceGeneration;
+    request->setResponseCallback(
+        [generation](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (instance && instanceGeneration == generation)
+                instance->onHttpRequestCompleted(client, response);
+        });
+    engine::HttpClient::getInstance()->send(request);
+}
+
+bool refuseUnsafe(const std::string& url) {
+    if (VorlixProfileManager::isSafeBaseUrl(url)) return false;
+    engine::log("VorlixProfileManager: the server address is not https; request not sent");
+    return true;
+}
+
+}  // namespace
+
+VorlixProfileManager* VorlixProfileManager::getInstance() {
+    if (!instance) {
+        instance = new VorlixProfileManager();
+        ++instanceGeneration;
+        instance->init();
+    }
+    return instance;
+}
+
+void VorlixProfileManager::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+    ++instanceGeneration;
+    settings() = Settings();
+}
+
+void VorlixProfileManager::init() {
+    profile_ = UserProfile::getInstance();
+    if (profile_->getID().empty())
+        createAnonymousProfile();
+    else
+        userLogin(false);
+}
+
+bool VorlixProfileManager::isVorlixInitialized() {
+    return settings().started;
+}
+
+void VorlixProfileManager::setVorlixInitialized(bool started) {
+    settings().started = started;
+}
+
+void VorlixProfileManager::setGameID(const std::string& gameId) {
+    settings().gameId = gameId;
+    updateUrls();
+}
+
+std::string VorlixProfileManager::getGameID() {
+    return settings().gameId;
+}
+
+void VorlixProfileManager::setTestMode(bool on) {
+    if (!on) return;
+    auto* config = engine::Config::getInstance();
+    settings().baseUrl = config->getString("profileTestBaseUrl");
+    settings().baseUrlGiven = true;
+    settings().gameId = config->getString("profileTestGameId");
+    updateUrls();
+}
+
+void VorlixProfileManager::setBaseUrl(const std::string& baseUrl) {
+    settings().baseUrl = baseUrl;
+    settings().baseUrlGiven = true;
+    updateUrls();
+}
+
+std::string VorlixProfileManager::getBaseUrl() {
+    std::string base = settings().baseUrlGiven
+                           ? settings().baseUrl
+                           : engine::Config::getInstance()->getString("profileBaseUrl");
+    return withTrailingSlash(base);
+}
+
+void VorlixProfileManager::updateUrls() {
+    Settings& s = settings();
+    const std::string base = getBaseUrl();
+    s.anonymousProfileUrl = base + "apps/" + s.gameId + "/user";
+    s.profileUpdateUrl = base + "apps/user";
+    s.loginUrl = base + "apps/user/login";
+    s.scoreUrl = base + "apps/score/" + s.gameId;
+    s.leaderboardUrl = s.scoreUrl;
+    s.urlsBuilt = true;
+}
+
+bool VorlixProfileManager::isSafeBaseUrl(const std::string& url) {
+    std::string lower;
+    for (unsigned char c : url) lower += static_cast<char>(std::tolower(c));
+    if (lower.rfind("https://", 0) == 0) return lower.size() > 8;
+    if (lower.rfind("http://", 0) != 0) return false;
+    const std::string authority = lower.substr(7, lower.find_first_of("/?#", 7) - 7);
+    if (authority.find('@') != std::string::npos) return false;  // user info hides the host
+    std::string host;
+    if (authority.rfind("[::1]", 0) == 0) {
+        host = "[::1]";
+        if (authority.size() > 5 && authority[5] != ':') return false;
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+std::string VorlixProfileManager::getAnonymousProfileUrl() {
+    ensureUrls();
+    return settings().anonymousProfileUrl;
+}
+std::string VorlixProfileManager::getProfileUpdateUrl() {
+    ensureUrls();
+    return settings().profileUpdateUrl;
+}
+std::string VorlixProfileManager::getLoginUrl() {
+    ensureUrls();
+    return settings().loginUrl;
+}
+std::string VorlixProfileManager::getScoreUrl() {
+    ensureUrls();
+    return settings().scoreUrl;
+}
+std::string VorlixProfileManager::getLeaderboardUrl() {
+    ensureUrls();
+    return settings().leaderboardUrl;
+}
+
+void VorlixProfileManager::post(const std::string& url, const std::string& form,
+                                bool withUserAgent) {
+    if (refuseUnsafe(url)) return;
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(url);
+    request->setRequestType(HttpRequest::Type::POST);
+    request->setRequestData(form.data(), form.size());
+    request->setTag(url);
+    // The client removes line breaks: the agent comes from outside and cannot add a header.
+    if (withUserAgent) request->setHeaders({"user-agent:" + profile_->getUserAgent()});
+    sendToServer(request);
+}
+
+void VorlixProfileManager::createAnonymousProfile() {
+    post(getAnonymousProfileUrl(),
+         formBody({{"gameId", getGameID()},
+                   {"pushId", profile_->getPushId()},
+                   {"pushRegId", profile_->getPushRegId()},
+                   {"publisherId", engine::Config::getInstance()->getString("publisher")}}),
+         true);
+}
+
+void VorlixProfileManager::userLogin(bool uploadScore) {
+    post(getLoginUrl(),
+         formBody({{"userId", profile_->getID()},
+                   {"gameId", getGameID()},
+                   {"pushId", profile_->getPushId()},
+                   {"pushRegId", profile_->getPushRegId()}}),
+         true);
+    // Set after sending: when two logins are in flight, the latest call decides.
+    uploadScoreAfterLogin_ = uploadScore;
+}
+
+void VorlixProfileManager::updateVorlixProfile() {
+    // The social-network id is not sent.
+    post(getProfileUpdateUrl(),
+         formBody({{"gameId", getGameID()},
+                   {"firstName", profile_->getFirstName()},
+                   {"lastName", profile_->getLastName()},
+                   {"email", profile_->getEmail()},
+                   {"picture", profile_->getPicture()},
+                   {"userName", profile_->getUserName()},
+                   {"gender", profile_->getGender()},
+                   {"location", profile_->getLocation()},
+                   {"pushId", profile_->getPushId()},
+                   {"pushRegId", profile_->getPushRegId()},
+                   {"gp_id", profile_->getGoogleId()}}),
+         true);
+}
+
+void VorlixProfileManager::uploadGooglePlayProfile(const bridge::BridgeValue& params) {
+    profile_->setGoogleId(params.getText("userID"));
+    profile_->setFirstName(params.getText("firstname"));
+    profile_->setLastName(params.getText("lastname"));
+    profile_->setUserName(params.getText("name"));
+    profile_->setEmail(params.getText("email"));
+    profile_->setGender(params.getText("Gender"));
+    profile_->setLocation(params.getText("Location"));
+    profile_->setPicture(params.getText("image"));
+    profile_->saveData();
+    updateVorlixProfile();
+}
+
+void VorlixProfileManager::fetchDetailsFBCallback(const std::string& json) {
+    rapidjson::Document record;
+    if (parseJson(json, record) && record.IsObject()) {
+        profile_->setFirstName(textOf(record, "first_name"));
+        profile_->setLastName(textOf(record, "last_name"));
+        profile_->setUserName(textOf(record, "name"));
+        profile_->setEmail(textOf(record, "email"));
+        profile_->setGender(textOf(record, "gender"));
+        profile_->setFacebookID(textOf(record, "id"));
+        if (record.HasMember("location")) profile_->setLocation(textOf(record["location"], "name"));
+        if (record.HasMember("picture")) {
+            const rapidjson::Value& picture = record["picture"];
+            const bool hasData = picture.IsObject() && picture.HasMember("data");
+            profile_->setPicture(hasData ? textOf(picture["data"], "url") : "");
+        }
+    } else {
+        engine::log("VorlixProfileManager: social-network record is not a JSON object");
+    }
+    profile_->saveData();
+    updateVorlixProfile();
+}
+
+void VorlixProfileManager::doAfterGPGSLogin() {
+    if (GPGSManager::isSignedIn)
+        bridge::JavaBridge::getInstance()->sendMessage("connectGApiClient",
+                                                       bridge::BridgeValue::dictionary());
+}
+
+void VorlixProfileManager::updateScore(int score) {
+    post(getScoreUrl(), "score=" + std::to_string(score), false);
+}
+
+void VorlixProfileManager::fetchLeaderboard(int offset, int limit) {
+    const std::string url = getLeaderboardUrl();
+    if (refuseUnsafe(url)) return;
+    char query[64];
+    std::snprintf(query, sizeof query, "?offset=%d&limit=%d", offset, limit);
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(url + query);
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setTag(url);
+    sendToServer(request);
+}
+
+// Network failures are dropped without a trace: nothing stored, nothing posted, nothing retried.
+void VorlixProfileManager::onHttpRequestCompleted(engine::HttpClient*,
+                                                  engine::HttpResponse* response) {
+    if (!response || !response->isSucceed() || !response->getHttpRequest()) return;
+    const HttpRequest* request = response->getHttpRequest();
+    const std::string& tag = request->getTag();
+    const bool isPost = request->getRequestType() == HttpRequest::Type::POST;
+    const std::vector<char>* data = response->getResponseData();
+    const std::string body = data ? std::string(data->begin(), data->end()) : std::string();
+
+    ensureUrls();
+    const Settings& s = settings();
+    if (tag == s.anonymousProfileUrl)
+        handleAnonProfileResponse(body);
+    else if (tag == s.profileUpdateUrl)
+        handleProfileUpdate(body);
+    else if (tag == s.loginUrl)
+        handleUserLogin(body);
+    else if (tag == s.scoreUrl && isPost)
+        handleUpdateScore(body);
+    else if (tag == s.leaderboardUrl && !isPost)
+        handleFetchLeaderboard(body);
+}
+
+void VorlixProfileManager::handleAnonProfileResponse(const std::string& body) {
+    rapidjson::Document doc;
+    if (!parseJson(body, doc) || !isSuccess(doc)) return;
+    const std::string userId = textOf(doc, "userId");
+    const std::string userName = textOf(doc, "userName");
+    if (!userId.empty()) profile_->setID(userId);
+    if (!userName.empty()) profile_->setUserName(userName);
+    profile_->saveData();
+    userLogin(false);
+}
+
+void VorlixProfileManager::handleUserLogin(const std::string& body) {
+    rapidjson::Document doc;
+    if (!parseJson(body, doc) || !isSuccess(doc)) return;
+    if (uploadScoreAfterLogin_)
+        updateScore(engine::UserDefault::getInstance()->getIntegerForKey("HScore", 0));
+    uploadScoreAfterLogin_ = false;
+}
+
+void VorlixProfileManager::handleProfileUpdate(const std::string& body) {
+    rapidjson::Document doc;
+    if (!parseJson(body, doc) || !isSuccess(doc)) return;
+    if (!doc.HasMember("newUserId")) {
+        userLogin(true);
+        return;
+    }
+    const std::string newUserId = textOf(doc, "newUserId");  // not a string counts as empty
+    if (newUserId.empty()) return;
+    profile_->setID(newUserId);
+    profile_->saveData();
+    userLogin(true);
+}
+
+void VorlixProfileManager::handleUpdateScore(const std::string& body) {
+    rapidjson::Document doc;
+    if (!parseJson(body, doc) || !isSuccess(doc)) return;
+    postEvent(kScoresUploadedEvent, nullptr);
+}
+
+// The document lives only while the event is dispatched: listeners copy what they need.
+void VorlixProfileManager::handleFetchLeaderboard(const std::string& body) {
+    rapidjson::Document doc;
+    if (!parseJson(body, doc)) return;
+    postEvent(kLeaderboardFetchedEvent, &doc);
+}

@@ -1,0 +1,88 @@
+// The client of the maker's profile and score server: an anonymous identity for a new
+// installation, a log-in at every start, profile updates, the score upload and leaderboard pages,
+// over the engine's HTTP client with form bodies and JSON answers. What it learns goes into
+// UserProfile. One instance, started once per run (see isVorlixInitialized); main thread only.
+#pragma once
+
+#include <string>
+
+#include "platform/bridge/BridgeValue.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
+
+class UserProfile;
+
+class VorlixProfileManager {
+  public:
+    // The first call makes the client, which at once asks for an anonymous profile (no id yet)
+    // or logs in.
+    static VorlixProfileManager* getInstance();
+    // Tests: forgets the client (answers still on their way are dropped), clears the started
+    // flag and goes back to the configured addresses with an empty game id.
+    static void destroyInstance();
+
+    // Whether the client has been started in this run; its starters set it before starting it.
+    static bool isVorlixInitialized();
+    static void setVorlixInitialized(bool started);
+
+    static void setGameID(const std::string& gameId);
+    static std::string getGameID();
+    // On: the test server's address and game id from then on. Off: no change.
+    static void setTestMode(bool on);
+    // Replaces the configured base address ("profileBaseUrl"); tests point it at a loopback
+    // server. Only https addresses, or http on this machine, are used (see isSafeBaseUrl).
+    static void setBaseUrl(const std::string& baseUrl);
+    static std::string getBaseUrl();
+    static void updateUrls();
+    // https anywhere, or http to 127.0.0.1 / localhost: the requests carry the player's name,
+    // e-mail and session cookies.
+    static bool isSafeBaseUrl(const std::string& baseUrl);
+
+    // The URL table.
+    static std::string getAnonymousProfileUrl();
+    static std::string getProfileUpdateUrl();
+    static std::string getLoginUrl();
+    static std::string getScoreUrl();
+    static std::string getLeaderboardUrl();
+
+    void createAnonymousProfile();
+    void userLogin(bool uploadScore);
+    void updateVorlixProfile();
+    // Copies a Play Games account ("userID", "firstname", "lastname", "name", "email", "Gender",
+    // "Location", "image"; a missing key empties its field), saves, sends a profile update.
+    void uploadGooglePlayProfile(const bridge::BridgeValue& params);
+    // Copies a social-network user record, saves, sends a profile update (also when the text
+    // does not parse).
+    void fetchDetailsFBCallback(const std::string& json);
+    void doAfterGPGSLogin();
+    void updateScore(int score);
+    void fetchLeaderboard(int offset, int limit);
+    void doAfterFBLogin() {}
+    void fetchFriendsScores() {}
+
+    // The one completion handler of every request.
+    void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+
+    bool isUploadScoreAfterLogin() const { return uploadScoreAfterLogin_; }
+
+    static constexpr const char* kScoresUploadedEvent = "SCORES_UPLOADED_EVENT";
+    static constexpr const char* kLeaderboardFetchedEvent = "LEADERBOARD_FETCHED_EVENT";
+
+  private:
+    VorlixProfileManager() = default;
+    void init();
+    // POST of a form to url, tagged with url; the user-agent header when withUserAgent.
+    void post(const std::string& url, const std::string& form, bool withUserAgent);
+
+    void handleAnonProfileResponse(const std::string& body);
+    void handleUserLogin(const std::string& body);
+    void handleProfileUpdate(const std::string& body);
+    void handleUpdateScore(const std::string& body);
+    void handleFetchLeaderboard(const std::string& body);
+
+    UserProfile* profile_ = nullptr;
+    bool uploadScoreAfterLogin_ = false;
+};

@@ -1,0 +1,18 @@
+#include "platform/bridge/StandInJavaSide.h"
+
+#include <memory>
+
+#include "platform/bridge/JavaBridge.h"
+
+namespace bridge {
+
+void StandInJavaSide::receiveFromNative(const std::string& envelope) {
+    std::string name;
+    std::shared_ptr<const BridgeValue> params;
+    if (!JavaBridge::decodeEnvelope(envelope, name, params) || name != "fetchUserAgent") return;
+    BridgeValue answer = BridgeValue::dictionary();
+    answer.set("user-agent", userAgent_);
+    JavaBridge::getInstance()->receiveMessage(JavaBridge::encodeEnvelope("setUserAgent", &answer));
+}
+
+}  // namespace bridge

@@ -1,0 +1,39 @@
+// Plug-ins by name: a factory per name, and the one object made for each name on its first load.
+// "OneSignalPush" (the push plug-in) is known from the start. Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/push/PluginProtocol.h"
+
+namespace push {
+
+class PushPlugin;
+
+class PluginRegistry {
+  public:
+    using Factory = std::function<std::unique_ptr<PluginProtocol>()>;
+
+    static PluginRegistry* getInstance();
+
+    // Replaces the factory of that name; a plug-in already loaded under it stays until unloaded.
+    void registerPlugin(const std::string& name, Factory factory);
+    // The plug-in of that name, made on the first call; null (logged) for an unknown name.
+    PluginProtocol* loadPlugin(const std::string& name);
+    // loadPlugin, as a push plug-in; null when it is none.
+    PushPlugin* loadPushPlugin(const std::string& name);
+    // Tests: destroys every loaded plug-in and restores the built-in factories.
+    void reset();
+
+  private:
+    PluginRegistry();
+    void registerBuiltIns();
+
+    std::map<std::string, Factory> factories_;
+    std::map<std::string, std::unique_ptr<PluginProtocol>> loaded_;
+};
+
+}  // namespace push

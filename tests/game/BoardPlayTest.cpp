@@ -1,0 +1,231 @@
+// Shots on small boards: swapping, aiming and bounces, lost shots at the end of the shots, the hit
+// in list order, the linking radius, the start bubble in its group, pops of n with their sounds
+// and 15 n points, drops with the extra 10 past the ninth visited bubble, anchors falling and
+// colours leaving play.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BoardFixture.h"
+
+using engine::Vec2;
+
+namespace {
+
+const Vec2 kStraightUp(540, 1500);
+
+class BoardPlayTest : public BoardTest {};
+
+TEST_F(BoardPlayTest, TappingThePreviewSwapsTheTwoCodes) {
+    ASSERT_TRUE(start(901));
+    ASSERT_TRUE(stepUntilReady());
+    board->getCurrentBubble()->changeBubbleColor(1);
+    board->getNextBubble()->changeBubbleColor(3);
+    tap(board->getNextBubble()->getPosition());
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), 3);
+    EXPECT_EQ(board->getNextBubble()->getBubbleColor(), 1);
+    EXPECT_FALSE(board->isShootingNow());
+    // Just below the bottom strip, away from the preview and the arrow: nothing.
+    tap(Vec2(900, 199));
+    EXPECT_FALSE(board->isShootingNow());
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), 3);
+}
+
+TEST_F(BoardPlayTest, ShotRisesFortyFivePerFrameAndBouncesAtTheSide) {
+    ASSERT_TRUE(start(907));
+    ASSERT_TRUE(stepUntilReady());
+    Bubble* shot = board->getCurrentBubble();
+    // 45 degrees to the upper right: the board node sits 94 below the screen.
+    tap(Vec2(1040, 641));
+    ASSERT_TRUE(board->isShootingNow());
+    EXPECT_FLOAT_EQ(board->getStepX(), 45.f);
+    frames(1);
+    EXPECT_EQ(shot->getPosition(), Vec2(585, 280));
+    int guard = 0;
+    while (shot->getPositionX() < 1080 - 47 && guard++ < 40) frames(1);
+    EXPECT_FLOAT_EQ(board->getStepX(), 45.f);
+    frames(1);
+    EXPECT_FLOAT_EQ(board->getStepX(), -45.f);
+}
+
+TEST_F(BoardPlayTest, LostShotsWithTwoAndThenOneShotLeft) {
+    ASSERT_TRUE(start(907));  // two shots
+    ASSERT_TRUE(stepUntilReady());
+    Bubble* preview = board->getNextBubble();
+    ASSERT_TRUE(fire(kStraightUp));
+    EXPECT_EQ(record.lost, 1);
+    EXPECT_EQ(board->getMovesLeft(), 1);
+    EXPECT_EQ(board->getCurrentBubble(), preview);
+    EXPECT_EQ(record.loads.back(), std::make_pair(preview->getBubbleColor(), 0));
+    ASSERT_TRUE(stepUntilReady());
+
+    ASSERT_TRUE(fire(kStraightUp));
+    EXPECT_EQ(record.lost, 2);
+    EXPECT_EQ(board->getMovesLeft(), 0);
+    EXPECT_FALSE(board->getCanShoot());
+    EXPECT_EQ(board->getMainNode()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(record.loads.size(), 1u) << "nothing is loaded after the last shot";
+    frames(1);
+    EXPECT_TRUE(board->isGameEnded());
+    EXPECT_EQ(hud->getEndings(), std::vector<std::string>{"callGameOver"});
+    EXPECT_EQ(soundsPlayed("sound/pop.aac"), 0);
+}
+
+TEST_F(BoardPlayTest, OneShotLevelLoadsAShooterWithoutAPreviewAndEnds) {
+    ASSERT_TRUE(start(908));
+    ASSERT_TRUE(stepUntilReady());
+    EXPECT_NE(board->getCurrentBubble(), nullptr);
+    EXPECT_EQ(board->getNextBubble(), nullptr);
+    ASSERT_TRUE(fire(kStraightUp));
+    frames(1);
+    EXPECT_TRUE(board->isGameEnded());
+    EXPECT_EQ(hud->getEndings(), std::vector<std::string>{"callGameOver"});
+}
+
+TEST_F(BoardPlayTest, FirstBubbleInListOrderIsTheHitEvenWhenALaterOneIsNearer) {
+    // twohits.csb: bubble_1 (460, 1760) and bubble_2 (540, 1800) both touch the rising shot at
+    // (540, 1720), the second nearer. Snapped beside bubble_1 the shot ends at its lower right
+    // (its right cell is inside bubble_2); beside bubble_2 it would end at (587, 1719.16).
+    ASSERT_TRUE(start(909));
+    ASSERT_TRUE(stepUntilReady());
+    ASSERT_TRUE(fire(kStraightUp));
+    EXPECT_EQ(record.snaps, 1);
+    EXPECT_FLOAT_EQ(record.lastSnap.x, 507.f);
+    EXPECT_NEAR(record.lastSnap.y, 1760 - 47 * 1.72, 0.01);
+}
+
+TEST_F(BoardPlayTest, LinksReachTwoAndThreeQuarterRadii) {
+    ASSERT_TRUE(start(903));
+    Bubble* a = board->getBubbles().at(0);
+    Bubble* b = board->getBubbles().at(1);
+    struct Case {
+        float dx, dy;
+        bool linked;
+    };
+    for (const Case& c : {Case{94, 0, true}, Case{47, 80.84f, true}, Case{129.25f, 0, true},
+                          Case{129.3f, 0, false}, Case{0, 161.68f, false}}) {
+        b->setPosition(a->getPositionX() + c.dx, a->getPositionY() + c.dy);
+        board->arrangeLinkedBubbles();
+        EXPECT_EQ(a->getLinkedBubbles().contains(b), c.linked) << c.dx << ", " << c.dy;
+        EXPECT_EQ(b->getLinkedBubbles().contains(a), c.linked) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(BoardPlayTest, StartBubbleJoinsItsGroupOnlyWhenReachedBack) {
+    ASSERT_TRUE(start(902));  // a row of ten, 94 apart
+    const auto& row = board->getBubbles();
+    struct Case {
+        std::vector<int> sameColour;  // row places of colour 1 besides the start (place 4)
+        std::vector<int> group;       // expected, in discovery order
+    };
+    for (const Case& c : {Case{{}, {}}, Case{{5}, {5, 4}}, Case{{3, 5}, {3, 5, 4}}}) {
+        for (Bubble* b : row) b->changeBubbleColor(2);
+        row.at(4)->changeBubbleColor(1);
+        for (int i : c.sameColour) row.at(i)->changeBubbleColor(1);
+        engine::RefVector<Bubble> group = board->findMatchingBubbles(row.at(4));
+        std::vector<int> places;
+        for (Bubble* g : group) places.push_back(static_cast<int>(row.getIndex(g)));
+        EXPECT_EQ(places, c.group);
+    }
+}
+
+struct PopCase {
+    int size;   // of the group with the shot
+    int first;  // row places of the run of the shot's colour
+    int last;
+    const char* sound;
+};
+
+class PopTest : public BoardTest, public ::testing::WithParamInterface<PopCase> {};
+
+TEST_P(PopTest, GroupOfNScoresFifteenNWithItsSound) {
+    const PopCase& c = GetParam();
+    ASSERT_TRUE(start(902));
+    // The shot rises at x 540, hits place 5 (530, 1800) and snaps between places 5 and 6.
+    const auto& row = board->getBubbles();
+    for (size_t j = 0; j < row.size(); ++j)
+        row.at(j)->changeBubbleColor(
+            static_cast<int>(j) >= c.first && static_cast<int>(j) <= c.last ? 1 : 2);
+    ASSERT_TRUE(stepUntilReady());
+    board->getCurrentBubble()->changeBubbleColor(1);
+    ASSERT_TRUE(fire(kStraightUp));
+    ASSERT_EQ(record.snaps, 1);
+    if (c.size < 3) {
+        EXPECT_TRUE(record.pops.empty());
+        EXPECT_TRUE(record.scores.empty());
+        EXPECT_TRUE(record.falls.empty());
+        EXPECT_EQ(board->getColorsInPlay(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(board->getBubbles().size(), 11u);
+        return;
+    }
+    ASSERT_EQ(record.pops, std::vector<int>{c.size});
+    ASSERT_GE(record.scores.size(), static_cast<size_t>(c.size + 1));
+    std::vector<int> expected(static_cast<size_t>(c.size), 10);
+    expected.push_back(5 * c.size);
+    EXPECT_EQ(std::vector<int>(record.scores.begin(), record.scores.begin() + c.size + 1),
+              expected);
+    EXPECT_EQ(soundsPlayed(c.sound), 1);
+    EXPECT_EQ(soundsPlayed(c.size < 10 ? "sound/bursting_2.mp3" : "sound/bursting_1.mp3"), 0);
+    EXPECT_EQ(hud->getCelebrations(), c.size >= 10 ? 1 : 0);
+    EXPECT_EQ(hud->getTotalScore(), record.total());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PopTest,
+                         ::testing::Values(PopCase{2, 5, 5, ""},
+                                           PopCase{3, 5, 6, "sound/bursting_1.mp3"},
+                                           PopCase{4, 4, 6, "sound/bursting_1.mp3"},
+                                           PopCase{9, 2, 9, "sound/bursting_1.mp3"},
+                                           PopCase{10, 1, 9, "sound/bursting_2.mp3"}),
+                         [](const ::testing::TestParamInfo<PopCase>& info) {
+                             return "of" + std::to_string(info.param.size);
+                         });
+
+TEST_F(BoardPlayTest, PopDropsTheCutOffBubblesWithTheirScoresAndColoursLeavePlay) {
+    // drop.csb, in list order: the row (352, 446, 540) and a lone anchor Z (634) on the top
+    // line, a chain of twelve hanging from the row's left end, and an anchored cluster of three.
+    ASSERT_TRUE(start(901));
+    const auto& bubbles = board->getBubbles();
+    ASSERT_EQ(bubbles.size(), 19u);
+    for (size_t i = 0; i < bubbles.size(); ++i)
+        bubbles.at(i)->changeBubbleColor(i < 3 ? 2 : i == 3 ? 3 : i < 16 ? 1 : 4);
+    Bubble* z = bubbles.at(3);
+    engine::RefPtr<Bubble> keepZ(z);
+    ASSERT_TRUE(stepUntilReady());
+    board->getCurrentBubble()->changeBubbleColor(2);
+    Bubble* preview = board->getNextBubble();
+    preview->changeBubbleColor(2);
+
+    ASSERT_TRUE(fire(kStraightUp));
+    ASSERT_EQ(record.pops, std::vector<int>{4});
+    // 4 pops, then from the end of the list: the cluster (held, visited 1 to 3), the chain from
+    // its last bubble (visited 4 to 15), Z (visited 16); past the ninth each adds 10.
+    std::vector<int> expected{10, 10, 10, 10, 20};
+    for (int i = 4; i <= 16; ++i) {
+        if (i > 9) expected.push_back(10);
+        expected.push_back(5);
+    }
+    EXPECT_EQ(record.scores, expected);
+    EXPECT_EQ(hud->getTotalScore(), 195);
+    ASSERT_EQ(record.falls.size(), 13u);
+    EXPECT_EQ(record.falls.back().code, 3) << "the lone anchor falls last";
+    EXPECT_FALSE(board->getBubbles().contains(z));
+    EXPECT_EQ(board->getBaseBubbles().size(), 3u);
+    EXPECT_EQ(board->getBubbles().size(), 3u);
+    EXPECT_EQ(soundsPlayed("sound/bursting_1.mp3"), 1);
+
+    // Only colour 4 is left: the promoted preview of colour 2 is recoloured, the new one drawn
+    // from what is left.
+    EXPECT_EQ(board->getColorsInPlay(), std::vector<int>{4});
+    EXPECT_EQ(board->getCurrentBubble(), preview);
+    EXPECT_EQ(preview->getBubbleColor(), 4);
+    ASSERT_NE(board->getNextBubble(), nullptr);
+    EXPECT_EQ(board->getNextBubble()->getBubbleColor(), 4);
+    EXPECT_EQ(board->getMovesLeft(), 9);
+
+    // The fallen bubbles fall through the pots and off the screen, and are let go.
+    frames(600);
+    EXPECT_EQ(z->getParent(), nullptr);
+    EXPECT_EQ(z->getReferenceCount(), 1u) << "only this test still holds the fallen anchor";
+}
+
+}  // namespace
