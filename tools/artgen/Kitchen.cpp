@@ -19,7 +19,7 @@ namespace {
 constexpr int W = 1080;
 constexpr int H = 1920;
 // The counter's top edge: the pots stand on it, the shooter sits in front of it.
-constexpr double kCounterTop = 1650;
+constexpr double kCounterTop = 1770;
 
 void vignette(cairo_t* cr, double strength) {
     radialSource(cr, W / 2.0, H * 0.42, H * 0.3, W / 2.0, H * 0.45, H * 0.75,
@@ -261,13 +261,13 @@ void kitchenScene(cairo_t* cr, bool withCook, uint32_t seed) {
     // steam from the big pot
     Random steam(seed + 3);
     for (int i = 0; i < 14; ++i) {
-        double x = W / 2.0 + steam.range(-160, 160), y = 1260 - steam.range(0, 380);
+        double x = W / 2.0 + steam.range(-160, 160), y = 1380 - steam.range(0, 380);
         double r = steam.range(60, 130);
         radialSource(cr, x, y, 0, x, y, r, {{0, hex(0xffffff, 0.35)}, {1, hex(0xffffff, 0)}});
         cairo_arc(cr, x, y, r, 0, 2 * kPi);
         cairo_fill(cr);
     }
-    bubbleFountain(cr, W / 2.0, 1200, withCook ? 560 : 420, seed + 4, withCook ? 24 : 28);
+    bubbleFountain(cr, W / 2.0, 1320, withCook ? 560 : 420, seed + 4, withCook ? 24 : 28);
     // the big pot on the counter
     cairo_save(cr);
     const double scale = 2.6;
@@ -277,7 +277,7 @@ void kitchenScene(cairo_t* cr, bool withCook, uint32_t seed) {
     cairo_restore(cr);
     if (withCook) {
         cairo_save(cr);
-        cairo_translate(cr, 700, 1180);
+        cairo_translate(cr, 700, 1290);
         cairo_scale(cr, 0.95, 0.95);
         paintCook(cr, CookMood::Wave);
         cairo_restore(cr);
@@ -341,7 +341,7 @@ bool drawMapBackground(const std::string& dir) {
     setColor(cr, hex(0xfff8ec));
     cairo_paint(cr);
     const double check = 80;  // 1920 is a whole number of checks
-    setColor(cr, hex(0xd9473a, 0.42));
+    setColor(cr, hex(0xd9473a, 0.3));
     for (double x = 0; x < W; x += 2 * check) {
         cairo_rectangle(cr, x, 0, check, H);
     }
@@ -349,7 +349,7 @@ bool drawMapBackground(const std::string& dir) {
     for (double y = 0; y < H; y += 2 * check) {
         cairo_rectangle(cr, 0, y, W, check);
     }
-    setColor(cr, hex(0xd9473a, 0.42));
+    setColor(cr, hex(0xd9473a, 0.3));
     cairo_fill(cr);
     // woven threads
     cairo_set_line_width(cr, 1);

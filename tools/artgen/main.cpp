@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include "tools/artgen/Jobs.h"
 
 int main(int argc, char** argv) {
@@ -52,6 +55,10 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < threadCount; ++t) threads.emplace_back(worker);
     for (auto& thread : threads) thread.join();
+
+    // Hand back the font and glyph caches, so that leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
 
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
