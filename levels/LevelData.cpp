@@ -126,8 +126,10 @@ void LevelData::readFile(const std::string& fileName) {
                     fileName.c_str());
         return;
     }
+    // A byte-order mark that an editor left in front is not part of the JSON text.
+    size_t start = fileText_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     rapidjson::Document document;
-    document.Parse(fileText_.data(), fileText_.size());
+    document.Parse(fileText_.data() + start, fileText_.size() - start);
     if (document.HasParseError()) {
         engine::log(
             "LevelData: %s is not valid JSON (%s at offset %zu); the level keeps its "
