@@ -34,7 +34,7 @@ struct Run {
 bool readRun(const DesktopOptions& options, Run* run) {
     if (!options.getInt("--level", 0, &run->level)) return false;
     if (options.has("--level") && run->level < 1) {
-        fprintf(stderr, "kolbaro: --level wants a level number from 1\n");
+        fprintf(stderr, "kolbaro: --level wants 1 to 60\n");
         return false;
     }
     if (options.has("--size") && !parseSize(options.get("--size"), &run->width, &run->height)) {
