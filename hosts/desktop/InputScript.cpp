@@ -1,6 +1,7 @@
 #include "hosts/desktop/InputScript.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -8,7 +9,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
 
 namespace desktop {
 
@@ -43,12 +43,15 @@ engine::Node* findVisible(engine::Node* node, const std::string& name) {
 }  // namespace
 
 bool InputScript::load(const std::string& path) {
-    std::string text;
-    if (!engine::FileUtils::getInstance()->getContents(path, text)) {
+    // A path from the command line, relative to the working directory, not an asset name.
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    if (!file) {
         engine::log("kolbaro: script %s cannot be read", path.c_str());
         return false;
     }
-    return parse(text, path);
+    if (file.peek() != std::ifstream::traits_type::eof()) text << file.rdbuf();
+    return parse(text.str(), path);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& name) {

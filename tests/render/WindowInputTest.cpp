@@ -1,18 +1,27 @@
 // The window's input: mouse clicks and finger touches at window points reach the game as touches
 // at the design points exact fit gives, at any window size; Escape and Backspace are the back
-// key; closing the window ends the director. Runs on SDL's off-screen video driver.
+// key; closing the window ends the director; a click fires the board's shot at the design point
+// under the mouse. Runs on SDL's off-screen video driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "TempDir.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/render/WindowRenderView.h"
+#include "game/BubbleMain.h"
+#include "levels/LevelData.h"
+#include "levels/LevelManager.h"
+#include "levels/VorlixLevelAssets.h"
+#include "platform/levels/LevelProgress.h"
 
 using engine::Director;
 using engine::KeyCode;
@@ -177,6 +186,66 @@ TEST_F(WindowInputTest, ClosingTheWindowEndsTheDirectorAtTheEndOfTheFrame) {
     Director::getInstance()->mainLoop(1.f / 60);
     EXPECT_TRUE(Director::getInstance()->isEnded());
     EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+}
+
+}  // namespace
+
+// The same path into the game itself: a click in the window fires the board's shot towards the
+// design point under the mouse.
+namespace {
+
+struct FireRecord : BubbleMain::Observer {
+    std::vector<Vec2> touches;
+    void onFire(Bubble*, const Vec2& touch, const Vec2&, float) override {
+        touches.push_back(touch);
+    }
+};
+
+TEST(WindowGameInputTest, ClickInTheWindowFiresTheShotAtTheDesignPointUnderTheMouse) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TempWritableDir dir;
+    auto* director = Director::getInstance();
+    director->reset();
+    LevelManager::destroyInstance();
+    progression::LevelProgress::destroyInstance();
+    progression::LevelProgress::getInstance()->initialize(VorlixLevelAssets::createInitialWorld());
+    srand48(5);
+    engine::random::seed(5);
+
+    auto* view = engine::WindowRenderView::create("Kolbaro", 540, 960);
+    ASSERT_NE(view, nullptr);
+    director->setRenderView(view);
+    view->setDesignResolutionSize(1080, 1920, engine::ResolutionPolicy::EXACT_FIT);
+    LevelManager::getInstance()->setPresentLevelID(1);
+    engine::Scene* game = BubbleMain::createSceneWithLevelData(LevelData::create(1));
+    director->runWithScene(game);
+    auto* board = dynamic_cast<BubbleMain*>(game->getChildByTag(BubbleMain::kBoardTag));
+    ASSERT_NE(board, nullptr);
+    FireRecord record;
+    board->setObserver(&record);
+    for (int i = 0; i < 600 && !board->isReadyToShoot(); ++i) director->mainLoop(1.f / 60);
+    ASSERT_TRUE(board->isReadyToShoot());
+
+    // A quarter across, a third down the window: (270, 1280) in design space.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 135;
+        event.button.y = 320;
+        SDL_PushEvent(&event);
+    }
+    view->pollEvents();
+    ASSERT_EQ(record.touches.size(), 1u);
+    expectPoint(record.touches[0], {270, 1280});
+    EXPECT_TRUE(board->isShootingNow());
+
+    board->setObserver(nullptr);
+    director->reset();
+    director->setRenderView(engine::RenderView::create("Kolbaro"));
+    engine::AutoreleasePool::getInstance()->clear();
+    LevelManager::destroyInstance();
+    progression::LevelProgress::destroyInstance();
 }
 
 }  // namespace
