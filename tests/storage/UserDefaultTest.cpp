@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "TempDir.h"
+#include "TempWritableDir.h"
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 

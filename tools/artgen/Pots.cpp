@@ -304,10 +304,13 @@ constexpr int kMapPot = 200;
 
 enum class MapPotState { Empty, Full, Cooking };
 
+// A puff of steam, white with a cool grey rim so it shows on light ground too.
 void steamPuff(cairo_t* cr, double x, double y, double r, double alpha) {
-    radialSource(
-        cr, x, y, 0, x, y, r,
-        {{0, hex(0xffffff, alpha)}, {0.6, hex(0xffffff, alpha * 0.6)}, {1, hex(0xffffff, 0)}});
+    radialSource(cr, x, y, 0, x, y, r,
+                 {{0, hex(0xffffff, alpha)},
+                  {0.55, hex(0xf4f7fa, alpha * 0.8)},
+                  {0.8, hex(0x9aa8b4, alpha * 0.35)},
+                  {1, hex(0x9aa8b4, 0)}});
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
     cairo_fill(cr);
 }
