@@ -1,0 +1,68 @@
+// Falling bubbles and the pots: a bubble dropped over a pot splashes it once and falls through its
+// floor; after the game has ended the splash still shows but makes no sound.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/ui/Sprite.h"
+
+using engine::Vec2;
+
+namespace {
+
+class PotsTest : public BoardTest {
+  protected:
+    // A bubble at rest at the scene point, falling from the next frame on.
+    engine::RefPtr<Bubble> drop(const Vec2& scenePoint) {
+        engine::RefPtr<Bubble> b = Bubble::createWithColor(1);
+        board->getMainNode()->addChild(b.get(), 10);
+        b->setScenePosition(scenePoint);
+        b->addPhysics();
+        b->getPhysicsBody()->setVelocity(Vec2());
+        return b;
+    }
+    std::string splashShown(int pot) const {
+        auto* splash = dynamic_cast<engine::Sprite*>(board->getChildByTag(100 * pot));
+        return splash ? splash->getTextureName() : "no splash sprite";
+    }
+};
+
+TEST_F(PotsTest, BubbleOverAPotSplashesItOnceAndFallsThrough) {
+    ASSERT_TRUE(start(907));
+    engine::RefPtr<Bubble> b = drop(Vec2(540, 700));  // pot 3 stands at (540, 150)
+    float lowest = 700;
+    for (int i = 0; i < 240 && b->getParent(); ++i) {
+        frames(1);
+        if (b->getParent()) lowest = std::min(lowest, b->getScenePosition().y);
+    }
+    frames(60);  // the splash runs ten frames at 15 a second
+    EXPECT_EQ(soundsPlayed("sound/water_splash.mp3"), 1);
+    EXPECT_EQ(soundsPlayed("sound/pop.aac"), 0);
+    EXPECT_EQ(splashShown(3), "splash0009.png");
+    for (int other : {1, 2, 4, 5}) EXPECT_EQ(splashShown(other), "") << other;
+    EXPECT_LT(lowest, 0.f) << "the pot floor at y 150 must let the bubble through";
+    EXPECT_EQ(b->getParent(), nullptr) << "a bubble below the screen leaves the board";
+}
+
+TEST_F(PotsTest, TwoFallingBubblesThatMeetBounceWithAPop) {
+    ASSERT_TRUE(start(907));
+    engine::RefPtr<Bubble> low = drop(Vec2(760, 900));
+    engine::RefPtr<Bubble> high = drop(Vec2(760, 1100));
+    high->getPhysicsBody()->setVelocity(Vec2(0, -600));
+    frames(30);
+    EXPECT_GE(soundsPlayed("sound/pop.aac"), 1);
+}
+
+TEST_F(PotsTest, AfterTheGameHasEndedSplashesShowWithoutSound) {
+    ASSERT_TRUE(start(908));  // one shot
+    ASSERT_TRUE(stepUntilReady());
+    ASSERT_TRUE(fire(Vec2(540, 1500)));
+    frames(1);
+    ASSERT_TRUE(board->isGameEnded());
+    engine::RefPtr<Bubble> b = drop(Vec2(324, 700));  // pot 2
+    frames(120);
+    EXPECT_EQ(splashShown(2), "splash0009.png");
+    EXPECT_EQ(soundsPlayed("sound/water_splash.mp3"), 0);
+}
+
+}  // namespace
