@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "TempWritableDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/core/Scene.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "TempDir.h"
+#include "TempWritableDir.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
