@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     }
     if (headless) {
         // No window is opened; these keep SDL from looking for a display or a sound card.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     desktop::Run run;

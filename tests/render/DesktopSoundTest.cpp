@@ -134,6 +134,36 @@ TEST_F(DesktopSoundTest, MissingSoundPlaysNothingAndIsLoggedOnce) {
     EXPECT_EQ(countLines(capture, "sound/nomusic.aac"), 1);
 }
 
+// Every sound the game plays, by the names it plays them under: each is found through the search
+// paths and SDL_mixer reads it (the music as a stream, the rest as effects).
+TEST_F(DesktopSoundTest, EverySoundTheGameNamesExistsAndTheMixerReadsIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto backend = SdlAudioBackend::open();
+    ASSERT_TRUE(backend);
+    const char* const effects[] = {
+        "sound/pop.aac",        "sound/logosound.aac",    "sound/spark.aac", "sound/bursting_1.mp3",
+        "sound/bursting_2.mp3", "sound/water_splash.mp3", "sound/tick.mp3",  "sound/wow.mp3",
+        "sound/gee.mp3",        "sound/Oooo.mp3",         "sound/ahhh.mp3",  "sound/ohhh.mp3",
+        "sound/cheering.mp3",   "sound/fail.mp3",
+    };
+    for (const char* name : effects) {
+        std::string path = engine::FileUtils::getInstance()->fullPathForFilename(name);
+        ASSERT_FALSE(path.empty()) << name << " is missing";
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        EXPECT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
+        if (chunk) {
+            EXPECT_GT(chunk->alen, 0u) << name;
+            Mix_FreeChunk(chunk);
+        }
+    }
+    std::string music =
+        engine::FileUtils::getInstance()->fullPathForFilename("sound/game_sound.aac");
+    ASSERT_FALSE(music.empty());
+    Mix_Music* tune = Mix_LoadMUS(music.c_str());
+    EXPECT_NE(tune, nullptr) << Mix_GetError();
+    if (tune) Mix_FreeMusic(tune);
+}
+
 TEST_F(DesktopSoundTest, WithoutAnAudioDeviceTheGameRunsSilentToTheTitleMenu) {
     setenv("SDL_AUDIODRIVER", "no-such-device", 1);
     engine::LogCapture capture;

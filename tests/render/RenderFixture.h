@@ -27,7 +27,7 @@ class RenderTest : public ::testing::Test {
     static constexpr int kWidth = 540, kHeight = 960;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         auto* director = engine::Director::getInstance();
         director->reset();

@@ -1,7 +1,7 @@
 // The window's input: mouse clicks and finger touches at window points reach the game as touches
 // at the design points exact fit gives, at any window size; Escape and Backspace are the back
 // key; closing the window ends the director; a click fires the board's shot at the design point
-// under the mouse. Runs on SDL's off-screen video driver.
+// under the mouse. Runs on SDL's dummy video driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ namespace {
 class WindowInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         Director::getInstance()->reset();
         view = engine::WindowRenderView::create("Kolbaro", 540, 960);
         ASSERT_NE(view, nullptr);
@@ -202,7 +202,7 @@ struct FireRecord : BubbleMain::Observer {
 };
 
 TEST(WindowGameInputTest, ClickInTheWindowFiresTheShotAtTheDesignPointUnderTheMouse) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     TempWritableDir dir;
     auto* director = Director::getInstance();
     director->reset();
