@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
@@ -24,7 +25,8 @@ const char* const kUsage =
     "  for the back key; closing the window quits as the back key on the title menu does.\n"
     "\n"
     "  kolbaro --headless --screenshot FILE --frames N [...]\n"
-    "  Runs off-screen (no display, no sound card) and writes PNG screenshots:\n"
+    "  Runs off-screen and writes PNG screenshots; needs no display and no sound card (sound\n"
+    "  goes to SDL's dummy device unless SDL_AUDIODRIVER names another):\n"
     "    --screenshot FILE      a screenshot of the last frame (frame N of --frames)\n"
     "    --screenshot FILE@K    a screenshot of frame K; repeat for several points\n"
     "    --frames N             frames to run, 1/60 s each (default: the last screenshot's)\n"
@@ -40,7 +42,7 @@ const char* const kUsage =
     "  --data-dir DIR   where the game saves (default: a fresh temporary directory)\n"
     "  --language CODE  device language (en, ru, ...)\n"
     "  --config FILE    configuration overrides (JSON object of texts)\n"
-    "  --silent         no sound even with an audio device\n"
+    "  --silent         no sound at all (the engine's silent backend)\n"
     "  --quiet          no engine log lines on stderr\n";
 
 bool DesktopOptions::parse(const std::vector<std::string>& args) {
@@ -104,7 +106,8 @@ bool applyCommonOptions(const DesktopOptions& options) {
     }
     long long seed = 1;
     if (!options.getInt("--seed", 1, &seed)) return false;
-    srand48(seed);
+    srand48(seed);                                      // the colour draws
+    engine::random::seed(static_cast<unsigned>(seed));  // the physics
     if (options.has("--language"))
         engine::Application::setCurrentLanguageCode(options.get("--language"));
     if (options.has("--config") &&

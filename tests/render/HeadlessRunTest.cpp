@@ -75,6 +75,22 @@ TEST(HeadlessRunTest, SeveralScreenshotPointsAndTheLastFrameForm) {
     for (const char* name : {"a.png", "b.png", "last.png"}) expectPng(dir.file(name), 270, 480);
 }
 
+// A seeded game with scripted shots replays exactly: the same picture, byte for byte.
+TEST(HeadlessRunTest, SameSeedAndScriptGiveTheSameScreenshot) {
+    TempWritableDir dir;
+    std::ofstream(dir.file("shots.txt")) << "60 tap 400 1500\n150 tap 700 1500\n240 tap 200 1400\n";
+    std::string pictures[2];
+    for (int run = 0; run < 2; ++run) {
+        std::string file = dir.file("game" + std::to_string(run) + ".png");
+        Result result = kolbaro(dir, "--headless --level 1 --seed 9 --script " +
+                                         dir.file("shots.txt") + " --screenshot " + file + "@300");
+        ASSERT_EQ(result.status, 0) << result.err;
+        pictures[run] = readFile(file);
+    }
+    EXPECT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
 TEST(HeadlessRunTest, BadCommandLinesAreRefusedWithAMessage) {
     struct Case {
         const char* args;
@@ -90,6 +106,7 @@ TEST(HeadlessRunTest, BadCommandLinesAreRefusedWithAMessage) {
         {"--screenshot x.png", "--headless"},
         {"--headless --frames 5 --script /nonexistent/script.txt", "cannot be read"},
         {"--bogus", "unknown option"},
+        {"--headless --frames 5 --level 61", "1 to 60"},
     };
     TempWritableDir dir;
     for (const Case& c : cases) {
