@@ -10,7 +10,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "levels/VorlixLevelAssets.h"
+#include "online/PushHandlers.h"
+#include "online/VorlixProfileManager.h"
 #include "platform/levels/LevelProgress.h"
+#include "platform/push/PluginRegistry.h"
+#include "platform/push/PushPlugin.h"
 #include "platform/store/StoreController.h"
 #include "platform/store/StoreCore.h"
 #include "shell/Splash.h"
@@ -43,6 +47,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
     audio->setEffectsVolume(soundOn ? kEffectsVolumeOn : 0.f);
     audio->setBackgroundMusicVolume(soundOn ? kMusicVolumeOn : 0.f);
 
+    engine::Config* config = engine::Config::getInstance();
+    pushPlugin_ = push::PluginRegistry::getInstance()->loadPushPlugin("OneSignalPush");
+    if (pushPlugin_) {
+        pushPlugin_->init(config->getString("pushAppId"), config->getString("pushSenderId"),
+                          &AppDelegate::HandleReceivedNotification);
+        pushPlugin_->sendTag("publisher", config->getString("publisher"));
+    } else {
+        engine::log("AppDelegate: the push plug-in OneSignalPush is not available");
+    }
+
+    VorlixProfileManager::setGameID(config->getString("gameId"));
+
+    if (pushPlugin_) pushPlugin_->getIds(&onPushIdsReceived);
+
     initializeStorePlugin();
 
     director->setAnimationInterval(1.0 / 60.0);
@@ -59,10 +77,8 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::HandleReceivedNotification(const char* message, const char* additionalData,
-                                             bool /*isActive*/) {
-    engine::log("AppDelegate::HandleReceivedNotification");
-    engine::log("message: %s", message ? message : "");
-    engine::log("additionalData: %s", additionalData ? additionalData : "");
+                                             bool isActive) {
+    handleReceivedNotification(message, additionalData, isActive);
 }
 
 void AppDelegate::initializeStorePlugin() {

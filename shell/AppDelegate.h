@@ -5,6 +5,10 @@
 
 #include "engine/platform/Application.h"
 
+namespace push {
+class PushPlugin;
+}
+
 class AppDelegate : public engine::Application {
   public:
     AppDelegate();
@@ -21,4 +25,10 @@ class AppDelegate : public engine::Application {
     static constexpr const char* kCookieFile = "vorlix.txt";
     static constexpr float kEffectsVolumeOn = 0.7f;
     static constexpr float kMusicVolumeOn = 0.3f;
+
+    // The push plug-in loaded at launch; the plug-in registry owns it for the process's life.
+    push::PushPlugin* getPushPlugin() const { return pushPlugin_; }
+
+  private:
+    push::PushPlugin* pushPlugin_ = nullptr;
 };

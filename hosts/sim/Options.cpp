@@ -12,7 +12,8 @@
 
 namespace sim {
 
-const std::set<std::string> kCommonValued{"--seed", "--data-dir", "--language", "--config"};
+const std::set<std::string> kCommonValued{"--seed", "--data-dir", "--language", "--config",
+                                          "--profile-server"};
 const std::set<std::string> kCommonFlags{"--quiet"};
 
 bool Options::parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
@@ -77,6 +78,10 @@ bool applyCommonOptions(const Options& options) {
     engine::random::seed(static_cast<unsigned>(seed));
     if (options.has("--language"))
         engine::Application::setCurrentLanguageCode(options.get("--language"));
+    // Headless runs talk to no outside server: the profile server is a closed port on this
+    // machine unless one is named.
+    engine::Config::getInstance()->setOverride(
+        "profileBaseUrl", options.get("--profile-server", "http://127.0.0.1:9/"));
     if (options.has("--config") &&
         !engine::Config::getInstance()->loadOverrides(options.get("--config")))
         return false;

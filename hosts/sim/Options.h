@@ -26,7 +26,8 @@ class Options {
 
 // What every sub-command sets up before the game starts: the writable directory (--data-dir),
 // the random generators (--seed), quiet engine logs (--quiet), the device language (--language),
-// configuration overrides (--config FILE). Returns false on a bad value.
+// configuration overrides (--config FILE), the profile server's address (--profile-server URL,
+// a closed loopback port by default). Returns false on a bad value.
 bool applyCommonOptions(const Options& options);
 extern const std::set<std::string> kCommonValued;
 extern const std::set<std::string> kCommonFlags;

@@ -2,7 +2,9 @@
 // takes scripted input and prints what happens as JSON lines.
 #include <cstdio>
 
+#include "engine/network/HttpClient.h"
 #include "hosts/sim/Command.h"
+#include "platform/push/PluginRegistry.h"
 
 namespace sim {
 std::map<std::string, CommandInfo>& commands() {
@@ -20,5 +22,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto& command = sim::commands()[args[0]];
-    return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    int status = command.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    // Threads of the network client and the push plug-in stop before the libraries they use
+    // are torn down at exit.
+    engine::HttpClient::destroyInstance();
+    push::PluginRegistry::getInstance()->reset();
+    return status;
 }

@@ -3,10 +3,16 @@
 #include "TempWritableDir.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Config.h"
 #include "engine/storage/UserDefault.h"
+#include "online/VorlixProfileManager.h"
+#include "platform/levels/LevelProgress.h"
+#include "platform/push/PluginRegistry.h"
+#include "platform/store/StoreController.h"
 #include "shell/AppDelegate.h"
 #include "shell/Util.h"
 
@@ -18,8 +24,17 @@ class LaunchTest : public ::testing::Test {
     void SetUp() override {
         Director::getInstance()->reset();
         engine::AudioEngine::getInstance()->reset();
+        engine::Config::getInstance()->setOverride("profileBaseUrl", "http://127.0.0.1:9/");
     }
-    void TearDown() override { Director::getInstance()->reset(); }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        VorlixProfileManager::destroyInstance();
+        VorlixProfileManager::setVorlixInitialized(false);
+        push::PluginRegistry::getInstance()->reset();
+        progression::LevelProgress::destroyInstance();
+        store::StoreController::shutdown();
+        engine::Config::getInstance()->reset();
+    }
     TempWritableDir dir;
 };
 }  // namespace
@@ -52,6 +67,10 @@ TEST_F(LaunchTest, LaunchSetsTheDesignSpaceAndRunsTheSplash) {
     EXPECT_EQ(Director::getInstance()->getVisibleSize(), engine::Size(1080, 1920));
     EXPECT_DOUBLE_EQ(Director::getInstance()->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_FALSE(Director::getInstance()->isDisplayStats());
+    EXPECT_NE(app.getPushPlugin(), nullptr);
+    EXPECT_EQ(VorlixProfileManager::getGameID(),
+              engine::Config::getInstance()->getString("gameId"));
+    EXPECT_TRUE(progression::LevelProgress::getInstance()->isInitialized());
     ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
     // Outside the game scene neither game layer is found.
     EXPECT_EQ(Util::gameLayer(), nullptr);
@@ -74,6 +93,7 @@ TEST_F(LaunchTest, BackgroundPausesAndForegroundResumesExactlyWhereItWas) {
 TEST_F(LaunchTest, NotificationLogsItsTextsAndChangesNothing) {
     engine::LogCapture logs;
     AppDelegate::HandleReceivedNotification("Dinner is ready", "", true);
+    engine::drainMainThreadQueue();
     EXPECT_TRUE(logs.contains("message: Dinner is ready"));
     ASSERT_FALSE(logs.lines().empty());
     EXPECT_EQ(logs.lines().back(), "additionalData: ");
