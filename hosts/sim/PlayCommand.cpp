@@ -1,0 +1,342 @@
+// kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]:
+// opens the game scene of level N headless and prints what happens as JSON lines: "load",
+// "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "end" and "board" (once set
+// up, after every resolved shot with --boards, and last). Input comes from a script (tap X Y,
+// wait N, ready) or from the autoplay bot; without either the board is only set up.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/RenderView.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "game/BubbleMain.h"
+#include "hosts/sim/Command.h"
+#include "hosts/sim/EventLog.h"
+#include "hosts/sim/Options.h"
+#include "hosts/sim/PlayBot.h"
+#include "levels/GameHUD.h"
+#include "levels/LevelData.h"
+#include "shell/AppDelegate.h"
+#include "shell/Util.h"
+
+namespace sim {
+namespace {
+
+constexpr long long kFrameLimit = 60LL * 60 * 30;  // half an hour of game time
+constexpr int kReadyLimit = 900;                   // frames to wait for the board to be ready
+
+struct ScriptLine {
+    enum class Kind { TAP, WAIT, READY } kind;
+    float x = 0, y = 0;
+    long long frames = 0;
+};
+
+bool readScript(const std::string& file, std::vector<ScriptLine>& lines) {
+    std::ifstream in(file);
+    if (!in) {
+        fprintf(stderr, "kolbaro-sim: cannot read the script %s\n", file.c_str());
+        return false;
+    }
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        std::istringstream words(text);
+        std::string verb;
+        if (!(words >> verb) || verb[0] == '#') continue;
+        ScriptLine line{ScriptLine::Kind::READY};
+        bool good = true;
+        if (verb == "tap") {
+            line.kind = ScriptLine::Kind::TAP;
+            good = static_cast<bool>(words >> line.x >> line.y);
+        } else if (verb == "wait") {
+            line.kind = ScriptLine::Kind::WAIT;
+            good = static_cast<bool>(words >> line.frames) && line.frames >= 0;
+        } else if (verb != "ready") {
+            good = false;
+        }
+        std::string rest;
+        if (!good || (words >> rest)) {
+            fprintf(stderr, "kolbaro-sim: %s:%d: not a script line: %s\n", file.c_str(), number,
+                    text.c_str());
+            return false;
+        }
+        lines.push_back(line);
+    }
+    return true;
+}
+
+RawJson codeOrNull(Bubble* bubble) {
+    return {bubble ? std::to_string(bubble->getBubbleColor()) : "null"};
+}
+
+// Turns what the board reports into event lines.
+class PlayReporter : public BubbleMain::Observer {
+  public:
+    PlayReporter(EventLog& log, bool boards) : log_(log), boards_(boards) {}
+    void attach(BubbleMain* board, GameHUD* hud) {
+        board_ = board;
+        hud_ = hud;
+    }
+
+    void onLoad(Bubble* current, Bubble* next) override {
+        log_.emit("load", {{"current", codeOrNull(current)}, {"next", codeOrNull(next)}});
+    }
+    void onSwap(Bubble* current, Bubble* next) override {
+        log_.emit("swap", {{"current", codeOrNull(current)}, {"next", codeOrNull(next)}});
+    }
+    void onFire(Bubble* shot, const engine::Vec2& touch, const engine::Vec2& from,
+                float stepX) override {
+        ++fired_;
+        log_.emit("fire", {{"code", shot->getBubbleColor()},
+                           {"x", touch.x},
+                           {"y", touch.y},
+                           {"fromX", from.x},
+                           {"fromY", from.y},
+                           {"stepX", stepX}});
+    }
+    void onSnap(Bubble* shot) override {
+        log_.emit("snap", {{"code", shot->getBubbleColor()},
+                           {"x", shot->getPositionX()},
+                           {"y", shot->getPositionY()}});
+    }
+    void onPop(int size) override { log_.emit("pop", {{"size", size}}); }
+    void onFall(Bubble* bubble) override {
+        log_.emit("fall", {{"code", bubble->getBubbleColor()}});
+    }
+    void onScore(int points) override { log_.emit("score", {{"points", points}}); }
+    void onLost(Bubble*) override { log_.emit("lost"); }
+    void onResolved() override {
+        ++resolved_;
+        if (boards_) board();
+    }
+
+    void board() {
+        if (!board_) return;
+        std::string list = "[";
+        for (Bubble* b : board_->getBubbles()) {
+            if (list.size() > 1) list += ",";
+            list += EventLog::object({{"x", b->getPositionX()},
+                                      {"y", b->getPositionY()},
+                                      {"code", b->getBubbleColor()},
+                                      {"w", b->getContentSize().width}});
+        }
+        list += "]";
+        log_.emit("board", {{"bubbles", RawJson{list}},
+                            {"movesLeft", board_->getMovesLeft()},
+                            {"score", hud_ ? hud_->getTotalScore() : 0}});
+    }
+    // An "end" line for each ending the HUD was told of since the last call.
+    void reportEndings() {
+        if (!hud_) return;
+        while (endingsSeen_ < hud_->getEndings().size()) {
+            result_ = hud_->getEndings()[endingsSeen_++];
+            log_.emit("end", {{"result", result_},
+                              {"movesLeft", board_ ? board_->getMovesLeft() : 0},
+                              {"score", hud_->getTotalScore()}});
+        }
+    }
+
+    int fired() const { return fired_; }
+    int resolved() const { return resolved_; }
+    const std::string& result() const { return result_; }
+
+  private:
+    EventLog& log_;
+    bool boards_;
+    BubbleMain* board_ = nullptr;
+    GameHUD* hud_ = nullptr;
+    int fired_ = 0;
+    int resolved_ = 0;
+    size_t endingsSeen_ = 0;
+    std::string result_ = "none";
+};
+
+class PlaySession {
+  public:
+    PlaySession(EventLog& log, PlayReporter& reporter) : log_(log), reporter_(reporter) {}
+
+    bool open(int level) {
+        engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(level));
+        director()->runWithScene(scene);
+        board_ = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
+        hud_ = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
+        if (!board_) return false;
+        board_->setObserver(&reporter_);
+        reporter_.attach(board_, hud_);
+        reporter_.onLoad(board_->getCurrentBubble(),
+                         board_->getNextBubble() == board_->getCurrentBubble()
+                             ? nullptr
+                             : board_->getNextBubble());
+        reporter_.board();
+        return true;
+    }
+    void close() {
+        if (board_) board_->setObserver(nullptr);
+        board_ = nullptr;
+        hud_ = nullptr;
+    }
+
+    bool out() const { return frame_ >= kFrameLimit; }
+    void step() {
+        log_.setFrame(++frame_);
+        director()->mainLoop(1.f / 60.f);
+        reporter_.reportEndings();
+    }
+    void wait(long long frames) {
+        for (long long i = 0; i < frames && !out(); ++i) step();
+    }
+    bool waitUntilReady() {
+        for (int i = 0; i < kReadyLimit && !out(); ++i) {
+            if (board_->isReadyToShoot() || board_->isGameEnded()) break;
+            step();
+        }
+        return board_->isReadyToShoot();
+    }
+    void tap(float x, float y) {
+        auto* events = director()->getEventDispatcher();
+        events->dispatchTouchBegan(0, engine::Vec2(x, y));
+        events->dispatchTouchEnded(0, engine::Vec2(x, y));
+    }
+    // Lets a shot in flight land, so the last board is a settled one.
+    void settle() {
+        for (int i = 0; i < kReadyLimit && board_->isShootingNow() && !out(); ++i) step();
+        step();
+    }
+
+    void runScript(const std::vector<ScriptLine>& lines) {
+        for (const ScriptLine& line : lines) {
+            if (out()) break;
+            switch (line.kind) {
+                case ScriptLine::Kind::TAP:
+                    tap(line.x, line.y);
+                    break;
+                case ScriptLine::Kind::WAIT:
+                    wait(line.frames);
+                    break;
+                case ScriptLine::Kind::READY:
+                    waitUntilReady();
+                    break;
+            }
+        }
+    }
+
+    void autoplay() {
+        const bool progress = isatty(STDERR_FILENO);
+        const int shots = board_->getLevelData()->getMoves();
+        while (!board_->isGameEnded() && !out()) {
+            if (!waitUntilReady()) break;
+            if (tutorialShown()) {
+                tap(540, 1000);  // the first touch only closes the overlay
+                continue;
+            }
+            PlayChoice choice = PlayBot::choose(*board_);
+            if (choice.found) {
+                if (choice.swapFirst) {
+                    Bubble* preview = board_->getNextBubble();
+                    tap(preview->getPositionX(), preview->getPositionY());
+                }
+                tap(choice.tap.x, choice.tap.y);
+            }
+            if (!board_->isShootingNow()) tap(540, 1500);
+            if (!board_->isShootingNow()) break;
+            if (progress)
+                fprintf(stderr, "\rlevel %d: shot %d of %d, %zu bubbles left   ",
+                        board_->getLevelData()->getLevelID(), reporter_.fired(), shots,
+                        board_->getBubbles().size());
+        }
+        if (progress) fprintf(stderr, "\n");
+    }
+
+    void summary(int level) {
+        fprintf(stderr, "%-6s %-14s %-6s %-6s %-8s\n", "level", "result", "shots", "score",
+                "bubbles");
+        fprintf(stderr, "%-6d %-14s %-6d %-6d %-8zu\n", level, reporter_.result().c_str(),
+                reporter_.fired(), hud_ ? hud_->getTotalScore() : 0, board_->getBubbles().size());
+    }
+
+    BubbleMain* board() const { return board_; }
+
+  private:
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    bool tutorialShown() const {
+        engine::Node* hud = Util::hudLayer();
+        engine::Node* overlay = hud ? hud->getChildByName("tutorial") : nullptr;
+        return overlay && overlay->isVisible();
+    }
+
+    EventLog& log_;
+    PlayReporter& reporter_;
+    BubbleMain* board_ = nullptr;
+    GameHUD* hud_ = nullptr;
+    long long frame_ = 0;
+};
+
+void setUpEngine() {
+    auto* director = engine::Director::getInstance();
+    engine::RenderView* view = engine::RenderView::create("Kolbaro");
+    view->setDesignResolutionSize(1080, 1920, engine::ResolutionPolicy::EXACT_FIT);
+    director->setRenderView(view);
+    director->setAnimationInterval(1.0 / 60.0);
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->setEffectsVolume(AppDelegate::kEffectsVolumeOn);
+    audio->setBackgroundMusicVolume(AppDelegate::kMusicVolumeOn);
+}
+
+int play(const std::vector<std::string>& args) {
+    FILE* events = takeStandardOutput();
+    Options options;
+    if (!options.parse(args, {"--level", "--script"}, {"--autoplay", "--boards"}) ||
+        !applyCommonOptions(options))
+        return 2;
+    if (!options.has("--level")) {
+        fprintf(stderr, "kolbaro-sim play: --level N is needed\n");
+        return 2;
+    }
+    const int level = static_cast<int>(options.getInt("--level", 0));
+    std::vector<ScriptLine> script;
+    if (options.has("--script") && !readScript(options.get("--script"), script)) return 2;
+
+    EventLog log(events);
+    PlayReporter reporter(log, options.has("--boards"));
+    engine::AudioEngine::getInstance()->setPlayObserver([&log](const engine::PlayedSound& s) {
+        log.emit("sound", {{"file", s.file}, {"kind", s.kind}});
+    });
+    setUpEngine();
+    AppDelegate app;
+    app.initializeStorePlugin();
+
+    PlaySession session(log, reporter);
+    int status = 0;
+    if (!session.open(level)) {
+        fprintf(stderr, "kolbaro-sim play: the board of level %d could not be built\n", level);
+        status = 1;
+    } else {
+        if (!script.empty()) session.runScript(script);
+        if (options.has("--autoplay")) session.autoplay();
+        if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();
+        session.settle();
+        reporter.board();
+        if (options.has("--autoplay")) session.summary(level);
+    }
+    session.close();
+    engine::AudioEngine::getInstance()->setPlayObserver(nullptr);
+    engine::Director::getInstance()->reset();
+    fflush(events);
+    return status;
+}
+
+Registration registration(
+    "play",
+    "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet]",
+    play);
+
+}  // namespace
+}  // namespace sim
