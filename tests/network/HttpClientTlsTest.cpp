@@ -36,6 +36,7 @@ TEST(HttpClientTls, ACertificateNoAuthoritySignedIsRefused) {
         });
         int port = server.bind_to_any_port("127.0.0.1");
         std::thread thread([&] { server.listen_after_bind(); });
+        testing_support::waitUntilRunning(server);
 
         bool answered = false;
         bool succeed = true;

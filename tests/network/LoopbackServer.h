@@ -45,6 +45,13 @@ struct SeenRequest {
     }
 };
 
+// Returns once the server's accept loop runs (a server stopped before that would never stop).
+inline void waitUntilRunning(const httplib::Server& server) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 class LoopbackServer {
   public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -73,6 +80,8 @@ class LoopbackServer {
         server_.Get(".*", recorded(notFound));
         server_.Post(".*", recorded(notFound));
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the accept loop runs would be missed, and the join would wait forever.
+        waitUntilRunning(server_);
     }
     int port() const { return port_; }
     std::string url(const std::string& path) const {
