@@ -42,6 +42,7 @@ const char* const kUsage =
     "  --data-dir DIR   where the game saves (default: a fresh temporary directory)\n"
     "  --language CODE  device language (en, ru, ...)\n"
     "  --config FILE    configuration overrides (JSON object of texts)\n"
+    "  --profile-server URL  the profile server (off-screen runs: a closed local port)\n"
     "  --silent         no sound at all (the engine's silent backend)\n"
     "  --quiet          no engine log lines on stderr\n";
 
@@ -110,6 +111,11 @@ bool applyCommonOptions(const DesktopOptions& options) {
     engine::random::seed(static_cast<unsigned>(seed));  // the physics
     if (options.has("--language"))
         engine::Application::setCurrentLanguageCode(options.get("--language"));
+    // Off-screen runs talk to no outside server: the profile server is a closed port on this
+    // machine unless one is named. A window uses the configured server.
+    if (options.has("--profile-server") || options.has("--headless"))
+        engine::Config::getInstance()->setOverride(
+            "profileBaseUrl", options.get("--profile-server", "http://127.0.0.1:9/"));
     if (options.has("--config") &&
         !engine::Config::getInstance()->loadOverrides(options.get("--config")))
         return false;

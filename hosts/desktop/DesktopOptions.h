@@ -25,7 +25,8 @@ class DesktopOptions {
     std::set<std::string> flags_;
 };
 
-// --data-dir (a fresh temporary directory when missing), --seed, --language, --config, --quiet.
+// --data-dir (a fresh temporary directory when missing), --seed, --language, --config, --quiet,
+// --profile-server (off-screen runs: a closed port on this machine unless one is named).
 bool applyCommonOptions(const DesktopOptions& options);
 
 // Parses "WxH" (both 1 to 8192).

@@ -1,10 +1,12 @@
 // kolbaro: the game on the desktop. In a window by default; with --headless it runs off-screen and
 // writes PNG screenshots of chosen frames (no display, no sound card needed).
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/render/OffscreenCanvas.h"
 #include "engine/render/WindowRenderView.h"
@@ -20,6 +23,7 @@
 #include "hosts/desktop/GameStart.h"
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/ScreenshotPlan.h"
+#include "platform/push/PluginRegistry.h"
 #include "shell/AppDelegate.h"
 
 namespace desktop {
@@ -54,7 +58,19 @@ bool openInBrowser(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
+// The screenshot paths go to standard output; everything else the libraries print there (the
+// physics library's banner) goes to standard error instead.
+FILE* takeStandardOutput() {
+    fflush(stdout);
+    int paths = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    FILE* out = paths >= 0 ? fdopen(paths, "w") : nullptr;
+    return out ? out : stderr;
+}
+
 int runHeadless(const DesktopOptions& options, Run& run) {
+    FILE* paths = takeStandardOutput();
+    std::unique_ptr<FILE, int (*)(FILE*)> closer(paths != stderr ? paths : nullptr, fclose);
     long long frames = 0;
     if (!options.getInt("--frames", 0, &frames)) return 2;
     ScreenshotPlan plan;
@@ -73,11 +89,11 @@ int runHeadless(const DesktopOptions& options, Run& run) {
         canvas->draw(scene);
         for (const std::string& file : *files) {
             if (canvas->savePng(file))
-                printf("%s\n", file.c_str());
+                fprintf(paths, "%s\n", file.c_str());
             else
                 ++failures;
         }
-        fflush(stdout);
+        fflush(paths);
     });
 
     startSound(options.has("--silent"));
@@ -133,7 +149,6 @@ int runWindowed(const DesktopOptions& options, Run& run) {
             next = now;
     }
     director->reset();
-    stopSound();
     view->end();
     view->release();
     return 0;
@@ -162,5 +177,11 @@ int main(int argc, char** argv) {
     }
     desktop::Run run;
     if (!desktop::applyCommonOptions(options) || !desktop::readRun(options, &run)) return 2;
-    return headless ? desktop::runHeadless(options, run) : desktop::runWindowed(options, run);
+    int status = headless ? desktop::runHeadless(options, run) : desktop::runWindowed(options, run);
+    // Threads of the network client and the push plug-in stop before the libraries they use
+    // are torn down at exit.
+    engine::HttpClient::destroyInstance();
+    push::PluginRegistry::getInstance()->reset();
+    desktop::stopSound();
+    return status;
 }

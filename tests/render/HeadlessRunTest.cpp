@@ -85,6 +85,7 @@ TEST(HeadlessRunTest, SameSeedAndScriptGiveTheSameScreenshot) {
         Result result = kolbaro(dir, "--headless --level 1 --seed 9 --script " +
                                          dir.file("shots.txt") + " --screenshot " + file + "@300");
         ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, file + "\n");  // the paths alone, whatever the libraries print
         pictures[run] = readFile(file);
     }
     EXPECT_FALSE(pictures[0].empty());
