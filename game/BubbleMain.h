@@ -104,6 +104,13 @@ class BubbleMain : public VorlixScene {
     void pauseGame();
     void resumeGame();
 
+    // Arms a power-up: kind 1 turns the shooter bubble into the rainbow (11), kind 2 into the
+    // bomb (12); any other kind only sets powerShoot.
+    void actionBubble(int kind) {
+        powerShoot = true;
+        if (currentBubble && (kind == 1 || kind == 2))
+            currentBubble->changeBubbleColor(kind == 1 ? 11 : 12);
+    }
     virtual bool getPowerShoot() const { return powerShoot; }
     virtual void setPowerShoot(bool on) { powerShoot = on; }
 

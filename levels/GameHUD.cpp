@@ -1,6 +1,86 @@
 #include "levels/GameHUD.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "economy/StoreEngine.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/effects/SkeletonAnimation.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scenefile/ActionTimeline.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/ui/Label.h"
+#include "game/BubbleMain.h"
+#include "levels/GameEvents.h"
+#include "levels/LevelManager.h"
+#include "levels/LevelScene.h"
+#include "platform/levels/Level.h"
+#include "platform/levels/Score.h"
+#include "shell/LanguageManager.h"
+#include "shell/Util.h"
+
+namespace {
+
+const char* const kSceneFile = "GameHUD.csb";
+const char* const kTickSound = "sound/tick.mp3";
+const char* const kCheering = "sound/cheering.mp3";
+const char* const kFail = "sound/fail.mp3";
+const char* const kCookJson = "tula.json";
+const char* const kCookAtlas = "tula.atlas";
+const engine::Color3B kGrey(166, 166, 166);
+constexpr int kLastLevel = 60;
+constexpr float kCelebrationSeconds = 3.0f;
+constexpr float kCompletionDelay = 4.0f;
+constexpr float kTimeUpSeconds = 2.0f;
+
+struct Celebration {
+    const char* key;
+    const char* sound;
+};
+const Celebration kCelebrations[5] = {{"awesome", "sound/wow.mp3"},
+                                      {"superb", "sound/gee.mp3"},
+                                      {"sweet", "sound/Oooo.mp3"},
+                                      {"nice", "sound/ahhh.mp3"},
+                                      {"lovely", "sound/ohhh.mp3"}};
+
+void playEffect(const char* file) {
+    engine::AudioEngine::getInstance()->playEffect(file, false, 1.f, 0.f, 1.f);
+}
+
+std::string formatInt(int value) {
+    char text[16];
+    snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+void setLabel(engine::Node* node, int value) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) label->setString(formatInt(value));
+}
+
+engine::Node* childOf(engine::Node* parent, const std::string& name, const std::string& file) {
+    engine::Node* child = parent ? parent->getChildByName(name) : nullptr;
+    if (parent && !child) engine::log("GameHUD: %s has no node \"%s\"", file.c_str(), name.c_str());
+    return child;
+}
+
+BubbleMain* board() {
+    return dynamic_cast<BubbleMain*>(Util::gameLayer());
+}
+
+std::string presentLeaderboard() {
+    return LanguageManager::getInstance()->getLeaderboardString(
+        LevelManager::getInstance()->getPresentLevelID());
+}
+
+}  // namespace
+
+// ---- building and leaving ----
 
 GameHUD* GameHUD::create() {
     auto* hud = new GameHUD();
@@ -12,36 +92,404 @@ GameHUD* GameHUD::create() {
     return hud;
 }
 
+engine::Node* GameHUD::createGameScene() {
+    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
+    if (!node) engine::log("%s", "couldnt load csb");
+    return node;
+}
+
+GameHUD::~GameHUD() {
+    removeTickListener();
+}
+
+engine::Node* GameHUD::rootChild(const std::string& name) const {
+    return childOf(rootNode_.get(), name, kSceneFile);
+}
+
+void GameHUD::bindButton(engine::Node* node, void (GameHUD::*handler)(engine::Ref*, TouchType)) {
+    auto* button = dynamic_cast<engine::Widget*>(node);
+    if (!button) {
+        if (node) engine::log("GameHUD: node \"%s\" is not a button", node->getName().c_str());
+        return;
+    }
+    button->addTouchEventListener(
+        [this, handler](engine::Ref* sender, TouchType type) { (this->*handler)(sender, type); });
+}
+
 bool GameHUD::init() {
     if (!Layer::init()) return false;
+    engine::Node* root = createGameScene();
+    if (!root) return false;
+    rootNode_ = root;
+    addChild(root, -1, std::string("mainNode"));
+
+    levelLabel_ = dynamic_cast<engine::Label*>(rootChild("level_value"));
+    scoreLabel_ = dynamic_cast<engine::Label*>(rootChild("score_value"));
+    durationLabel_ = dynamic_cast<engine::Label*>(rootChild("duration_value"));
+    celebrateLabel_ = dynamic_cast<engine::Label*>(rootChild("celebrate_label"));
+    setLabel(levelLabel_, LevelManager::getInstance()->getPresentLevelID());
+    setLabel(scoreLabel_, 0);
+
+    bindButton(rootChild("menu"), &GameHUD::menuCallback);
+    const struct {
+        const char* name;
+        int tag;
+        const char* item;
+    } powerups[] = {{"rainbow_button", kRainbowTag, "rainbow_bubble"},
+                    {"bomb_button", kBombTag, "bomb_bubble"}};
+    for (const auto& p : powerups) {
+        engine::Node* button = rootChild(p.name);
+        if (!button) continue;
+        button->setTag(p.tag);
+        bindButton(button, &GameHUD::powerupCallback);
+        refreshStock(button, StoreEngine::getInstance()->getItem(p.item));
+    }
+
+    tickListener_ = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        "tick", [this](engine::EventCustom* event) { onTick(event); });
+
     totalScore_ = 0;
+    timeline_ = engine::ActionTimeline::create(kSceneFile);
+    if (timeline_) {
+        root->runAction(timeline_.get());
+        timeline_->gotoFrameAndPause(0);
+    }
     return true;
 }
 
+void GameHUD::removeTickListener() {
+    if (!tickListener_) return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(tickListener_.get());
+    tickListener_ = nullptr;
+}
+
+void GameHUD::onExit() {
+    // Only this HUD's own listener: the HUD of a game scene that replaces this one is built
+    // before this one leaves, and its listener must stay.
+    removeTickListener();
+    Layer::onExit();
+}
+
+void GameHUD::playTimeline(int from, int to) {
+    if (timeline_) timeline_->gotoFrameAndPlay(from, to, false);
+}
+
+// ---- score, countdown, menu, celebrations, power-ups ----
+
 void GameHUD::increaseScore(int points) {
     totalScore_ += points;
+    setLabel(scoreLabel_, totalScore_);
+}
+
+void GameHUD::onTick(engine::EventCustom* event) {
+    const int* seconds = static_cast<const int*>(event->getUserData());
+    if (!seconds) {
+        engine::log("GameHUD: a \"tick\" without its count of seconds is ignored");
+        return;
+    }
+    showCountdown(*seconds);
+}
+
+void GameHUD::showCountdown(int seconds) {
+    if (!durationLabel_) return;
+    const int shown = std::max(0, seconds);
+    char text[32];
+    snprintf(text, sizeof text, "%02d:%02d", shown / 60, shown % 60);
+    durationLabel_->setString(text);
+    if (seconds > 10) {
+        durationLabel_->setColor(engine::Color3B::green());
+        return;
+    }
+    durationLabel_->setColor(engine::Color3B::red());
+    if (durationLabel_->isRunningActionWithTag(kPulseTag)) return;
+    playEffect(kTickSound);
+    auto* grow = engine::ScaleBy::create(0.5f, 1.5f);
+    auto* pulse = engine::RepeatForever::create(engine::Sequence::create({grow, grow->reverse()}));
+    pulse->setTag(kPulseTag);
+    durationLabel_->runAction(pulse);
+}
+
+void GameHUD::menuCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    engine::Node* tutorial = getChildByName("tutorial");
+    if (tutorial && tutorial->isVisible()) removeChild(tutorial, true);
+    menuOpen_ = !menuOpen_;
+    if (menuOpen_)
+        playTimeline(0, 20);
+    else
+        playTimeline(20, 30);
 }
 
 void GameHUD::celebrate() {
     ++celebrations_;
+    menuOpen_ = false;
+    playTimeline(30, 60);
+    const Celebration& c = kCelebrations[static_cast<unsigned long>(lrand48()) % 5];
+    if (celebrateLabel_)
+        celebrateLabel_->setString(LanguageManager::getInstance()->getStringForKey(c.key));
+    playEffect(c.sound);
+    scheduleOnce([this](float dt) { endCelebrate(dt); }, kCelebrationSeconds, "endCelebrate");
 }
 
-void GameHUD::victory(progression::Level* /*levelRecord*/, int levelId) {
-    engine::log("GameHUD: level %d won with %d points", levelId, totalScore_);
+void GameHUD::endCelebrate(float) {
+    menuOpen_ = false;
+    if (timeline_) playTimeline(60, timeline_->getDuration());
+}
+
+void GameHUD::refreshStock(engine::Node* button, int balance) {
+    engine::Node* amount = childOf(button, "amount_button", kSceneFile);
+    engine::Node* badge = childOf(button, "blank", kSceneFile);
+    setLabel(amount, balance);
+    const bool shown = balance > 0;
+    if (amount) amount->setVisible(shown);
+    if (badge) badge->setVisible(shown);
+    button->setColor(balance < 1 ? kGrey : engine::Color3B::white());
+}
+
+void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    const char* item = nullptr;
+    int kind = 0;
+    if (button->getTag() == kRainbowTag) {
+        item = "rainbow_bubble";
+        kind = 1;
+    } else if (button->getTag() == kBombTag) {
+        item = "bomb_bubble";
+        kind = 2;
+    } else {
+        return;
+    }
+    BubbleMain* game = board();
+    if (!game) {
+        engine::log("GameHUD: a power-up press with no board is ignored");
+        return;
+    }
+    if (game->getPowerShoot()) return;
+    StoreEngine* ledger = StoreEngine::getInstance();
+    const int balance = ledger->getItem(item);
+    if (balance <= 0) return;
+    game->actionBubble(kind);
+    ledger->takeItem(item, 1);
+    refreshStock(button, balance - 1);
+}
+
+// ---- results ----
+
+engine::Node* GameHUD::addResultsScreen(const std::string& file, const std::string& name) {
+    engine::Node* screen = engine::SceneReader::createNode(file);
+    if (!screen) {
+        engine::log("GameHUD: the results screen %s cannot be shown", file.c_str());
+        return nullptr;
+    }
+    if (name.empty())
+        addChild(screen, kResultsZ);
+    else
+        addChild(screen, kResultsZ, name);
+    return screen;
+}
+
+engine::ActionTimeline* GameHUD::runScreenTimeline(engine::Node* screen, const std::string& file) {
+    engine::ActionTimeline* timeline = engine::ActionTimeline::create(file);
+    if (!timeline) return nullptr;
+    timeline->setTag(kScreenTimelineTag);
+    screen->runAction(timeline);
+    return timeline;
+}
+
+void GameHUD::showCook(engine::Node* holder, const std::string& file, const std::string& animation,
+                       float scale) {
+    engine::Node* place = childOf(holder, "tula_node", file);
+    if (!place || !place->getParent()) return;
+    auto* cook = engine::SkeletonAnimation::createWithJsonFile(kCookJson, kCookAtlas, 1.0f);
+    if (!cook) return;
+    cook->setAnimation(0, animation, true);
+    cook->setPosition(place->getPosition());
+    cook->setScale(scale);
+    cook->setName("tula");
+    place->getParent()->addChild(cook);
+}
+
+void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
     endings_.push_back("victory");
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->stopAllEffects();
+    playEffect(kCheering);
+    levelRecord_ = levelRecord;
+    if (rootNode_) rootNode_->setVisible(false);
+
+    if (levelNumber == kLastLevel) {
+        engine::Node* screen = addResultsScreen("Congrats.csb", "victory");
+        if (!screen) {
+            // Without the screen there is no button out: the map comes after the usual pause.
+            runAction(
+                engine::Sequence::create({engine::DelayTime::create(kCompletionDelay),
+                                          engine::CallFunc::create([this] { goToLevelMap(); })}));
+            return;
+        }
+        bindButton(childOf(screen, "cancel_button", "Congrats.csb"), &GameHUD::closeCallback);
+        showCook(screen, "Congrats.csb", "wave", 1.0f);
+        if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Congrats.csb")) {
+            timeline->gotoFrameAndPlay(25, timeline->getDuration(), 0, true);
+            timeline->setTimeSpeed(0.5f);
+        }
+        return;
+    }
+
+    if (engine::Node* screen = addResultsScreen("victory.csb", "victory")) {
+        showCook(screen, "victory.csb", "hurray", 1.0f);
+        if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "victory.csb"))
+            timeline->gotoFrameAndPlay(0, 60, false);
+    }
+    runAction(engine::Sequence::create({engine::DelayTime::create(kCompletionDelay),
+                                        engine::CallFunc::create([this] { levelCompleted(); })}));
 }
 
-void GameHUD::timeUp() {
-    engine::log("GameHUD: time is up");
-    endings_.push_back("timeUp");
+void GameHUD::levelCompleted() {
+    removeChildByName("victory", true);
+    engine::Node* screen = addResultsScreen("Layer.csb", "");
+    engine::Node* panel = childOf(screen, "winbg", "Layer.csb");
+    bindButton(childOf(panel, "Button_1", "Layer.csb"), &GameHUD::closeCallback);
+    if (engine::Node* leaderboard = childOf(screen, "leaderboard_button", "Layer.csb")) {
+        bindButton(leaderboard, &GameHUD::showLeaderboard);
+        leaderboard->setVisible(false);
+    }
+    setLabel(childOf(panel, "score_value", "Layer.csb"), totalScore_);
+
+    double best = progression::Score::kNone;
+    progression::Score* single = levelRecord_ ? levelRecord_->getSingleScore() : nullptr;
+    if (single)
+        best = single->getRecord();
+    else
+        engine::log("GameHUD: no level record to read the best score from");
+    const int bestShown = best >= INT_MAX ? INT_MAX : static_cast<int>(best);
+    setLabel(childOf(panel, "highscore_value", "Layer.csb"), bestShown < 0 ? 0 : bestShown);
+
+    const int earned = totalScore_ / 2;
+    int given = 0;
+    if (earned > 0 && StoreEngine::getInstance()->giveItem("coins", earned)) {
+        given = earned;
+        GameEvents::coins(given);
+    }
+    setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), given);
+
+    if (static_cast<double>(totalScore_) >= best) {
+        const std::string leaderboard = presentLeaderboard();
+        StoreEngine::getInstance()->submitHighscore(totalScore_, leaderboard);
+        GameEvents::submit(leaderboard, totalScore_);
+    }
+
+    if (!screen) {
+        goToLevelMap();
+        return;
+    }
+    if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Layer.csb")) {
+        const int end = totalScore_ <= 1500   ? 50
+                        : totalScore_ <= 2500 ? 70
+                                              : timeline->getDuration();
+        timeline->gotoFrameAndPlay(0, end, false);
+        GameEvents::stars(end);
+    }
 }
 
 void GameHUD::noMoreBubbles() {
-    engine::log("GameHUD: no more shots, the continue is offered");
     endings_.push_back("noMoreBubbles");
+    playEffect(kFail);
+    if (rootNode_) rootNode_->setVisible(false);
+    engine::Node* screen = addResultsScreen("gameover.csb", "defeat");
+    if (!screen) {
+        gameOverCallback(nullptr, TouchType::ENDED);
+        return;
+    }
+    showCook(childOf(screen, "storebluetransparentbg", "gameover.csb"), "gameover.csb", "lost",
+             0.75f);
+    bindButton(childOf(screen, "buybtn", "gameover.csb"), &GameHUD::buyCallback);
+    bindButton(childOf(screen, "nobtn", "gameover.csb"), &GameHUD::gameOverCallback);
+    if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "gameover.csb"))
+        timeline->gotoFrameAndPlay(0, false);
+}
+
+void GameHUD::buyCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    if (!StoreEngine::getInstance()->takeItem("coins", kContinuePrice)) {
+        // No coins taken, no shots given: the offer ends as a declined one.
+        engine::log("GameHUD: the %d coins for more shots could not be taken", kContinuePrice);
+        gameOverCallback(nullptr, TouchType::ENDED);
+        return;
+    }
+    GameEvents::coins(-kContinuePrice);
+    removeChildByName("defeat", true);
+    if (rootNode_) rootNode_->setVisible(true);
+    if (BubbleMain* game = board())
+        game->replay();
+    else
+        engine::log("GameHUD: no board to continue");
+}
+
+void GameHUD::timeUp() {
+    endings_.push_back("timeUp");
+    playEffect(kFail);
+    if (rootNode_) rootNode_->setVisible(false);
+    engine::Node* screen = addResultsScreen("gameover3.csb", "defeat");
+    if (screen)
+        if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "gameover3.csb"))
+            timeline->gotoFrameAndPlay(0, false);
+    engine::Node* runner = screen ? screen : this;
+    runner->runAction(
+        engine::Sequence::create({engine::DelayTime::create(kTimeUpSeconds),
+                                  engine::CallFunc::create([this] { showGameOver(); })}));
 }
 
 void GameHUD::callGameOver() {
-    engine::log("GameHUD: game over");
     endings_.push_back("callGameOver");
+    showGameOver();
+}
+
+void GameHUD::showGameOver() {
+    if (rootNode_ && rootNode_->isVisible()) rootNode_->setVisible(false);
+    gameOverCallback(nullptr, TouchType::ENDED);
+}
+
+void GameHUD::gameOverCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    BubbleMain* game = board();
+    if (game && game->getAttempt() > 1) {
+        engine::AudioEngine::getInstance()->stopBackgroundMusic(false);
+        playEffect(kFail);
+    }
+    removeChildByName("defeat", true);
+    engine::Node* screen = addResultsScreen("gameover2.csb", "");
+    if (!screen) {
+        goToLevelMap();
+        return;
+    }
+    bindButton(childOf(screen, "retrybtn", "gameover2.csb"), &GameHUD::closeCallback);
+    if (engine::Node* leaderboard = childOf(screen, "leaderboard_button", "gameover2.csb")) {
+        bindButton(leaderboard, &GameHUD::showLeaderboard);
+        leaderboard->setVisible(false);
+    }
+    showCook(screen, "gameover2.csb", "lost", 1.0f);
+}
+
+void GameHUD::closeCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    goToLevelMap();
+}
+
+void GameHUD::goToLevelMap() {
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->stopBackgroundMusic(false);
+    audio->stopAllEffects();
+    engine::Scene* map = LevelScene::createScene();
+    if (!map) {
+        engine::log("GameHUD: the level map cannot be built; the results screen stays");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(map);
+}
+
+void GameHUD::showLeaderboard(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    StoreEngine::getInstance()->showLeaderBoard(presentLeaderboard());
 }

@@ -1,42 +1,112 @@
-// The HUD layer over the board, in its first form: it keeps the running score and records what
-// the board tells it (celebrations and how the game ended) so that hosts and tests can read it.
-// The game scene holds it with tag 2; the board reaches it through Util::hudLayer().
+// The HUD layer over the board: level number, running score, countdown, the menu toggle, the two
+// power-up buttons with their stock, celebration words, and the results screens that end a game
+// (victory, completion, the offer of five more shots, time up, the final defeat). The game scene
+// holds it with tag 2, added after the board; the board reaches it through Util::hudLayer() and
+// it reaches the board through Util::gameLayer(). Main thread only.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Widget.h"
 
+namespace engine {
+class ActionTimeline;
+class EventCustom;
+class EventListenerCustom;
+class Label;
+}  // namespace engine
 namespace progression {
 class Level;
 }
 
 class GameHUD : public engine::Layer {
   public:
-    static GameHUD* create();
-    bool init() override;
+    using TouchType = engine::Widget::TouchEventType;
 
-    // Adds to the total score (negative amounts lower it).
+    static constexpr int kRainbowTag = 111;  // "rainbow_button", board power-up 1
+    static constexpr int kBombTag = 222;     // "bomb_button", board power-up 2
+    static constexpr int kPulseTag = 10;     // the countdown's pulse
+    static constexpr int kResultsZ = 10;     // results screens; the tutorial lies above at 15
+    // Tag of the timeline each results screen runs on itself.
+    static constexpr int kScreenTimelineTag = 4242;
+    static constexpr int kContinuePrice = 5000;  // coins for five more shots
+
+    // Null when "GameHUD.csb" cannot be loaded.
+    static GameHUD* create();
+    // The root of "GameHUD.csb", or null after the line "couldnt load csb".
+    static engine::Node* createGameScene();
+    bool init() override;
+    // Leaving the running scene: the HUD's "tick" listener goes.
+    void onExit() override;
+
+    // While the game is in progress.
     void increaseScore(int points);
-    // A burst of 10 or more.
     void celebrate();
-    // How the game ended; each records its name in getEndings().
-    void victory(progression::Level* levelRecord, int levelId);
+    void endCelebrate(float);
+    void menuCallback(engine::Ref* sender, TouchType type);
+    void powerupCallback(engine::Ref* sender, TouchType type);
+    // The countdown for s seconds left (what a "tick" shows).
+    void showCountdown(int seconds);
+
+    // The end of a game, as the board decides it.
+    void victory(progression::Level* levelRecord, int levelNumber);
+    void levelCompleted();
     void timeUp();
     void noMoreBubbles();
     void callGameOver();
+    // Buttons of the results screens; each acts on ENDED only.
+    void buyCallback(engine::Ref* sender, TouchType type);
+    void gameOverCallback(engine::Ref* sender, TouchType type);
+    void closeCallback(engine::Ref* sender, TouchType type);
+    void showLeaderboard(engine::Ref* sender, TouchType type);
 
+    // Read access for the board, hosts and tests.
     int getTotalScore() const { return totalScore_; }
+    bool isMenuOpen() const { return menuOpen_; }
+    engine::Node* getRootNode() const { return rootNode_.get(); }
+    engine::ActionTimeline* getTimeline() const { return timeline_.get(); }
+    progression::Level* getLevelRecord() const { return levelRecord_.get(); }
     int getCelebrations() const { return celebrations_; }
-    // "victory", "timeUp", "noMoreBubbles", "callGameOver", in the order they were called.
+    // The board's calls that ended the game, in order: "victory", "timeUp", "noMoreBubbles",
+    // "callGameOver".
     const std::vector<std::string>& getEndings() const { return endings_; }
 
   protected:
     GameHUD() = default;
+    ~GameHUD() override;
 
   private:
+    engine::Node* rootChild(const std::string& name) const;
+    void bindButton(engine::Node* button, void (GameHUD::*handler)(engine::Ref*, TouchType));
+    void refreshStock(engine::Node* button, int balance);
+    void onTick(engine::EventCustom* event);
+    void removeTickListener();
+    void playTimeline(int from, int to);
+    // A results screen from its file, added at kResultsZ (under name unless it is empty); null
+    // with a log line when the file cannot be loaded.
+    engine::Node* addResultsScreen(const std::string& file, const std::string& name);
+    engine::ActionTimeline* runScreenTimeline(engine::Node* screen, const std::string& file);
+    // The cook at the screen's "tula_node" (looked up in holder), in the node that holds it.
+    void showCook(engine::Node* holder, const std::string& file, const std::string& animation,
+                  float scale);
+    // What callGameOver shows: the root hidden, then the final defeat screen.
+    void showGameOver();
+    void goToLevelMap();
+
+    engine::RefPtr<engine::Node> rootNode_;
+    engine::RefPtr<engine::ActionTimeline> timeline_;
     int totalScore_ = 0;
+    bool menuOpen_ = false;
+    engine::RefPtr<progression::Level> levelRecord_;
+
+    engine::Label* levelLabel_ = nullptr;  // nodes of the root, which holds them
+    engine::Label* scoreLabel_ = nullptr;
+    engine::Label* durationLabel_ = nullptr;
+    engine::Label* celebrateLabel_ = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> tickListener_;
     int celebrations_ = 0;
     std::vector<std::string> endings_;
 };

@@ -1,5 +1,61 @@
 #include "shell/MainScene.h"
 
+#include "economy/StoreEngine.h"
+#include "economy/StoreScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Config.h"
+#include "engine/scenefile/ActionTimeline.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/storage/UserDefault.h"
+#include "levels/LevelScene.h"
+#include "online/GPGSManager.h"
+#include "shell/Credits.h"
+#include "shell/LanguageManager.h"
+
+using engine::Widget;
+
+namespace {
+
+const char* const kSceneFile = "MainScene.csb";
+const char* const kPopSound = "sound/pop.aac";
+constexpr int kOverallLeaderboard = 61;
+
+void playPop() {
+    engine::AudioEngine::getInstance()->playEffect(kPopSound, false, 1.f, 0.f, 1.f);
+}
+
+bool isBackKey(engine::KeyCode key) {
+    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
+           key == engine::KeyCode::KEY_BACKSPACE;
+}
+
+}  // namespace
+
+#if !__has_include("online/VorlixProfileManager.h")
+namespace {
+bool profileClientStarted = false;
+}
+
+VorlixProfileManager* VorlixProfileManager::getInstance() {
+    static VorlixProfileManager* instance = new VorlixProfileManager();
+    return instance;
+}
+
+bool VorlixProfileManager::isVorlixInitialized() {
+    return profileClientStarted;
+}
+
+void VorlixProfileManager::setVorlixInitialized(bool started) {
+    profileClientStarted = started;
+}
+#endif
+
 engine::Scene* MainScene::createScene() {
     MainScene* layer = MainScene::create();
     if (!layer) return nullptr;
@@ -18,6 +74,182 @@ MainScene* MainScene::create() {
     return layer;
 }
 
+engine::Node* MainScene::createGameScene() {
+    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
+    if (!node) engine::log("%s", "couldnt load csb");
+    return node;
+}
+
 bool MainScene::init() {
-    return Layer::init();
+    if (!VorlixScene::init("MainScene")) return false;
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, this);
+
+    giveFirstStartGift();
+
+    menuNode_ = createGameScene();
+    if (!menuNode_) return false;
+    addChild(menuNode_);
+
+    wire("startbtn", &MainScene::startCallback);
+    wire("settingsbtn", &MainScene::settingsCallback);
+    settingsOpen_ = false;
+    if (Widget* b = wire("leaderboardbtn", &MainScene::socialCallback)) {
+        b->setTag(kLeaderboardTag);
+        b->setVisible(false);
+    }
+    if (Widget* b = wire("storebtn", &MainScene::storeCallback)) b->setVisible(false);
+    if (Widget* b = wire("facebookbtn", &MainScene::socialCallback)) {
+        b->setTag(kFacebookTag);
+        b->setVisible(false);
+    }
+    if (Widget* b = wire("twitterbtn", &MainScene::socialCallback)) {
+        b->setTag(kTwitterTag);
+        b->setVisible(false);
+    }
+    if (Widget* b = wire("more_games_button", &MainScene::socialCallback)) {
+        b->setTag(kMoreGamesTag);
+        b->setVisible(false);
+    }
+    wire("SOUNDBTN", &MainScene::soundCallback);
+    if (Widget* b = wire("SOUNDOFFBTN", &MainScene::soundCallback))
+        if (engine::UserDefault::getInstance()->getBoolForKey("sound", false)) b->setVisible(false);
+    wire("INFOBTN", &MainScene::infoCallback);
+    wire("menubtn", &MainScene::menuCallback);
+    menuOpen_ = false;
+
+    menuAnimation_ = engine::ActionTimeline::create(kSceneFile);
+    if (menuAnimation_) {
+        menuNode_->runAction(menuAnimation_.get());
+        menuAnimation_->setCurrentFrame(kIdleStart);
+        menuAnimation_->gotoFrameAndPlay(kIdleStart, kIdleEnd, true);
+    }
+
+    scheduleOnce([this](float dt) { startUpMenu(dt); }, kStartUpMenuDelay, "startUpMenu");
+    return true;
+}
+
+Widget* MainScene::wire(const std::string& name, Handler handler) {
+    auto* button = dynamic_cast<Widget*>(menuNode_->getChildByName(name));
+    if (!button) {
+        engine::log("MainScene: %s has no button \"%s\"", kSceneFile, name.c_str());
+        return nullptr;
+    }
+    button->addTouchEventListener(
+        [this, handler](engine::Ref* sender, Widget::TouchEventType type) {
+            (this->*handler)(sender, type);
+        });
+    return button;
+}
+
+void MainScene::giveFirstStartGift() {
+    StoreEngine* ledger = StoreEngine::getInstance();
+    if (ledger->getDecision("isNotFirstTime")) return;
+    ledger->giveItem("rainbow_bubble", 3);
+    ledger->giveItem("bomb_bubble", 3);
+    ledger->setDecision("isNotFirstTime", true);
+}
+
+void MainScene::startUpMenu(float) {
+    menuCallback(this, Widget::TouchEventType::ENDED);
+}
+
+void MainScene::menuCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    menuOpen_ = !menuOpen_;
+    if (!menuAnimation_) return;
+    if (menuOpen_) {
+        menuAnimation_->gotoFrameAndPlay(kMenuLoopStart, kMenuEnd, kMenuClosed, false);
+    } else {
+        settingsOpen_ = false;
+        menuAnimation_->gotoFrameAndPause(kMenuClosed);
+    }
+}
+
+void MainScene::settingsCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    settingsOpen_ = !settingsOpen_;
+    if (!menuAnimation_) return;
+    if (settingsOpen_)
+        menuAnimation_->gotoFrameAndPlay(kSettingsLoopStart, kSettingsEnd, kSettingsClosed, false);
+    else
+        menuAnimation_->gotoFrameAndPause(kSettingsClosed);
+}
+
+void MainScene::startCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    engine::Director::getInstance()->pushScene(LevelScene::createScene());
+}
+
+void MainScene::storeCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    engine::Director::getInstance()->pushScene(StoreScene::createScene());
+}
+
+void MainScene::infoCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    if (Credits* credits = Credits::create()) addChild(credits, kPopUpZ);
+}
+
+void MainScene::soundCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    auto* settings = engine::UserDefault::getInstance();
+    auto* audio = engine::AudioEngine::getInstance();
+    const bool wasOn = settings->getBoolForKey("sound", false);
+    audio->setEffectsVolume(wasOn ? 0.f : kEffectsVolumeOn);
+    audio->setBackgroundMusicVolume(wasOn ? 0.f : kMusicVolumeOn);
+    if (engine::Node* off = menuNode_->getChildByName("SOUNDOFFBTN")) off->setVisible(wasOn);
+    settings->setBoolForKey("sound", !wasOn);
+}
+
+void MainScene::socialCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return;
+    auto* config = engine::Config::getInstance();
+    switch (node->getTag()) {
+        case kFacebookTag:
+            engine::Application::openURL(config->getString("facebookUrl"));
+            break;
+        case kTwitterTag:
+            engine::Application::openURL(config->getString("twitterUrl"));
+            break;
+        case kLeaderboardTag:
+            GPGSManager::BeginUserInitiatedSignIn();
+            StoreEngine::getInstance()->showLeaderBoard(
+                LanguageManager::getInstance()->getLeaderboardString(kOverallLeaderboard));
+            break;
+        case kMoreGamesTag:
+            engine::Application::openURL(config->getString("moreGamesUrl"));
+            break;
+        default:
+            break;
+    }
+}
+
+void MainScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (isBackKey(key)) engine::Director::getInstance()->end();
+}
+
+void MainScene::onEnterTransitionDidFinish() {
+    VorlixScene::onEnterTransitionDidFinish();
+    // STAND-IN until the Java-side message bridge is in the tree: the request is only logged.
+    engine::log("MainScene: fetchUserAgent");
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(kProfileClientDelay),
+                                  engine::CallFunc::create([this] { startProfileClient(); })}));
+}
+
+void MainScene::startProfileClient() {
+    if (VorlixProfileManager::isVorlixInitialized()) return;
+    VorlixProfileManager::setVorlixInitialized(true);
+    VorlixProfileManager::getInstance();
 }

@@ -4,11 +4,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
+#include "engine/ui/Sprite.h"
 #include "shell/MainScene.h"
 
 engine::Scene* PosterScene::createScene() {
+    PosterScene* layer = PosterScene::create();
+    if (!layer) return nullptr;
     auto* scene = engine::Scene::create();
-    if (auto* layer = PosterScene::create()) scene->addChild(layer);
+    scene->addChild(layer);
     return scene;
 }
 
@@ -24,14 +27,24 @@ PosterScene* PosterScene::create() {
 
 bool PosterScene::init() {
     if (!Layer::init()) return false;
+    // With sound off start-up has set the music volume to 0: it still starts, silently.
     engine::AudioEngine::getInstance()->playBackgroundMusic("sound/game_sound.aac", true);
+    if (engine::Sprite* poster = engine::Sprite::create("poster.png")) {
+        poster->setName("poster");
+        poster->setAnchorPoint(engine::Vec2(0, 0));
+        poster->setPosition(0, 0);
+        addChild(poster);
+    } else {
+        engine::log("PosterScene: no picture poster.png");
+    }
     engine::log("%s", "should render csb");
-    scheduleOnce([this](float dt) { goToMenu(dt); }, 5.0f, "goToMenu");
+    scheduleOnce([this](float dt) { goToMenu(dt); }, kShowSeconds, "goToMenu");
     return true;
 }
 
 void PosterScene::goToMenu(float) {
     engine::Scene* menu = MainScene::createScene();
     if (!menu) return;
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, menu));
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, menu));
 }

@@ -151,8 +151,9 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();
-    AutoreleasePool::getInstance()->clear();
+    // Work handed over from other threads runs before the pool drains, so what it made goes too.
     drainMainThreadQueue();
+    AutoreleasePool::getInstance()->clear();
     ended_ = endRequested_ = paused_ = false;
     gameTime_ = 0;
     totalFrames_ = 0;

@@ -39,6 +39,23 @@ HttpClient* instance = nullptr;
 unsigned lastGeneration = 0;
 
 // A header line can carry only itself: CR and LF would start a new header.
+// The reference send() took, travelling back to the main thread with the answer. It is released
+// there: by complete(), or by the hold's destructor when the queue is dropped unrun (at exit).
+struct HeldRequest {
+    explicit HeldRequest(HttpRequest* request) : request_(request) {}
+    ~HeldRequest() {
+        if (request_) request_->release();
+    }
+    HttpRequest* take() {
+        HttpRequest* request = request_;
+        request_ = nullptr;
+        return request;
+    }
+
+  private:
+    HttpRequest* request_;
+};
+
 std::string withoutLineBreaks(const std::string& line) {
     std::string clean;
     clean.reserve(line.size());
@@ -251,10 +268,13 @@ void HttpClient::networkLoop() {
 }
 
 void HttpClient::deliver(std::unique_ptr<Job> job, std::unique_ptr<Result> result) {
+    auto held = std::make_shared<HeldRequest>(job->request);
     std::shared_ptr<Result> shared(std::move(result));
     unsigned generation = generation_;
-    HttpRequest* request = job->request;
-    runOnMainThread([generation, request, shared] { complete(generation, request, shared); });
+    // The lambda is moved into the queue: no copy of the hold stays on this thread.
+    runOnMainThread([generation, held = std::move(held), shared = std::move(shared)] {
+        complete(generation, held->take(), shared);
+    });
 }
 
 // Main thread. The client that sent the request may be gone (destroyInstance): then the answer

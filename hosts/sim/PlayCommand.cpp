@@ -1,16 +1,21 @@
-// kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]:
+// kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]
+// [--coins N] [--rainbow N] [--bomb N]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
 // "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "end" and "board" (once set
-// up, after every resolved shot with --boards, and last). Input comes from a script (tap X Y,
-// wait N, ready) or from the autoplay bot; without either the board is only set up.
+// up, after every resolved shot with --boards, and last), and from the results screens "coins",
+// "stars" and "submit". Input comes from a script (tap X Y, wait N, ready, buy, decline) or from
+// the autoplay bot; without either the board is only set up. --coins, --rainbow and --bomb set
+// the starting balances of the three items.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "economy/StoreEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
@@ -21,6 +26,7 @@
 #include "hosts/sim/EventLog.h"
 #include "hosts/sim/Options.h"
 #include "hosts/sim/PlayBot.h"
+#include "levels/GameEvents.h"
 #include "levels/GameHUD.h"
 #include "levels/LevelData.h"
 #include "shell/AppDelegate.h"
@@ -33,7 +39,7 @@ constexpr long long kFrameLimit = 60LL * 60 * 30;  // half an hour of game time
 constexpr int kReadyLimit = 900;                   // frames to wait for the board to be ready
 
 struct ScriptLine {
-    enum class Kind { TAP, WAIT, READY } kind;
+    enum class Kind { TAP, WAIT, READY, BUY, DECLINE } kind;
     float x = 0, y = 0;
     long long frames = 0;
 };
@@ -59,6 +65,10 @@ bool readScript(const std::string& file, std::vector<ScriptLine>& lines) {
         } else if (verb == "wait") {
             line.kind = ScriptLine::Kind::WAIT;
             good = static_cast<bool>(words >> line.frames) && line.frames >= 0;
+        } else if (verb == "buy") {
+            line.kind = ScriptLine::Kind::BUY;
+        } else if (verb == "decline") {
+            line.kind = ScriptLine::Kind::DECLINE;
         } else if (verb != "ready") {
             good = false;
         }
@@ -138,6 +148,7 @@ class PlayReporter : public BubbleMain::Observer {
         if (!hud_) return;
         while (endingsSeen_ < hud_->getEndings().size()) {
             result_ = hud_->getEndings()[endingsSeen_++];
+            if (result_ == "callGameOver") result_ = "gameOver";
             log_.emit("end", {{"result", result_},
                               {"movesLeft", board_ ? board_->getMovesLeft() : 0},
                               {"score", hud_->getTotalScore()}});
@@ -158,6 +169,47 @@ class PlayReporter : public BubbleMain::Observer {
     size_t endingsSeen_ = 0;
     std::string result_ = "none";
 };
+
+// ---- the results screens: their event lines, the offer's buttons, the starting balances ----
+
+class ResultsReporter : public GameEvents::Listener {
+  public:
+    explicit ResultsReporter(EventLog& log) : log_(log) {}
+    void onCoins(int amount) override { log_.emit("coins", {{"amount", amount}}); }
+    void onStars(int frame) override { log_.emit("stars", {{"frame", frame}}); }
+    void onSubmit(const std::string& leaderboardId, int score) override {
+        log_.emit("submit", {{"leaderboard", leaderboardId}, {"score", score}});
+    }
+
+  private:
+    EventLog& log_;
+};
+
+// The named button of the offer of more shots, while it is on screen.
+engine::Node* offerButton(const std::string& name) {
+    engine::Node* hud = Util::hudLayer();
+    engine::Node* offer = hud ? hud->getChildByName("defeat") : nullptr;
+    return offer ? offer->getChildByName(name) : nullptr;
+}
+
+// Sets each given item's balance to its value; false (with a message) on a bad one.
+bool applyStartingBalances(const Options& options) {
+    const std::pair<const char*, const char*> items[] = {
+        {"--coins", "coins"}, {"--rainbow", "rainbow_bubble"}, {"--bomb", "bomb_bubble"}};
+    StoreEngine* ledger = StoreEngine::getInstance();
+    for (const auto& [option, item] : items) {
+        if (!options.has(option)) continue;
+        const long long wanted = options.getInt(option, -1);
+        if (wanted < 0 || wanted > INT32_MAX) {
+            fprintf(stderr, "kolbaro-sim play: %s needs a whole number from 0\n", option);
+            return false;
+        }
+        const int change = static_cast<int>(wanted) - ledger->getItem(item);
+        if (change > 0 && !ledger->giveItem(item, change)) return false;
+        if (change < 0 && !ledger->takeItem(item, -change)) return false;
+    }
+    return true;
+}
 
 class PlaySession {
   public:
@@ -205,6 +257,21 @@ class PlaySession {
         events->dispatchTouchBegan(0, engine::Vec2(x, y));
         events->dispatchTouchEnded(0, engine::Vec2(x, y));
     }
+    // Waits for the offer of more shots, then taps its button at the button's centre.
+    void pressOfferButton(const std::string& name) {
+        for (int i = 0; i < kReadyLimit && !offerButton(name) && !out(); ++i) step();
+        engine::Node* button = offerButton(name);
+        if (!button) {
+            fprintf(stderr, "kolbaro-sim play: no offer of more shots to press %s on\n",
+                    name.c_str());
+            return;
+        }
+        const engine::Size size = button->getContentSize();
+        const engine::Vec2 at =
+            button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        tap(at.x, at.y);
+        step();
+    }
     // Lets a shot in flight land, so the last board is a settled one.
     void settle() {
         for (int i = 0; i < kReadyLimit && board_->isShootingNow() && !out(); ++i) step();
@@ -223,6 +290,12 @@ class PlaySession {
                     break;
                 case ScriptLine::Kind::READY:
                     waitUntilReady();
+                    break;
+                case ScriptLine::Kind::BUY:
+                    pressOfferButton("buybtn");
+                    break;
+                case ScriptLine::Kind::DECLINE:
+                    pressOfferButton("nobtn");
                     break;
             }
         }
@@ -293,7 +366,8 @@ void setUpEngine() {
 int play(const std::vector<std::string>& args) {
     FILE* events = takeStandardOutput();
     Options options;
-    if (!options.parse(args, {"--level", "--script"}, {"--autoplay", "--boards"}) ||
+    if (!options.parse(args, {"--level", "--script", "--coins", "--rainbow", "--bomb"},
+                       {"--autoplay", "--boards"}) ||
         !applyCommonOptions(options))
         return 2;
     if (!options.has("--level")) {
@@ -312,6 +386,9 @@ int play(const std::vector<std::string>& args) {
     setUpEngine();
     AppDelegate app;
     app.initializeStorePlugin();
+    if (!applyStartingBalances(options)) return 2;
+    ResultsReporter results(log);
+    GameEvents::setListener(&results);
 
     PlaySession session(log, reporter);
     int status = 0;
@@ -327,6 +404,7 @@ int play(const std::vector<std::string>& args) {
         if (options.has("--autoplay")) session.summary(level);
     }
     session.close();
+    GameEvents::setListener(nullptr);
     engine::AudioEngine::getInstance()->setPlayObserver(nullptr);
     engine::Director::getInstance()->reset();
     fflush(events);
@@ -335,7 +413,8 @@ int play(const std::vector<std::string>& args) {
 
 Registration registration(
     "play",
-    "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet]",
+    "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet] "
+    "[--coins N] [--rainbow N] [--bomb N]",
     play);
 
 }  // namespace

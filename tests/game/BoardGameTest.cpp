@@ -68,8 +68,9 @@ TEST_F(BoardGameTest, SixtyShotGameKeepsOnlyTheBubblesOnTheBoard) {
     const long bubblesAtEnd = static_cast<long>(board->getBubbles().size());
     const long growth = engine::Ref::liveCount() - liveAtStart;
     // The board may hold more bubbles than at the start; everything else that grew is a leak.
-    // A little slack covers the shots label's pulse and the HUD's end of game.
-    EXPECT_LE(growth, perBubble * (bubblesAtEnd - bubblesAtStart + 2) + 16)
+    // The slack covers the shots label's pulse and the HUD's final defeat screen (its nodes,
+    // pictures, button listeners and the cook), a fixed cost whatever the length of the game.
+    EXPECT_LE(growth, perBubble * (bubblesAtEnd - bubblesAtStart + 2) + 64)
         << "per bubble " << perBubble << ", board " << bubblesAtStart << " -> " << bubblesAtEnd
         << ", popped or fallen " << gone;
 }

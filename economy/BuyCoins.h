@@ -1,0 +1,21 @@
+// The coin pop-up: the tree of "buycoins.csb" under the name "main_node", its timeline played once,
+// and a close button that removes the pop-up. It changes no balance. Screens create it and add it
+// to themselves at local z-order 10; the parent holds it, and each pop-up removes only itself.
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Widget.h"
+
+class BuyCoins : public engine::Layer {
+  public:
+    // Autoreleased; null when building fails (a missing or broken "buycoins.csb").
+    static BuyCoins* create();
+    // "buycoins.csb" as a node tree; null after the log line "couldnt load csb".
+    static engine::Node* createGameScene();
+    bool init() override;
+
+    void closeCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
+
+  protected:
+    BuyCoins() = default;
+};

@@ -1,0 +1,171 @@
+#include "economy/StoreScene.h"
+
+#include <cstdio>
+
+#include "economy/BuyCoins.h"
+#include "economy/StoreEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scenefile/ActionTimeline.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/ui/Label.h"
+#include "shell/LanguageManager.h"
+
+using engine::Widget;
+
+namespace {
+
+const char* const kSceneFile = "store2.csb";
+const char* const kAlertFile = "Alert.csb";
+const char* const kAlertName = "alert";
+
+bool isBackKey(engine::KeyCode key) {
+    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
+           key == engine::KeyCode::KEY_BACKSPACE;
+}
+
+void setBalance(engine::Node* parent, const char* name, const char* itemId) {
+    auto* label = dynamic_cast<engine::Label*>(parent ? parent->getChildByName(name) : nullptr);
+    if (!label) {
+        engine::log("StoreScene: %s has no label \"%s\"", kSceneFile, name);
+        return;
+    }
+    char text[16];
+    snprintf(text, sizeof text, "%d", StoreEngine::getInstance()->getItem(itemId));
+    label->setString(text);
+}
+
+}  // namespace
+
+engine::Scene* StoreScene::createScene() {
+    StoreScene* layer = StoreScene::create();
+    if (!layer) return nullptr;
+    auto* scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+StoreScene* StoreScene::create() {
+    auto* layer = new StoreScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Node* StoreScene::createGameScene() {
+    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
+    if (!node) engine::log("%s", "couldnt load csb");
+    return node;
+}
+
+bool StoreScene::init() {
+    if (!Layer::init()) return false;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, this);
+
+    storeNode_ = createGameScene();
+    if (!storeNode_) return false;
+    addChild(storeNode_);
+
+    if (auto* buyCoins = dynamic_cast<Widget*>(storeNode_->getChildByName("BUYCOINSTN")))
+        buyCoins->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            menuCallback(sender, type);
+        });
+    else
+        engine::log("StoreScene: %s has no button \"BUYCOINSTN\"", kSceneFile);
+    showCoins();
+    setBalance(storeNode_, "heartnotxt", "gold");
+
+    engine::Node* panel =
+        engine::SceneReader::findNodeByPath(storeNode_, "pageview/main_panel/main_child");
+    if (!panel)
+        engine::log("StoreScene: %s has no node pageview/main_panel/main_child", kSceneFile);
+    auto bind = [&](const char* name,
+                    void (StoreScene::*handler)(engine::Ref*, Widget::TouchEventType), int tag) {
+        auto* button = dynamic_cast<Widget*>(panel ? panel->getChildByName(name) : nullptr);
+        if (!button) {
+            engine::log("StoreScene: %s has no button main_child/%s", kSceneFile, name);
+            return;
+        }
+        button->addTouchEventListener(
+            [this, handler](engine::Ref* sender, Widget::TouchEventType type) {
+                (this->*handler)(sender, type);
+            });
+        if (tag != engine::Node::INVALID_TAG) button->setTag(tag);
+    };
+    bind("cancelbtn", &StoreScene::closeCallback, engine::Node::INVALID_TAG);
+    bind("rainbow_button", &StoreScene::buttonCallback, kRainbowTag);
+    bind("bomb_button", &StoreScene::buttonCallback, kBombTag);
+
+    if (engine::ActionTimeline* timeline = engine::ActionTimeline::create(kSceneFile)) {
+        storeNode_->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, timeline->getDuration(), false);
+    }
+    return true;
+}
+
+void StoreScene::showCoins() {
+    setBalance(storeNode_, "coinnotxt", "coins");
+}
+
+void StoreScene::menuCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    if (BuyCoins* popUp = BuyCoins::create()) addChild(popUp, kPopUpZ);
+}
+
+void StoreScene::closeCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    engine::Director::getInstance()->popScene();
+}
+
+void StoreScene::buttonCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    const char* item = nullptr;
+    if (button->getTag() == kRainbowTag) item = "rainbow_bubble";
+    if (button->getTag() == kBombTag) item = "bomb_bubble";
+    if (!item) return;
+    bool bought = StoreEngine::getInstance()->buyItem(item);
+    showAlert(bought ? kAlertPurchased : kAlertNotPurchased);
+}
+
+void StoreScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (isBackKey(key)) engine::Director::getInstance()->popScene();
+}
+
+void StoreScene::showAlert(int kind) {
+    if (engine::Node* old = getChildByName(kAlertName)) removeChild(old, true);
+
+    engine::Node* alert = engine::SceneReader::createNode(kAlertFile);
+    if (!alert) {
+        engine::log("StoreScene: cannot load %s, no alert shown", kAlertFile);
+    } else {
+        engine::ActionTimeline* animation = engine::ActionTimeline::create(kAlertFile);
+        if (animation) animation->setTag(kAlertActionTag);
+        auto* text = dynamic_cast<engine::Label*>(
+            engine::SceneReader::findNodeByPath(alert, "board/alert_label"));
+        if (!text) engine::log("StoreScene: %s has no label board/alert_label", kAlertFile);
+        if (text && kind == kAlertPurchased)
+            text->setString(LanguageManager::getInstance()->getStringForKey("item_purchased"));
+        if (text && kind == kAlertNotPurchased)
+            text->setString(LanguageManager::getInstance()->getStringForKey("item_not_purchased"));
+        addChild(alert, kPopUpZ, kAlertName);
+        if (animation) {
+            alert->runAction(animation);
+            animation->gotoFrameAndPlay(0, animation->getDuration(), false);
+        }
+    }
+    // The store package has taken the price when the purchase reports success, so the balance
+    // read now is the one to show.
+    if (kind == kAlertPurchased) showCoins();
+}

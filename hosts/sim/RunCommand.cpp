@@ -1,0 +1,139 @@
+// kolbaro-sim run [--script FILE] [--frames N]: boots the application from launch, as the phone
+// would, plays the script's steps (RunScript.h) and then N more frames (720 without a script,
+// enough to reach the title menu; 0 with one). Prints "scene", "push", "pop", "gift",
+// "sound-setting" and "open-url" as they happen (RunWatch.h), "tap" and "key" for the input,
+// and "quit" when the application ends itself. Exit status 1 when a step cannot be played (no
+// such node to tap), 2 for a bad command line or script.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "hosts/sim/Command.h"
+#include "hosts/sim/EventLog.h"
+#include "hosts/sim/Options.h"
+#include "hosts/sim/RunInput.h"
+#include "hosts/sim/RunScript.h"
+#include "hosts/sim/RunWatch.h"
+#include "levels/VorlixLevelAssets.h"
+#include "platform/levels/LevelProgress.h"
+#include "shell/AppDelegate.h"
+
+namespace sim {
+namespace {
+
+constexpr long long kFramesWithoutScript = 720;
+
+// A coordinate as it reads best: whole numbers without a fraction.
+Field coordinate(const char* key, float value) {
+    if (std::fabs(value) < 1e9f && std::floor(value) == value)
+        return {key, static_cast<long long>(value)};
+    return {key, value};
+}
+
+class Run {
+  public:
+    explicit Run(EventLog& log) : log_(log), watch_(log) {}
+
+    void launch(AppDelegate& app) {
+        watch_.beforeLaunch();
+        app.applicationDidFinishLaunching();
+        // Start-up does not hand the level world to the level-progression package yet; until it
+        // does, the run does it, so that the map and the games have their level records.
+        auto* progress = progression::LevelProgress::getInstance();
+        if (!progress->isInitialized())
+            progress->initialize(VorlixLevelAssets::createInitialWorld());
+        watch_.onSceneChange(director()->getRunningScene());
+        watch_.check();
+    }
+
+    bool ended() const { return director()->isEnded(); }
+
+    void stepFrames(long long frames) {
+        for (long long i = 0; i < frames && !ended(); ++i) {
+            log_.setFrame(log_.frame() + 1);
+            director()->mainLoop(1.f / 60.f);
+            watch_.check();
+            if (ended()) log_.emit("quit");
+        }
+    }
+
+    // False when the step cannot be played.
+    bool play(const RunStep& step) {
+        switch (step.kind) {
+            case RunStep::Kind::WAIT:
+                stepFrames(step.frames);
+                return true;
+            case RunStep::Kind::TAP:
+                log_.emit("tap", {coordinate("x", step.point.x), coordinate("y", step.point.y)});
+                input_.tap(step.point);
+                break;
+            case RunStep::Kind::TAP_NODE: {
+                engine::Vec2 point;
+                if (!RunInput::findTapPoint(director()->getRunningScene(), step.name, point)) {
+                    log_.emit("error", {{"line", step.line},
+                                        {"message", "no visible, touchable node \"" + step.name +
+                                                        "\" on the screen"}});
+                    return false;
+                }
+                log_.emit(
+                    "tap",
+                    {{"name", step.name}, coordinate("x", point.x), coordinate("y", point.y)});
+                input_.tap(point);
+                break;
+            }
+            case RunStep::Kind::KEY:
+                log_.emit("key", {{"key", step.name}});
+                input_.key(step.key);
+                break;
+        }
+        watch_.check();
+        return true;
+    }
+
+  private:
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    EventLog& log_;
+    RunWatch watch_;
+    RunInput input_;
+};
+
+int run(const std::vector<std::string>& args) {
+    FILE* events = takeStandardOutput();
+    Options options;
+    if (!options.parse(args, {"--script", "--frames"}, {}) || !applyCommonOptions(options))
+        return 2;
+    RunScript script;
+    if (options.has("--script") && !script.load(options.get("--script"))) {
+        fprintf(stderr, "kolbaro-sim run: %s\n", script.error().c_str());
+        return 2;
+    }
+    long long frames =
+        options.getInt("--frames", options.has("--script") ? 0 : kFramesWithoutScript);
+
+    EventLog log(events);
+    int status = 0;
+    {
+        Run session(log);
+        AppDelegate app;
+        session.launch(app);
+        for (const RunStep& step : script.steps()) {
+            if (session.ended()) break;
+            if (!session.play(step)) {
+                status = 1;
+                break;
+            }
+        }
+        if (status == 0) session.stepFrames(frames);
+        engine::Director::getInstance()->reset();
+    }
+    return status;
+}
+
+Registration registration("run",
+                          "[--script FILE] [--frames N] [--seed S] [--data-dir DIR] [--quiet]",
+                          run);
+
+}  // namespace
+}  // namespace sim

@@ -1,0 +1,41 @@
+// What "kolbaro-sim run" reports beyond the input: the running screen ("scene"), screens pushed
+// and popped ("push", "pop", each with the screen's class name), the first-start gift ("gift",
+// with both power-up balances), changes of the sound setting ("sound-setting", "on") and addresses
+// opened ("open-url", "url"). Owned by the run; it hooks the director and the platform while it
+// lives and unhooks them when destroyed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "hosts/sim/EventLog.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace sim {
+
+class RunWatch {
+  public:
+    explicit RunWatch(EventLog& log);
+    ~RunWatch();
+    RunWatch(const RunWatch&) = delete;
+    RunWatch& operator=(const RunWatch&) = delete;
+
+    // Before the launch: what the saved data already holds.
+    void beforeLaunch();
+    // After the launch and after every frame or input step.
+    void check();
+    void onSceneChange(engine::Scene* scene);
+
+  private:
+    EventLog& log_;
+    std::string shown_;
+    size_t stackSize_ = 0;
+    bool giftGiven_ = false;
+    bool soundKnown_ = false;
+    bool soundOn_ = true;
+};
+
+}  // namespace sim

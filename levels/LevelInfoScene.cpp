@@ -1,0 +1,196 @@
+#include "levels/LevelInfoScene.h"
+
+#include <cstdio>
+
+#include "economy/StoreEngine.h"
+#include "economy/StoreScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Transition.h"
+#include "engine/effects/SkeletonAnimation.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scenefile/ActionTimeline.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/ui/Label.h"
+#include "game/BubbleMain.h"
+#include "levels/LevelManager.h"
+#include "levels/LevelScene.h"
+#include "shell/LanguageManager.h"
+
+using engine::Widget;
+
+namespace {
+
+const char* const kSceneFile = "levelinfo.csb";
+const char* const kPopSound = "sound/pop.aac";
+
+void playPop() {
+    engine::AudioEngine::getInstance()->playEffect(kPopSound, false, 1.f, 0.f, 1.f);
+}
+
+bool isBackKey(engine::KeyCode key) {
+    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
+           key == engine::KeyCode::KEY_BACKSPACE;
+}
+
+}  // namespace
+
+engine::Scene* LevelInfoScene::createScene(int level) {
+    LevelInfoScene* layer = createWithLevel(level);
+    if (!layer) return nullptr;
+    auto* scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+LevelInfoScene* LevelInfoScene::createWithLevel(int level) {
+    auto* layer = new LevelInfoScene();
+    if (!layer->initWithLevel(level)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Node* LevelInfoScene::createGameScene() {
+    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
+    if (!node) engine::log("%s", "couldnt load csb");
+    return node;
+}
+
+const char* LevelInfoScene::descriptionKeyForGameType(int gameType) {
+    switch (gameType) {
+        case 1:
+            return "top_description";
+        case 2:
+            return "fruit_description";
+        default:
+            return "timed_description";
+    }
+}
+
+bool LevelInfoScene::initWithLevel(int level) {
+    setLevel(level);
+    if (!Layer::init()) return false;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, this);
+
+    root_ = createGameScene();
+    if (!root_) return false;
+    addChild(root_);
+
+    levelData_ = LevelData::create(getLevel());
+    levelRecord_ = LevelManager::getInstance()->getLevel(getLevel());
+
+    bind("playbtn", &LevelInfoScene::playCallback);
+    if (Widget* b = bind("leaderboard_button", &LevelInfoScene::showLeaderboard))
+        b->setVisible(false);
+    bind("exitbtn", &LevelInfoScene::close);
+    if (Widget* b = bind("multicoloredbtn", &LevelInfoScene::store)) b->setVisible(false);
+    if (Widget* b = bind("explosionbtn", &LevelInfoScene::store)) b->setVisible(false);
+    hide("storemulticoloredbubble");
+    hide("storemulticoloredbubble_Copy");
+    hide("selecttext");
+
+    showTexts();
+    addCook();
+
+    if (engine::ActionTimeline* timeline = engine::ActionTimeline::create(kSceneFile)) {
+        root_->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, timeline->getDuration(), false);
+    }
+    return true;
+}
+
+Widget* LevelInfoScene::bind(const char* name, Handler handler) {
+    auto* button = dynamic_cast<Widget*>(engine::SceneReader::findNodeByName(root_, name));
+    if (!button) {
+        engine::log("LevelInfoScene: %s has no button \"%s\"", kSceneFile, name);
+        return nullptr;
+    }
+    button->addTouchEventListener(
+        [this, handler](engine::Ref* sender, Widget::TouchEventType type) {
+            (this->*handler)(sender, type);
+        });
+    return button;
+}
+
+void LevelInfoScene::hide(const char* name) {
+    if (engine::Node* node = engine::SceneReader::findNodeByName(root_, name))
+        node->setVisible(false);
+    else
+        engine::log("LevelInfoScene: %s has no node \"%s\"", kSceneFile, name);
+}
+
+void LevelInfoScene::showTexts() {
+    auto setText = [this](const char* name, const std::string& text) {
+        if (auto* label =
+                dynamic_cast<engine::Label*>(engine::SceneReader::findNodeByName(root_, name)))
+            label->setString(text);
+        else
+            engine::log("LevelInfoScene: %s has no label \"%s\"", kSceneFile, name);
+    };
+    char title[32];
+    snprintf(title, sizeof title, "Level %d", getLevel());
+    setText("level1txt", title);
+    setText("description_label", levelData_->getDescription());
+    setText("description", LanguageManager::getInstance()->getStringForKey(
+                               descriptionKeyForGameType(levelData_->getGameType())));
+}
+
+void LevelInfoScene::addCook() {
+    engine::Node* panel = engine::SceneReader::findNodeByName(root_, "blue transparent bg");
+    engine::Node* place = panel ? panel->getChildByName("tula_node") : nullptr;
+    if (!place) {
+        engine::log("LevelInfoScene: %s has no node \"blue transparent bg\"/\"tula_node\"",
+                    kSceneFile);
+        return;
+    }
+    auto* cook = engine::SkeletonAnimation::createWithJsonFile("levelinfotula.json",
+                                                               "levelinfotula.atlas", 1.0f);
+    if (!cook) return;
+    cook->setName("tula");
+    cook->setAnimation(0, "blink and smile", false);
+    cook->setTimeScale(0.4f);
+    cook->setPosition(place->getPosition());
+    cook->setScale(1.2f, 1.8f);
+    panel->addChild(cook);
+}
+
+void LevelInfoScene::playCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    engine::Scene* game = BubbleMain::createSceneWithLevelData(levelData_.get());
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, game));
+}
+
+void LevelInfoScene::showLeaderboard(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    StoreEngine::getInstance()->showLeaderBoard(
+        LanguageManager::getInstance()->getLeaderboardString(getLevel()));
+}
+
+void LevelInfoScene::store(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    engine::Director::getInstance()->pushScene(StoreScene::createScene());
+}
+
+void LevelInfoScene::close(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    engine::Director::getInstance()->replaceScene(LevelScene::createScene());
+}
+
+void LevelInfoScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (isBackKey(key)) close(this, Widget::TouchEventType::ENDED);
+}

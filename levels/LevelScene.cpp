@@ -1,0 +1,269 @@
+#include "levels/LevelScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "economy/BuyCoins.h"
+#include "economy/BuyLives.h"
+#include "economy/StoreEngine.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/sprites/Animate.h"
+#include "engine/sprites/Animation.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+#include "levels/LevelInfoScene.h"
+#include "levels/LevelManager.h"
+#include "platform/levels/LevelProgress.h"
+#include "shell/LanguageManager.h"
+#include "shell/Util.h"
+
+using engine::Widget;
+
+namespace {
+
+const char* const kSceneFile = "LevelScene.csb";
+const char* const kPopSound = "sound/pop.aac";
+const char* const kMusic = "sound/game_sound.aac";
+const engine::Color3B kLockedTint(128, 128, 128);
+
+void playPop() {
+    engine::AudioEngine::getInstance()->playEffect(kPopSound, false, 1.f, 0.f, 1.f);
+}
+
+bool isBackKey(engine::KeyCode key) {
+    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
+           key == engine::KeyCode::KEY_BACKSPACE;
+}
+
+std::string balanceText(const char* itemId) {
+    char text[16];
+    snprintf(text, sizeof text, "%d", StoreEngine::getInstance()->getItem(itemId));
+    return text;
+}
+
+// The level whose pot cooks now (the next to play). When every level is completed the catalogue
+// finds none: then every pot is open and full (one past the last level), or, without any level
+// records, only the first pot is open.
+int presentLevel() {
+    LevelManager* levels = LevelManager::getInstance();
+    if (levels->getNextLevel()) return levels->getPresentLevelID();
+    if (progression::LevelProgress::getInstance()->getWorld("main_world"))
+        return LevelScene::kLevelCount + 1;
+    engine::log("LevelScene: no level records, only the first pot is open");
+    return 1;
+}
+
+}  // namespace
+
+engine::Scene* LevelScene::createScene() {
+    LevelScene* layer = LevelScene::create();
+    if (!layer) return nullptr;
+    auto* scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+LevelScene* LevelScene::create() {
+    auto* layer = new LevelScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Node* LevelScene::createGameScene() {
+    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
+    if (!node) engine::log("%s", "couldnt load csb");
+    return node;
+}
+
+bool LevelScene::init() {
+    if (!Layer::init()) return false;
+    auto* audio = engine::AudioEngine::getInstance();
+    if (!audio->isBackgroundMusicPlaying()) audio->playBackgroundMusic(kMusic, true);
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, this);
+
+    root_ = createGameScene();
+    if (!root_) return false;
+    addChild(root_, 1);
+    scroll_ = dynamic_cast<engine::ScrollView*>(root_->getChildByName("mainscroll"));
+    if (!scroll_) {
+        engine::log("LevelScene: %s has no scroll view \"mainscroll\"", kSceneFile);
+        return false;
+    }
+
+    engine::Node* hud = root_->getChildByName("hud");
+    if (!hud) engine::log("LevelScene: %s has no node \"hud\"", kSceneFile);
+    auto bindHidden = [&](const char* name,
+                          void (LevelScene::*handler)(engine::Ref*, Widget::TouchEventType)) {
+        auto* button = hud ? dynamic_cast<Widget*>(hud->getChildByName(name)) : nullptr;
+        if (!button) {
+            engine::log("LevelScene: %s has no button hud/%s", kSceneFile, name);
+            return;
+        }
+        button->addTouchEventListener(
+            [this, handler](engine::Ref* sender, Widget::TouchEventType type) {
+                (this->*handler)(sender, type);
+            });
+        button->setVisible(false);
+    };
+    bindHidden("more_coin_button", &LevelScene::moreCoinsCallback);
+    bindHidden("more_live_button", &LevelScene::moreLivesCallback);
+
+    auto setBalance = [&](const char* name, const char* itemId) {
+        if (auto* label = hud ? dynamic_cast<engine::Label*>(hud->getChildByName(name)) : nullptr)
+            label->setString(balanceText(itemId));
+        else
+            engine::log("LevelScene: %s has no label hud/%s", kSceneFile, name);
+    };
+    setBalance("coin_label", "coins");
+    setBalance("live_label", "gold");
+
+    if (auto* exit = dynamic_cast<Widget*>(root_->getChildByName("exitbutton")))
+        exit->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            exitCallback(sender, type);
+        });
+    else
+        engine::log("LevelScene: %s has no button \"exitbutton\"", kSceneFile);
+    return true;
+}
+
+void LevelScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    // Shown again after a screen pushed over it: the pots are already in place.
+    if (laidOut_) return;
+    laidOut_ = true;
+    layOutPots();
+    submitOverallScoreIfGrown();
+}
+
+void LevelScene::layOutPots() {
+    scroll_->scrollToBottom(kFirstScrollSeconds, true);
+    scroll_->setTouchEnabled(true);
+
+    const int present = presentLevel();
+
+    engine::ParticleSystem* sparkle = engine::ParticleSystem::create("level_open.plist");
+    if (sparkle) {
+        sparkle->setName("level_open");
+        sparkle->setScale(1.0f);
+        sparkle->stopSystem();
+    }
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pelmarinth.plist");
+
+    char name[16];
+    for (int i = 1; i <= kLevelCount; ++i) {
+        snprintf(name, sizeof name, "pot%d", i);
+        auto* pot = dynamic_cast<engine::Sprite*>(scroll_->getChildByName(name));
+        if (!pot) {
+            engine::log("LevelScene: %s has no pot sprite mainscroll/%s", kSceneFile, name);
+            continue;
+        }
+        engine::Button* button = engine::Button::create("1.png", "1.png", "1.png");
+        button->setPosition(pot->getPosition());
+        button->setOpacity(0);
+        button->setTag(i);
+        scroll_->addChild(button);
+        button->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            menuCallback(sender, type);
+        });
+
+        if (i < present) {
+            if (!pot->setSpriteFrame("levelselectpotfull.png"))
+                engine::log("LevelScene: no frame levelselectpotfull.png in pelmarinth.plist");
+        } else if (i == present) {
+            scrollToPot(pot);
+            if (auto* cooking = engine::Animate::create(Util::createAnimation(
+                    "cookingpot/%04d", kPotAnimationFrames, kPotAnimationFps)))
+                pot->runAction(engine::RepeatForever::create(cooking));
+            if (sparkle) {
+                sparkle->setPosition(button->getPosition());
+                scroll_->addChild(sparkle);
+                sparkle->start();
+            }
+        } else {
+            scroll_->removeChild(button, true);
+            pot->setColor(kLockedTint);
+        }
+    }
+}
+
+float LevelScene::percentForPot(float potY, float contentHeight, float viewHeight) {
+    if (potY < viewHeight) return 100.f;
+    const float range = contentHeight - viewHeight;
+    if (range <= 0.f) return 100.f;
+    // The pot lands a quarter of the view's height above the view's bottom; near the top of the
+    // content the view stops at the top, with the pot still in sight.
+    const float percent = (range - (potY - 0.25f * viewHeight)) / range * 100.f;
+    return std::clamp(percent, 0.f, 100.f);
+}
+
+void LevelScene::scrollToPot(engine::Node* pot) {
+    const float percent =
+        percentForPot(pot->getPositionY(), scroll_->getInnerContainerSize().height,
+                      scroll_->getContentSize().height);
+    scroll_->scrollToPercentVertical(percent, kScrollSeconds, true);
+}
+
+void LevelScene::submitOverallScoreIfGrown() {
+    const int total = LevelManager::getInstance()->getAllScores();
+    if (total > 0 && StoreEngine::getInstance()->getCount("overall_score") < total)
+        overallLeaderboard(total);
+}
+
+void LevelScene::overallLeaderboard(int total) {
+    StoreEngine* ledger = StoreEngine::getInstance();
+    ledger->submitHighscore(
+        total, LanguageManager::getInstance()->getLeaderboardString(kOverallLeaderboard));
+    ledger->setCount("overall_score", total);
+}
+
+void LevelScene::menuCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    playPop();
+    button->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.1f),
+                                                engine::DelayTime::create(0.2f),
+                                                engine::ScaleTo::create(0.3f, 1.0f)}));
+    engine::Director::getInstance()->replaceScene(LevelInfoScene::createScene(button->getTag()));
+}
+
+void LevelScene::moreCoinsCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    if (BuyCoins* popUp = BuyCoins::create()) addChild(popUp, kPopUpZ);
+}
+
+void LevelScene::moreLivesCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    playPop();
+    if (BuyLives* popUp = BuyLives::create()) addChild(popUp, kPopUpZ);
+}
+
+void LevelScene::exitCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    engine::Director::getInstance()->popScene();
+}
+
+void LevelScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (isBackKey(key)) engine::Director::getInstance()->popScene();
+}

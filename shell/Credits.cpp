@@ -1,0 +1,54 @@
+#include "shell/Credits.h"
+
+#include "engine/base/Log.h"
+#include "engine/scenefile/ActionTimeline.h"
+#include "engine/scenefile/SceneReader.h"
+
+using engine::Widget;
+
+namespace {
+const char* const kSceneFile = "Credits.csb";
+}
+
+Credits* Credits::create() {
+    auto* layer = new Credits();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Node* Credits::createGameScene() {
+    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
+    if (!node) engine::log("%s", "couldnt load csb");
+    return node;
+}
+
+bool Credits::init() {
+    if (!Layer::init()) return false;
+    engine::Node* tree = createGameScene();
+    if (!tree) return false;
+    addChild(tree);
+
+    if (auto* close = dynamic_cast<Widget*>(
+            engine::SceneReader::findNodeByPath(tree, "main_bg/close_button")))
+        close->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            closeCallback(sender, type);
+        });
+    else
+        engine::log("Credits: %s has no button main_bg/close_button", kSceneFile);
+
+    animation_ = engine::ActionTimeline::create(kSceneFile);
+    if (animation_) {
+        tree->runAction(animation_.get());
+        animation_->gotoFrameAndPlay(0, animation_->getDuration(), true);
+    }
+    return true;
+}
+
+void Credits::closeCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    if (engine::Node* parent = getParent()) parent->removeChild(this, true);
+}

@@ -1,0 +1,129 @@
+// kolbaro-sim play as other tools read it: one JSON object per line with "frame" and "event",
+// the keys of each event, a board first and last, the same lines again for the same seed and taps.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempWritableDir.h"
+
+namespace {
+
+std::string sim() {
+    return std::string(KOLBARO_BIN_DIR) + "/kolbaro-sim";
+}
+
+// Standard output of the command, split in lines.
+std::vector<std::string> run(const std::string& arguments, int* status) {
+    std::vector<std::string> lines;
+    FILE* out = popen((sim() + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!out) return lines;
+    char buffer[1 << 16];
+    std::string line;
+    while (fgets(buffer, sizeof buffer, out)) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    *status = pclose(out);
+    return lines;
+}
+
+class PlayCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+        script = dir.file("taps.txt");
+        std::ofstream(script) << "# two shots\nready\ntap 540 1500\nready\ntap 200 1300\nready\n"
+                                 "wait 30\n";
+    }
+    TempWritableDir dir;
+    std::string script;
+};
+
+TEST_F(PlayCommandTest, EveryLineIsAnEventWithItsKeys) {
+    int status = -1;
+    auto lines = run("play --level 1 --seed 4 --quiet --boards --script " + script +
+                         " --data-dir " + dir.file("data"),
+                     &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(lines.size(), 4u);
+    const std::vector<std::pair<std::string, std::vector<const char*>>> keys{
+        {"load", {"current", "next"}},
+        {"fire", {"code", "x", "y", "fromX", "fromY", "stepX"}},
+        {"snap", {"code", "x", "y"}},
+        {"pop", {"size"}},
+        {"fall", {"code"}},
+        {"score", {"points"}},
+        {"sound", {"file"}},
+        {"board", {"bubbles", "movesLeft", "score"}}};
+    std::vector<std::string> names;
+    for (const std::string& line : lines) {
+        rapidjson::Document doc;
+        ASSERT_FALSE(doc.Parse(line.c_str()).HasParseError()) << line;
+        ASSERT_TRUE(doc.HasMember("frame") && doc["frame"].IsInt64()) << line;
+        ASSERT_TRUE(doc.HasMember("event") && doc["event"].IsString()) << line;
+        names.push_back(doc["event"].GetString());
+        for (const auto& [event, wanted] : keys) {
+            if (names.back() != event) continue;
+            for (const char* key : wanted) EXPECT_TRUE(doc.HasMember(key)) << key << " in " << line;
+        }
+        if (names.back() == "board") {
+            for (const auto& b : doc["bubbles"].GetArray())
+                for (const char* key : {"x", "y", "code", "w"}) EXPECT_TRUE(b.HasMember(key));
+        }
+    }
+    auto count = [&](const std::string& name) {
+        return std::count(names.begin(), names.end(), name);
+    };
+    EXPECT_EQ(count("fire"), 2);
+    EXPECT_EQ(count("snap") + count("lost"), 2);
+    // Once set up, after each of the two shots (--boards), and last.
+    EXPECT_EQ(count("board"), 4);
+    EXPECT_EQ(names.back(), "board");
+    EXPECT_LT(std::find(names.begin(), names.end(), "load"),
+              std::find(names.begin(), names.end(), "fire"));
+}
+
+TEST_F(PlayCommandTest, SameSeedAndTapsPrintTheSameLines) {
+    int first = -1, second = -1;
+    auto a =
+        run("play --level 1 --seed 9 --quiet --script " + script + " --data-dir " + dir.file("a"),
+            &first);
+    auto b =
+        run("play --level 1 --seed 9 --quiet --script " + script + " --data-dir " + dir.file("b"),
+            &second);
+    ASSERT_EQ(first, 0);
+    ASSERT_EQ(second, 0);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(PlayCommandTest, AutoplayPlaysTheLevelToItsEnd) {
+    int status = -1;
+    auto lines =
+        run("play --level 1 --seed 2 --quiet --autoplay --data-dir " + dir.file("data"), &status);
+    ASSERT_EQ(status, 0);
+    bool ended = false;
+    for (const std::string& line : lines)
+        ended = ended || line.find("\"event\": \"end\"") != std::string::npos;
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(PlayCommandTest, BadScriptLineIsRefused) {
+    std::ofstream(script) << "tap 540\n";
+    int status = -1;
+    auto lines = run(
+        "play --level 1 --quiet --script " + script + " --data-dir " + dir.file("data"), &status);
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
