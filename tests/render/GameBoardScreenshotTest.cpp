@@ -1,4 +1,4 @@
-// A screenshot of the game scene of level 1 with a fixed seed, drawn with the game's own pictures:
+// A screenshot of the board of level 1 with a fixed seed, drawn with the game's own pictures:
 // at every board bubble the screen shows that bubble's picture (its colour, not a neighbour's),
 // and where no bubble hangs it shows the kitchen background.
 #include <SDL.h>
@@ -75,6 +75,10 @@ TEST_F(GameBoardScreenshotTest, EachBubbleShowsItsOwnPictureAndTheBackgroundShow
     engine::Director::getInstance()->runWithScene(game);
     auto* board = dynamic_cast<BubbleMain*>(game->getChildByTag(BubbleMain::kBoardTag));
     ASSERT_NE(board, nullptr);
+    // The board alone: the HUD's panels and the tutorial's pointer would cover some cells.
+    if (engine::Node* hud = game->getChildByTag(BubbleMain::kHudTag)) hud->setVisible(false);
+    if (engine::Node* tutorial = game->findDescendantByName("tutorial"))
+        tutorial->setVisible(false);
     draw();
 
     ASSERT_GE(board->getBubbles().size(), 10u);
