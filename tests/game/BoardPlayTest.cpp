@@ -228,4 +228,21 @@ TEST_F(BoardPlayTest, PopDropsTheCutOffBubblesWithTheirScoresAndColoursLeavePlay
     EXPECT_EQ(z->getReferenceCount(), 1u) << "only this test still holds the fallen anchor";
 }
 
+TEST_F(BoardPlayTest, WithOnlyFruitLeftNewShotsComeFromTheLevelColours) {
+    // fruitsleft.csb: two bubbles of colour 1 beside two linked fruits; a shot a little left of
+    // straight up snaps below the first fruit and the first bubble, and pops the two.
+    ASSERT_TRUE(start(911));
+    ASSERT_TRUE(stepUntilReady());
+    ASSERT_TRUE(fire(Vec2(530, 1500)));
+    ASSERT_EQ(record.pops, std::vector<int>{3});
+    ASSERT_EQ(board->getBubbles().size(), 2u);
+    EXPECT_TRUE(board->getColorsInPlay().empty());
+    ASSERT_TRUE(stepUntilReady()) << "the player can still shoot";
+    Bubble* shooter = board->getCurrentBubble();
+    EXPECT_EQ(shooter->getBubbleColor(), 1);
+    EXPECT_FALSE(board->getBubbles().contains(shooter));
+    ASSERT_NE(board->getNextBubble(), nullptr);
+    EXPECT_EQ(board->getNextBubble()->getBubbleColor(), 1);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/ui/Label.h"
 #include "game/Bubble.h"
+#include "game/Queue.h"
 
 using engine::Vec2;
 
@@ -110,6 +111,27 @@ TEST_F(BubblePieceTest, LinksHoldOneReferenceEachAndNoBubbleTwice) {
     a->removeFromLinkedBubbles(b.get());  // not linked: nothing
     b->clearLinkedBubbles();
     EXPECT_TRUE(b->getLinkedBubbles().empty());
+}
+
+TEST_F(BubblePieceTest, QueueIsFirstInFirstOutAndHoldsAReferencePerItem) {
+    engine::RefPtr<Bubble> a = Bubble::createWithColor(1);
+    engine::RefPtr<Bubble> b = Bubble::createWithColor(2);
+    const auto held = a->getReferenceCount();
+    Queue queue;
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(queue.dequeue(), nullptr);
+    queue.enqueue(a.get());
+    queue.enqueue(b.get());
+    queue.enqueue(a.get());
+    EXPECT_EQ(queue.getCount(), 3);
+    EXPECT_EQ(a->getReferenceCount(), held + 2);
+    EXPECT_EQ(queue.dequeue(), a.get());
+    EXPECT_EQ(queue.dequeue(), b.get());
+    EXPECT_EQ(queue.getCount(), 1);
+    EXPECT_EQ(a->getReferenceCount(), held + 1);
+    queue.init();
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(a->getReferenceCount(), held);
 }
 
 TEST_F(BubblePieceTest, PopGrowsAfterItsDelayAndHidesHalfASecondLater) {
