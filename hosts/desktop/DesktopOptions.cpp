@@ -113,9 +113,11 @@ bool applyCommonOptions(const DesktopOptions& options) {
         engine::Application::setCurrentLanguageCode(options.get("--language"));
     // Off-screen runs talk to no outside server: the profile server is a closed port on this
     // machine unless one is named. A window uses the configured server.
-    if (options.has("--profile-server") || options.has("--headless"))
-        engine::Config::getInstance()->setOverride(
-            "profileBaseUrl", options.get("--profile-server", "http://127.0.0.1:9/"));
+    if (options.has("--profile-server") || options.has("--headless")) {
+        std::string server = options.get("--profile-server", "http://127.0.0.1:9/");
+        engine::Config::getInstance()->setOverride("profileBaseUrl", server);
+        engine::Config::getInstance()->setOverride("profileTestBaseUrl", server);
+    }
     if (options.has("--config") &&
         !engine::Config::getInstance()->loadOverrides(options.get("--config")))
         return false;

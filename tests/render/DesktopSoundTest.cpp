@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LaunchedGame.h"
 #include "TempWritableDir.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -19,7 +20,6 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlAudioBackend.h"
-#include "shell/AppDelegate.h"
 #include "shell/MainScene.h"
 
 using engine::AudioEngine;
@@ -173,8 +173,8 @@ TEST_F(DesktopSoundTest, WithoutAnAudioDeviceTheGameRunsSilentToTheTitleMenu) {
     EXPECT_NE(dynamic_cast<engine::SilentAudioBackend*>(AudioEngine::getInstance()->getBackend()),
               nullptr);
 
-    AppDelegate app;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    LaunchedGame game;
+    ASSERT_TRUE(game.launch());
     auto* director = engine::Director::getInstance();
     auto showsTitleMenu = [&] {
         engine::Scene* scene = director->getRunningScene();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "LaunchedGame.h"
 #include "TempWritableDir.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
@@ -22,6 +23,7 @@
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
+#include "shell/MainScene.h"
 
 using engine::Director;
 using engine::KeyCode;
@@ -247,5 +249,56 @@ TEST(WindowGameInputTest, ClickInTheWindowFiresTheShotAtTheDesignPointUnderTheMo
     LevelManager::destroyInstance();
     progression::LevelProgress::destroyInstance();
 }
+
+}  // namespace
+
+namespace {
+
+// The title menu in a window: Escape quits the application, and so does closing the window.
+class WindowTitleMenuTest : public ::testing::TestWithParam<Uint32> {};
+
+TEST_P(WindowTitleMenuTest, EscapeOrClosingTheWindowOnTheTitleMenuEndsTheApplication) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    TempWritableDir dir;
+    LaunchedGame game;
+    auto* director = Director::getInstance();
+    auto* view = engine::WindowRenderView::create("Kolbaro", 540, 960);
+    ASSERT_NE(view, nullptr);
+    director->setRenderView(view);
+    ASSERT_TRUE(game.launch());
+    auto showsTitleMenu = [&] {
+        engine::Scene* scene = director->getRunningScene();
+        if (!scene) return false;
+        for (engine::Node* child : scene->getChildren())
+            if (dynamic_cast<MainScene*>(child)) return true;
+        return false;
+    };
+    for (int i = 0; i < 1200 && !showsTitleMenu(); ++i) {
+        view->pollEvents();
+        director->mainLoop(1.f / 60);
+    }
+    ASSERT_TRUE(showsTitleMenu());
+    director->mainLoop(1.f / 60);
+
+    if (GetParam() == SDL_KEYUP) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = type;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&key);
+        }
+    } else {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    view->pollEvents();
+    director->mainLoop(1.f / 60);
+    EXPECT_TRUE(director->isEnded());
+    director->setRenderView(engine::RenderView::create("Kolbaro"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EscapeAndClose, WindowTitleMenuTest,
+                         ::testing::Values(SDL_KEYUP, SDL_QUIT));
 
 }  // namespace
