@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/sprites/JsonFile.h"
 
 namespace engine {
 
@@ -35,6 +36,20 @@ FontStore::~FontStore() {
     texts_.clear();
     for (auto& entry : fonts_)
         if (entry.second) TTF_CloseFont(entry.second);
+}
+
+const BitmapFontStyle& FontStore::bitmapFont(const std::string& fntFile) {
+    auto found = bitmapFonts_.find(fntFile);
+    if (found != bitmapFonts_.end()) return found->second;
+    BitmapFontStyle& style = bitmapFonts_[fntFile];
+    rapidjson::Document doc;
+    if (!JsonFile::load(fntFile, doc, "render")) return style;
+    style.text.face = JsonFile::getString(doc, "face", style.text.face, fntFile);
+    style.size = JsonFile::getFloat(doc, "size", style.size, fntFile);
+    if (style.size <= 0) style.size = 32;
+    JsonFile::getColor(doc, "color", style.text.color, nullptr, fntFile);
+    style.outline = std::max(0.f, JsonFile::getFloat(doc, "outline", 0.f, fntFile));
+    return style;
 }
 
 std::string FontStore::facePath(const std::string& face) {

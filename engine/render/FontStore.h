@@ -21,10 +21,16 @@ namespace engine {
 
 struct TextStyle {
     std::string face = "DejaVuSans-Bold.ttf";
-    float size = 40;    // design units
-    Color3B color;      // the glyphs' own colour; the label's colour tints it
-    float outline = 0;  // design units, 0 for none
+    Color3B color;  // the glyphs' own colour; the node's colour tints it when drawn
     Color3B outlineColor{40, 22, 12};
+};
+
+// What a bitmap-font file (".fnt", JSON, engine/sprites/FORMAT.md) names: a face, a size and an
+// outline in design units, and a colour.
+struct BitmapFontStyle {
+    TextStyle text;
+    float size = 32;
+    float outline = 0;
 };
 
 enum class TextAlign { LEFT, CENTER, RIGHT };
@@ -36,6 +42,9 @@ class FontStore {
     FontStore(const FontStore&) = delete;
     FontStore& operator=(const FontStore&) = delete;
 
+    // The style a bitmap-font file names, read once; a missing or broken file gives the default
+    // face (logged once by the file reader).
+    const BitmapFontStyle& bitmapFont(const std::string& fntFile);
     // The TrueType file of a face name: through the search paths, then among the system's DejaVu
     // fonts; the DejaVu default when neither has it (logged once per name).
     std::string facePath(const std::string& face);
@@ -60,6 +69,7 @@ class FontStore {
     TextureStore* pictures_;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     std::map<std::string, std::string> facePaths_;
+    std::map<std::string, BitmapFontStyle> bitmapFonts_;
     std::map<std::string, CachedText> texts_;
     std::set<std::string> badFaces_;
     unsigned long frame_ = 0;

@@ -166,11 +166,22 @@ void NodeRenderer::drawButton(Button* button, const DrawState& state) {
         tint = multiply(tint, Color3B(200, 200, 200));
     drawFrame(frame, button->getContentSize(), state, tint);
     if (button->getTitleText().empty()) return;
+    // The title's font is a TrueType face or a bitmap-font file, whose outline grows with the
+    // title's size.
+    const std::string& font = button->getTitleFontName();
+    float fontSize = button->getTitleFontSize();
     TextStyle style;
-    style.face = button->getTitleFontName().empty() ? style.face : button->getTitleFontName();
-    style.color = button->getTitleColor();
+    float outline = 0;
+    if (font.size() > 4 && font.compare(font.size() - 4, 4, ".fnt") == 0) {
+        const BitmapFontStyle& bitmap = fonts_.bitmapFont(font);
+        style = bitmap.text;
+        outline = bitmap.outline * fontSize / bitmap.size;
+    } else if (!font.empty()) {
+        style.face = font;
+    }
+    style.color = multiply(style.color, button->getTitleColor());
     const Size& size = button->getContentSize();
-    drawText(button->getTitleText(), style, button->getTitleFontSize(), 0, 0, TextAlign::CENTER,
+    drawText(button->getTitleText(), style, fontSize, outline, 0, TextAlign::CENTER,
              Rect(0, 0, size.width, size.height), TextAlign::CENTER, 0.5f, state, state.color);
 }
 

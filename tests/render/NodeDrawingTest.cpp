@@ -10,6 +10,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/sprites/SpriteFrame.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
@@ -280,6 +281,28 @@ TEST_F(NodeDrawingTest, LabelTextIsDrawnCentredOnItsNodeInItsFontsColourTintedBy
     label->setVisible(false);
     draw();
     for (int x = 0; x < kWidth; x += 3) ASSERT_TRUE(near(canvas->pixel(x, 480), kClear));
+}
+
+TEST_F(NodeDrawingTest, ButtonShowsItsPictureAndItsTitleInABitmapFont) {
+    engine::FileUtils::getInstance()->addSearchPath(KOLBARO_TEST_FIXTURES "/render", true);
+    auto* button =
+        engine::Button::create(picture("btn.png", 400, 150, [](int, int) { return 0xFF2040A0u; }));
+    button->setPosition({540, 960});
+    button->setTitleText("HHH");
+    button->setTitleFontName("white80.fnt");
+    button->setTitleFontSize(80);
+    scene->addChild(button);
+    draw();
+    EXPECT_TRUE(near(at(380, 960), {0x20, 0x40, 0xA0}));  // the picture beside the title
+    auto [first, last] = brightColumns(*canvas, 480);
+    ASSERT_GE(first, 0) << "no title drawn";
+    EXPECT_NEAR((first + last) / 2.0, 270, 6);
+    EXPECT_GT(last - first, 40);
+    // A title without a picture of its own greys when the button is disabled.
+    button->setEnabled(false);
+    draw();
+    Color3B grey = at(380, 960);
+    EXPECT_LT(grey.b, 0xA0 - 20);
 }
 
 TEST_F(NodeDrawingTest, ParticlesAreDrawnAroundTheirEmitter) {
