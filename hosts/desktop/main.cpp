@@ -1,5 +1,7 @@
 // kolbaro: the game on the desktop. In a window by default; with --headless it runs off-screen and
-// writes PNG screenshots of chosen frames (no display, no sound card needed).
+// writes PNG screenshots of chosen frames (no display, no sound card needed). The Java side and the
+// push service are the platform's stand-ins (bridge::StandInJavaSide, push::OneSignalPush), which
+// the bridge and the plug-in registry use unless a host installs others.
 #include <SDL.h>
 #include <unistd.h>
 
