@@ -568,11 +568,14 @@ engine::RefVector<Bubble> BubbleMain::findMatchingBubbles(Bubble* start) {
     return group;
 }
 
-void BubbleMain::takeOffBoard(Bubble* bubble) {
+void BubbleMain::takeOffBoard(Bubble* bubble, size_t index) {
     // Anchors may be listed more than once (one entry per matching base point).
     while (baseBubbles.eraseObject(bubble)) {
     }
-    bubbles.eraseObject(bubble);
+    if (index < bubbles.size() && bubbles.at(index) == bubble)
+        bubbles.erase(index);
+    else
+        bubbles.eraseObject(bubble);
 }
 
 void BubbleMain::collapseMatchingBubbles() {
@@ -606,7 +609,7 @@ void BubbleMain::collapseMatchingBubbles() {
         if (i > 9) score(1, 0, -1);
         b->unLinked();
         score(2, b->getBubbleColor(), -1);
-        takeOffBoard(b);
+        takeOffBoard(b, m - i);
         b->setLocalZOrder(kFallingZ);
         if (observer_) observer_->onFall(b);
     }
@@ -621,7 +624,7 @@ void BubbleMain::clearHangingBubbles() {
         if (b->isTranversed()) continue;
         engine::RefPtr<Bubble> keep(b);
         b->unLinked();
-        takeOffBoard(b);
+        takeOffBoard(b, m - i);
         b->setLocalZOrder(kFallingZ);
         if (observer_) observer_->onFall(b);
     }

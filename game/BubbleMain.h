@@ -159,7 +159,8 @@ class BubbleMain : public VorlixScene {
     // only fruit and electric bubbles are left; 0 when the level has no colours.
     int drawColor();
     Bubble* makeLoadedBubble(int code, const engine::Vec2& position);
-    void takeOffBoard(Bubble* bubble);
+    // Out of bubbles (at index, when the caller knows it) and out of baseBubbles.
+    void takeOffBoard(Bubble* bubble, size_t index = static_cast<size_t>(-1));
     void runScrollThenHandOver();
     void resolveShot(Bubble* hit);
     void loseShot();

@@ -82,9 +82,9 @@ TEST_F(BoardGameTest, FixedSeedAndTapsGiveThePinnedBoard) {
     playOut();
     const uint64_t first = boardHash();
     const int firstScore = hud->getTotalScore();
-    EXPECT_EQ(first, 0x434b2fb9dc14c175ull) << std::hex << first << std::dec << " score " << firstScore
-                             << " moves " << board->getMovesLeft() << " bubbles "
-                             << board->getBubbles().size();
+    EXPECT_EQ(first, 0x434b2fb9dc14c175ull)
+        << std::hex << first << std::dec << " score " << firstScore << " moves "
+        << board->getMovesLeft() << " bubbles " << board->getBubbles().size();
 
     // The same again from a fresh start gives the same board.
     TearDown();
