@@ -40,9 +40,10 @@ bool BuyCoins::init() {
     else
         engine::log("BuyCoins: %s has no button %s", kSceneFile, kClosePath);
 
-    if (engine::ActionTimeline* timeline = engine::ActionTimeline::create(kSceneFile)) {
-        tree->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, timeline->getDuration(), false);
+    animation_ = engine::ActionTimeline::create(kSceneFile);
+    if (animation_) {
+        tree->runAction(animation_.get());
+        animation_->gotoFrameAndPlay(0, animation_->getDuration(), false);
     }
     return true;
 }

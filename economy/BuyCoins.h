@@ -3,8 +3,13 @@
 // to themselves at local z-order 10; the parent holds it, and each pop-up removes only itself.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
+
+namespace engine {
+class ActionTimeline;
+}
 
 class BuyCoins : public engine::Layer {
   public:
@@ -16,6 +21,12 @@ class BuyCoins : public engine::Layer {
 
     void closeCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
 
+    // The timeline running on the pop-up's tree.
+    engine::ActionTimeline* getAnimation() const { return animation_.get(); }
+
   protected:
     BuyCoins() = default;
+
+  private:
+    engine::RefPtr<engine::ActionTimeline> animation_;
 };

@@ -15,6 +15,8 @@
 #include "engine/storage/UserDefault.h"
 #include "levels/LevelScene.h"
 #include "online/GPGSManager.h"
+#include "online/VorlixProfileManager.h"
+#include "platform/bridge/JavaBridge.h"
 #include "shell/Credits.h"
 #include "shell/LanguageManager.h"
 
@@ -36,25 +38,6 @@ bool isBackKey(engine::KeyCode key) {
 }
 
 }  // namespace
-
-#if !__has_include("online/VorlixProfileManager.h")
-namespace {
-bool profileClientStarted = false;
-}
-
-VorlixProfileManager* VorlixProfileManager::getInstance() {
-    static VorlixProfileManager* instance = new VorlixProfileManager();
-    return instance;
-}
-
-bool VorlixProfileManager::isVorlixInitialized() {
-    return profileClientStarted;
-}
-
-void VorlixProfileManager::setVorlixInitialized(bool started) {
-    profileClientStarted = started;
-}
-#endif
 
 engine::Scene* MainScene::createScene() {
     MainScene* layer = MainScene::create();
@@ -241,8 +224,9 @@ void MainScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
 
 void MainScene::onEnterTransitionDidFinish() {
     VorlixScene::onEnterTransitionDidFinish();
-    // STAND-IN until the Java-side message bridge is in the tree: the request is only logged.
-    engine::log("MainScene: fetchUserAgent");
+    // The answer, "setUserAgent", reaches the handler that VorlixScene registered.
+    bridge::JavaBridge::getInstance()->sendMessage("fetchUserAgent",
+                                                   bridge::BridgeValue::dictionary());
     runAction(
         engine::Sequence::create({engine::DelayTime::create(kProfileClientDelay),
                                   engine::CallFunc::create([this] { startProfileClient(); })}));

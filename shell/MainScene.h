@@ -13,23 +13,6 @@
 #include "engine/ui/Widget.h"
 #include "online/VorlixScene.h"
 
-#if __has_include("online/VorlixProfileManager.h")
-#include "online/VorlixProfileManager.h"
-#else
-// STAND-IN until the profile server client is in the tree: the process-wide started flag and an
-// instance that only records that the client was made. The real client replaces it unchanged for
-// its callers (this screen and start-up).
-class VorlixProfileManager {
-  public:
-    static VorlixProfileManager* getInstance();
-    static bool isVorlixInitialized();
-    static void setVorlixInitialized(bool started);
-
-  private:
-    VorlixProfileManager() = default;
-};
-#endif
-
 namespace engine {
 class ActionTimeline;
 class Node;

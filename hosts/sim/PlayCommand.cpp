@@ -37,6 +37,7 @@ namespace {
 
 constexpr long long kFrameLimit = 60LL * 60 * 30;  // half an hour of game time
 constexpr int kReadyLimit = 900;                   // frames to wait for the board to be ready
+constexpr long long kResultsFrames = 5 * 60;       // frames the results screens get to play out
 
 struct ScriptLine {
     enum class Kind { TAP, WAIT, READY, BUY, DECLINE } kind;
@@ -400,6 +401,8 @@ int play(const std::vector<std::string>& args) {
         if (options.has("--autoplay")) session.autoplay();
         if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();
         session.settle();
+        // An ended game plays its results out: the completion screen comes 4 s after a win.
+        if (session.board()->isGameEnded()) session.wait(kResultsFrames);
         reporter.board();
         if (options.has("--autoplay")) session.summary(level);
     }

@@ -1,22 +1,24 @@
 // kolbaro-sim run [--script FILE] [--frames N]: boots the application from launch, as the phone
 // would, plays the script's steps (RunScript.h) and then N more frames (720 without a script,
 // enough to reach the title menu; 0 with one). Prints "scene", "push", "pop", "gift",
-// "sound-setting" and "open-url" as they happen (RunWatch.h), "tap" and "key" for the input,
-// and "quit" when the application ends itself. Exit status 1 when a step cannot be played (no
-// such node to tap), 2 for a bad command line or script.
+// "sound-setting", "open-url", and the results screens' "coins", "stars" and "submit" as they
+// happen (RunWatch.h), "tap", "key" and "autoplay" (with the game's "result") for the input,
+// "quit" when the application ends itself, and last "balances" (coins, gold and both power-ups).
+// Exit status 1 when a step cannot be played (no such node to tap), 2 for a bad command line or
+// script.
 #include <cmath>
 #include <cstdio>
 
+#include "economy/StoreEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/EventLog.h"
 #include "hosts/sim/Options.h"
+#include "hosts/sim/RunAutoplay.h"
 #include "hosts/sim/RunInput.h"
 #include "hosts/sim/RunScript.h"
 #include "hosts/sim/RunWatch.h"
-#include "levels/VorlixLevelAssets.h"
-#include "platform/levels/LevelProgress.h"
 #include "shell/AppDelegate.h"
 
 namespace sim {
@@ -38,11 +40,6 @@ class Run {
     void launch(AppDelegate& app) {
         watch_.beforeLaunch();
         app.applicationDidFinishLaunching();
-        // Start-up does not hand the level world to the level-progression package yet; until it
-        // does, the run does it, so that the map and the games have their level records.
-        auto* progress = progression::LevelProgress::getInstance();
-        if (!progress->isInitialized())
-            progress->initialize(VorlixLevelAssets::createInitialWorld());
         watch_.onSceneChange(director()->getRunningScene());
         watch_.check();
     }
@@ -86,9 +83,29 @@ class Run {
                 log_.emit("key", {{"key", step.name}});
                 input_.key(step.key);
                 break;
+            case RunStep::Kind::AUTOPLAY: {
+                std::string result;
+                if (!RunAutoplay::play(
+                        input_, [this] { stepFrames(1); }, result)) {
+                    log_.emit("error", {{"line", step.line},
+                                        {"message", "autoplay wants a game on screen"}});
+                    return false;
+                }
+                log_.emit("autoplay", {{"result", result}});
+                break;
+            }
         }
         watch_.check();
         return true;
+    }
+
+    // The four balances as the run leaves them.
+    void reportBalances() {
+        StoreEngine* ledger = StoreEngine::getInstance();
+        log_.emit("balances", {{"coins", ledger->getItem("coins")},
+                               {"gold", ledger->getItem("gold")},
+                               {"rainbow_bubble", ledger->getItem("rainbow_bubble")},
+                               {"bomb_bubble", ledger->getItem("bomb_bubble")}});
     }
 
   private:
@@ -126,6 +143,7 @@ int run(const std::vector<std::string>& args) {
             }
         }
         if (status == 0) session.stepFrames(frames);
+        session.reportBalances();
         engine::Director::getInstance()->reset();
     }
     return status;

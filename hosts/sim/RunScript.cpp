@@ -89,6 +89,9 @@ bool RunScript::parse(const std::string& text) {
                 return fail(number, "key takes one of back, escape, backspace, space, enter");
             step.name = w[1];
             step.key = keyNamed(w[1]);
+        } else if (verb == "autoplay") {
+            step.kind = RunStep::Kind::AUTOPLAY;
+            if (w.size() != 1) return fail(number, "autoplay takes nothing more");
         } else {
             return fail(number, "unknown step \"" + verb + "\"");
         }

@@ -3,6 +3,7 @@
 //   tap X Y         a touch that begins and ends at (X, Y) in design space
 //   tap-node NAME   the same at the centre of the visible, touchable node NAME on the screen
 //   key NAME        press and release a key: back, escape, backspace, space, enter
+//   autoplay        the play command's bot plays the running game to its end
 // Blank lines and lines starting with '#' are skipped. Parsing stops at the first bad line.
 #pragma once
 
@@ -15,7 +16,7 @@
 namespace sim {
 
 struct RunStep {
-    enum class Kind { WAIT, TAP, TAP_NODE, KEY };
+    enum class Kind { WAIT, TAP, TAP_NODE, KEY, AUTOPLAY };
     Kind kind = Kind::WAIT;
     int line = 0;  // 1-based line of the script
     long long frames = 0;

@@ -15,11 +15,25 @@ RunWatch::RunWatch(EventLog& log) : log_(log) {
         log_.emit("open-url", {{"url", url}});
         return true;
     });
+    GameEvents::setListener(this);
 }
 
 RunWatch::~RunWatch() {
     engine::Director::getInstance()->setSceneChangeObserver(nullptr);
     engine::Application::setOpenURLHandler(nullptr);
+    if (GameEvents::getListener() == this) GameEvents::setListener(nullptr);
+}
+
+void RunWatch::onCoins(int amount) {
+    log_.emit("coins", {{"amount", amount}});
+}
+
+void RunWatch::onStars(int frame) {
+    log_.emit("stars", {{"frame", frame}});
+}
+
+void RunWatch::onSubmit(const std::string& leaderboardId, int score) {
+    log_.emit("submit", {{"leaderboard", leaderboardId}, {"score", score}});
 }
 
 void RunWatch::beforeLaunch() {

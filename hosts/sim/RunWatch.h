@@ -1,14 +1,16 @@
 // What "kolbaro-sim run" reports beyond the input: the running screen ("scene"), screens pushed
 // and popped ("push", "pop", each with the screen's class name), the first-start gift ("gift",
 // with both power-up balances), changes of the sound setting ("sound-setting", "on") and addresses
-// opened ("open-url", "url"). Owned by the run; it hooks the director and the platform while it
-// lives and unhooks them when destroyed.
+// opened ("open-url", "url"), and what the results screens report: "coins" ("amount"), "stars"
+// ("frame"), "submit" ("leaderboard", "score"). Owned by the run; it hooks the director, the
+// platform and the game events while it lives and unhooks them when destroyed.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 #include "hosts/sim/EventLog.h"
+#include "levels/GameEvents.h"
 
 namespace engine {
 class Scene;
@@ -16,10 +18,10 @@ class Scene;
 
 namespace sim {
 
-class RunWatch {
+class RunWatch : public GameEvents::Listener {
   public:
     explicit RunWatch(EventLog& log);
-    ~RunWatch();
+    ~RunWatch() override;
     RunWatch(const RunWatch&) = delete;
     RunWatch& operator=(const RunWatch&) = delete;
 
@@ -28,6 +30,10 @@ class RunWatch {
     // After the launch and after every frame or input step.
     void check();
     void onSceneChange(engine::Scene* scene);
+
+    void onCoins(int amount) override;
+    void onStars(int frame) override;
+    void onSubmit(const std::string& leaderboardId, int score) override;
 
   private:
     EventLog& log_;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ScreensFixture.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
@@ -226,6 +228,7 @@ TEST_F(MainSceneTest, LinkButtonsOpenTheirAddressesAndTheLeaderboardButtonSignsI
 
 TEST_F(MainSceneTest, StartsTheProfileClientTwoSecondsAfterComingOnScreen) {
     ASSERT_NE(showMenu(), nullptr);
+    EXPECT_EQ(sentNames(), std::vector<std::string>{"fetchUserAgent"});
     frames(110);
     EXPECT_FALSE(VorlixProfileManager::isVorlixInitialized());
     frames(20);
@@ -245,9 +248,16 @@ TEST_F(MainSceneTest, StartButtonPushesTheLevelMapOverTheMenu) {
     // once its delay has run.
     seconds(2.5);
     EXPECT_FALSE(VorlixProfileManager::isVorlixInitialized());
+    auto userAgentRequests = [this] {
+        auto names = sentNames();
+        return std::count(names.begin(), names.end(), "fetchUserAgent");
+    };
+    const auto before = userAgentRequests();
     key(engine::KeyCode::KEY_BACK);
     frames(1);
     EXPECT_EQ(screen<MainScene>(), menu);
+    // Back on screen, the menu asks the Java side for the user agent again.
+    EXPECT_EQ(userAgentRequests(), before + 1);
     seconds(2.5);
     EXPECT_TRUE(VorlixProfileManager::isVorlixInitialized());
     EXPECT_FALSE(director()->isEnded());

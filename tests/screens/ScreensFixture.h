@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,12 @@
 #include "economy/VorlixSampleAssets.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainThread.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
@@ -28,6 +32,9 @@
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "online/GPGSManager.h"
+#include "online/UserProfile.h"
+#include "online/VorlixProfileManager.h"
+#include "platform/bridge/JavaBridge.h"
 #include "platform/levels/LevelProgress.h"
 #include "platform/levels/Score.h"
 #include "platform/store/StoreController.h"
@@ -35,16 +42,27 @@
 #include "shell/LanguageManager.h"
 #include "shell/MainScene.h"
 
+// Keeps what the game sends to the Java side.
+class RecordingJavaSide : public bridge::JavaSide {
+  public:
+    explicit RecordingJavaSide(std::vector<std::string>* sent) : sent_(sent) {}
+    void receiveFromNative(const std::string& envelope) override { sent_->push_back(envelope); }
+
+  private:
+    std::vector<std::string>* sent_;
+};
+
 class ScreensFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         engine::AudioEngine::getInstance()->reset();
         engine::Application::clearOpenedURLs();
-        // The profile server client, once it is real, must not leave the machine.
+        // The profile server client talks to a closed port on this machine.
         engine::Config::getInstance()->setOverride("profileBaseUrl", "http://127.0.0.1:9/");
         engine::Config::getInstance()->setOverride("profileTestBaseUrl", "http://127.0.0.1:9/");
-        VorlixProfileManager::setVorlixInitialized(false);
+        forgetOnlineServices();
+        bridge::JavaBridge::getInstance()->setJavaSide(std::make_unique<RecordingJavaSide>(&sent));
         LanguageManager::destroyInstance();
         searchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
         ASSERT_TRUE(
@@ -58,6 +76,7 @@ class ScreensFixture : public ::testing::Test {
 
     void TearDown() override {
         engine::Director::getInstance()->reset();
+        forgetOnlineServices();
         GPGSManager::setRequestObserver(nullptr);
         store::StoreController::shutdown();
         store::StoreCore::reset();
@@ -70,11 +89,39 @@ class ScreensFixture : public ::testing::Test {
         engine::AutoreleasePool::getInstance()->clear();
     }
 
+    // The profile client and its answers in flight, the profile and the bridge's handlers.
+    static void forgetOnlineServices() {
+        VorlixProfileManager::destroyInstance();
+        engine::HttpClient::destroyInstance();
+        engine::drainMainThreadQueue();
+        UserProfile::destroyInstance();
+        bridge::JavaBridge::getInstance()->reset();
+    }
+
+    // The names of the messages sent to the Java side so far.
+    std::vector<std::string> sentNames() const {
+        std::vector<std::string> names;
+        for (const std::string& envelope : sent) {
+            std::string name;
+            std::shared_ptr<const bridge::BridgeValue> params;
+            if (bridge::JavaBridge::decodeEnvelope(envelope, name, params)) names.push_back(name);
+        }
+        return names;
+    }
+
     static void startLevelProgress() {
         LevelManager::destroyInstance();
         progression::LevelProgress::destroyInstance();
         ASSERT_TRUE(progression::LevelProgress::getInstance()->initialize(
             VorlixLevelAssets::createInitialWorld()));
+    }
+
+    // No level played yet: the progress file removed and the level world handed over again.
+    void forgetLevelProgress() {
+        director()->reset();
+        progression::LevelProgress::destroyInstance();
+        std::remove(dir.file(progression::LevelProgress::fileName()).c_str());
+        startLevelProgress();
     }
 
     // What the next start of the process finds: settings, balances and level progress reopened.
@@ -161,6 +208,7 @@ class ScreensFixture : public ::testing::Test {
 
     TempWritableDir dir;
     std::vector<GPGSRequest> requests;
+    std::vector<std::string> sent;  // envelopes to the Java side
 
   private:
     std::vector<std::string> searchPaths_;

@@ -1,0 +1,257 @@
+// The HUD while a game is in progress: what building shows, the power-up buttons and their stock,
+// the countdown with its colours, pulse and tick sound, the menu toggle and the celebrations.
+#include <cstdlib>
+
+#include "HudFixture.h"
+
+using engine::Color3B;
+
+namespace {
+
+const Color3B kGrey(166, 166, 166);
+
+class GameHudTest : public HudTest {};
+
+TEST_F(GameHudTest, BuildingShowsTheLevelAScoreOfZeroAndTheStock) {
+    struct Case {
+        int balance;
+        bool shown;
+        Color3B tint;
+    };
+    const Case cases[] = {
+        {0, false, kGrey}, {1, true, Color3B::white()}, {12, true, Color3B::white()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.balance);
+        engine::Director::getInstance()->reset();
+        const int have = ledger()->getItem("bomb_bubble");
+        if (have) {
+            ASSERT_TRUE(ledger()->takeItem("bomb_bubble", have));
+        }
+        if (c.balance) give("bomb_bubble", c.balance);
+        give("rainbow_bubble", 2);
+        ASSERT_TRUE(start(kLostLevel));
+
+        EXPECT_EQ(hud->getChildByName("mainNode"), hud->getRootNode());
+        EXPECT_EQ(hud->getRootNode()->getLocalZOrder(), -1);
+        EXPECT_EQ(labelText(rootChild("level_value")), "5");
+        EXPECT_EQ(labelText(rootChild("score_value")), "0");
+        ASSERT_NE(hud->getTimeline(), nullptr);
+        EXPECT_FALSE(hud->getTimeline()->isPlaying());
+        EXPECT_EQ(hud->getTimeline()->getCurrentFrame(), 0);
+
+        engine::Node* bomb = rootChild("bomb_button");
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_EQ(bomb->getTag(), GameHUD::kBombTag);
+        EXPECT_EQ(labelText(bomb->getChildByName("amount_button")), std::to_string(c.balance));
+        EXPECT_EQ(bomb->getChildByName("amount_button")->isVisible(), c.shown);
+        EXPECT_EQ(bomb->getChildByName("blank")->isVisible(), c.shown);
+        EXPECT_EQ(bomb->getColor(), c.tint);
+        EXPECT_EQ(rootChild("rainbow_button")->getTag(), GameHUD::kRainbowTag);
+        EXPECT_EQ(labelText(rootChild("rainbow_button")->getChildByName("amount_button")), "2");
+        ledger()->takeItem("rainbow_bubble", 2);
+    }
+}
+
+TEST_F(GameHudTest, ScoreShowsTheRunningTotal) {
+    ASSERT_TRUE(start(kLostLevel));
+    const std::pair<int, const char*> steps[] = {{15, "15"}, {250, "265"}, {-300, "-35"}};
+    for (const auto& [points, shown] : steps) {
+        hud->increaseScore(points);
+        EXPECT_EQ(labelText(rootChild("score_value")), shown);
+    }
+    EXPECT_EQ(hud->getTotalScore(), -35);
+}
+
+TEST_F(GameHudTest, APowerUpPressArmsTheShooterAndTakesOneFromTheStock) {
+    struct Case {
+        const char* button;
+        const char* item;
+        int code;
+    };
+    const Case cases[] = {{"rainbow_button", "rainbow_bubble", 11},
+                          {"bomb_button", "bomb_bubble", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::Director::getInstance()->reset();
+        give(c.item, 1);
+        ASSERT_TRUE(start(kLostLevel));
+        ASSERT_TRUE(stepUntilReady());
+        engine::Node* button = rootChild(c.button);
+        press(button);
+        EXPECT_TRUE(board->getPowerShoot());
+        EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), c.code);
+        EXPECT_EQ(ledger()->getItem(c.item), 0);
+        EXPECT_EQ(labelText(button->getChildByName("amount_button")), "0");
+        EXPECT_FALSE(button->getChildByName("amount_button")->isVisible());
+        EXPECT_FALSE(button->getChildByName("blank")->isVisible());
+        EXPECT_EQ(button->getColor(), kGrey);
+    }
+}
+
+TEST_F(GameHudTest, TwoPressesLoadOnePowerUp) {
+    give("rainbow_bubble", 3);
+    give("bomb_bubble", 3);
+    ASSERT_TRUE(start(kLostLevel));
+    ASSERT_TRUE(stepUntilReady());
+    press(rootChild("rainbow_button"));
+    press(rootChild("rainbow_button"));
+    press(rootChild("bomb_button"));  // an armed power-up blocks the other button too
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), 11);
+    EXPECT_EQ(ledger()->getItem("rainbow_bubble"), 2);
+    EXPECT_EQ(ledger()->getItem("bomb_bubble"), 3);
+    EXPECT_EQ(labelText(rootChild("rainbow_button")->getChildByName("amount_button")), "2");
+    EXPECT_EQ(rootChild("rainbow_button")->getColor(), Color3B::white());
+}
+
+TEST_F(GameHudTest, APressWithNoStockDoesNothing) {
+    ASSERT_TRUE(start(kLostLevel));
+    ASSERT_TRUE(stepUntilReady());
+    const int code = board->getCurrentBubble()->getBubbleColor();
+    press(rootChild("rainbow_button"));
+    EXPECT_FALSE(board->getPowerShoot());
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), code);
+    EXPECT_EQ(ledger()->getItem("rainbow_bubble"), 0);
+}
+
+TEST_F(GameHudTest, CountdownTextColourPulseAndTickSound) {
+    ASSERT_TRUE(start(kLostLevel));
+    auto* label = dynamic_cast<engine::Label*>(rootChild("duration_value"));
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        int seconds;
+        const char* text;
+        Color3B color;
+        bool pulse;
+        int tickSounds;  // so far
+    };
+    const Case cases[] = {{125, "02:05", Color3B::green(), false, 0},
+                          {11, "00:11", Color3B::green(), false, 0},
+                          {10, "00:10", Color3B::red(), true, 1},
+                          {0, "00:00", Color3B::red(), true, 1}};
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        int seconds = c.seconds;
+        events->dispatchCustomEvent("tick", &seconds);
+        EXPECT_EQ(label->getString(), c.text);
+        EXPECT_EQ(label->getColor(), c.color);
+        EXPECT_EQ(label->isRunningActionWithTag(GameHUD::kPulseTag), c.pulse);
+        EXPECT_EQ(soundsPlayed("sound/tick.mp3"), c.tickSounds);
+    }
+    // A tick without its count changes nothing.
+    events->dispatchCustomEvent("tick", nullptr);
+    EXPECT_EQ(label->getString(), "00:00");
+}
+
+// The shots label is the board's; its warning starts one shot later than the countdown's.
+TEST_F(GameHudTest, ShotsLabelIsGreenAtSixAndRedWithThePulseAtFive) {
+    ASSERT_TRUE(start(kSevenShotLevel));
+    engine::Label* label = board->getMovesLabel();
+    ASSERT_NE(label, nullptr);
+    const std::pair<const char*, bool> after[] = {{"6", false}, {"5", true}, {"4", true}};
+    for (const auto& [shown, warned] : after) {
+        SCOPED_TRACE(shown);
+        shootStraightUp();
+        seconds(1.1f);  // the label is refreshed once a second
+        EXPECT_EQ(label->getString(), shown);
+        EXPECT_EQ(label->getColor(), warned ? Color3B::red() : Color3B::green());
+        EXPECT_EQ(label->isRunningActionWithTag(10), warned);
+    }
+}
+
+TEST_F(GameHudTest, ATimedGameShowsEveryTickDownToZeroThenTimeUp) {
+    ASSERT_TRUE(start(kTimeUpLevel));
+    auto* label = dynamic_cast<engine::Label*>(rootChild("duration_value"));
+    ASSERT_NE(label, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 600 && hud->getEndings().empty(); ++i) {
+        if (shown.empty() || shown.back() != label->getString())
+            shown.push_back(label->getString());
+        frames(1);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "00:02", "00:01", "00:00"}));
+    EXPECT_EQ(hud->getEndings(), std::vector<std::string>{"timeUp"});
+    EXPECT_EQ(soundsPlayed("sound/tick.mp3"), 1);
+}
+
+TEST_F(GameHudTest, TheHudsOwnTickListenerLeavesWithIt) {
+    ASSERT_TRUE(start(kLostLevel));
+    auto* label = dynamic_cast<engine::Label*>(rootChild("duration_value"));
+    engine::RefPtr<GameHUD> kept(hud);
+    engine::RefPtr<engine::Label> keptLabel(label);
+    // A new game replaces this one: its HUD is built before the old one leaves.
+    engine::Director::getInstance()->replaceScene(
+        BubbleMain::createSceneWithLevelData(LevelData::create(kLostLevel)));
+    frames(1);
+    auto* next = dynamic_cast<GameHUD*>(
+        engine::Director::getInstance()->getRunningScene()->getChildByTag(2));
+    ASSERT_NE(next, nullptr);
+    int seconds = 42;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("tick", &seconds);
+    EXPECT_EQ(labelText(next->getRootNode()->getChildByName("duration_value")), "00:42");
+    EXPECT_EQ(keptLabel->getString(), "") << "the HUD that left hears no more ticks";
+}
+
+TEST_F(GameHudTest, MenuButtonTogglesThePanel) {
+    ASSERT_TRUE(start(kLostLevel));
+    engine::ActionTimeline* timeline = hud->getTimeline();
+    engine::Node* panel = rootChild("menu_panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+
+    press(rootChild("menu"));
+    EXPECT_TRUE(hud->isMenuOpen());
+    EXPECT_EQ(timeline->getEndFrame(), 20);
+    seconds(0.5f);
+    EXPECT_EQ(timeline->getCurrentFrame(), 20);
+    EXPECT_TRUE(panel->isVisible());
+
+    press(rootChild("menu"));
+    EXPECT_FALSE(hud->isMenuOpen());
+    EXPECT_EQ(timeline->getStartFrame(), 20);
+    EXPECT_EQ(timeline->getEndFrame(), 30);
+    seconds(0.5f);
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(GameHudTest, CelebrationWordsAndSoundsFollowTheDraw) {
+    struct Word {
+        const char* key;
+        const char* sound;
+    };
+    const Word words[5] = {{"awesome", "sound/wow.mp3"},
+                           {"superb", "sound/gee.mp3"},
+                           {"sweet", "sound/Oooo.mp3"},
+                           {"nice", "sound/ahhh.mp3"},
+                           {"lovely", "sound/ohhh.mp3"}};
+    ASSERT_TRUE(start(kLostLevel));
+    bool seen[5] = {};
+    for (long seed = 1; seed < 200; ++seed) {
+        srand48(seed);
+        const int remainder = static_cast<int>(lrand48() % 5);
+        if (seen[remainder]) continue;
+        seen[remainder] = true;
+        SCOPED_TRACE(words[remainder].key);
+        press(rootChild("menu"));  // open: the celebration closes it
+        engine::AudioEngine::getInstance()->clearPlayed();
+        srand48(seed);
+        hud->celebrate();
+        EXPECT_FALSE(hud->isMenuOpen());
+        EXPECT_EQ(labelText(rootChild("celebrate_label")),
+                  LanguageManager::getInstance()->getStringForKey(words[remainder].key));
+        EXPECT_NE(labelText(rootChild("celebrate_label")), "");
+        EXPECT_EQ(soundsPlayed(words[remainder].sound), 1);
+        EXPECT_EQ(hud->getTimeline()->getStartFrame(), 30);
+        EXPECT_EQ(hud->getTimeline()->getEndFrame(), 60);
+        seconds(2.9f);
+        EXPECT_EQ(hud->getTimeline()->getEndFrame(), 60);
+        seconds(0.2f);
+        EXPECT_EQ(hud->getTimeline()->getStartFrame(), 60);
+        EXPECT_EQ(hud->getTimeline()->getEndFrame(), hud->getTimeline()->getDuration());
+        seconds(1.0f);
+    }
+    for (bool s : seen) EXPECT_TRUE(s);
+}
+
+}  // namespace
