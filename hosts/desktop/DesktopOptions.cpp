@@ -1,0 +1,133 @@
+#include "hosts/desktop/DesktopOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Config.h"
+#include "engine/platform/FileUtils.h"
+
+namespace desktop {
+
+namespace {
+const std::set<std::string> kValued{"--screenshot", "--frames",   "--level",
+                                    "--seed",       "--script",   "--size",
+                                    "--data-dir",   "--language", "--config"};
+const std::set<std::string> kFlags{"--headless", "--quiet", "--help", "--silent"};
+}  // namespace
+
+const char* const kUsage =
+    "usage: kolbaro [options]\n"
+    "  The game in a window (540x960, resizable). Mouse or touch to play, Escape or Backspace\n"
+    "  for the back key; closing the window quits as the back key on the title menu does.\n"
+    "\n"
+    "  kolbaro --headless --screenshot FILE --frames N [...]\n"
+    "  Runs off-screen and writes PNG screenshots; needs no display and no sound card (sound\n"
+    "  goes to SDL's dummy device unless SDL_AUDIODRIVER names another):\n"
+    "    --screenshot FILE      a screenshot of the last frame (frame N of --frames)\n"
+    "    --screenshot FILE@K    a screenshot of frame K; repeat for several points\n"
+    "    --frames N             frames to run, 1/60 s each (default: the last screenshot's)\n"
+    "\n"
+    "options:\n"
+    "  --level L        open the game scene of level L directly instead of the splash\n"
+    "  --seed S         seed the random generators (default 1)\n"
+    "  --script FILE    scripted input, one step a line: \"FRAME tap X Y\", \"FRAME down X Y\",\n"
+    "                   \"FRAME move X Y\", \"FRAME up X Y\" (design points, y up),\n"
+    "                   \"FRAME key back|escape|backspace\", \"FRAME button NAME\" (taps the\n"
+    "                   centre of the visible node of that name); '#' starts a comment\n"
+    "  --size WxH       window or screenshot size in pixels (default 540x960)\n"
+    "  --data-dir DIR   where the game saves (default: a fresh temporary directory)\n"
+    "  --language CODE  device language (en, ru, ...)\n"
+    "  --config FILE    configuration overrides (JSON object of texts)\n"
+    "  --profile-server URL  the profile server (off-screen runs: a closed local port)\n"
+    "  --silent         no sound at all (the engine's silent backend)\n"
+    "  --quiet          no engine log lines on stderr\n";
+
+bool DesktopOptions::parse(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (kValued.count(arg)) {
+            if (i + 1 >= args.size()) {
+                fprintf(stderr, "kolbaro: %s needs a value\n", arg.c_str());
+                return false;
+            }
+            values_.emplace(arg, args[++i]);
+        } else if (kFlags.count(arg)) {
+            flags_.insert(arg);
+        } else {
+            fprintf(stderr, "kolbaro: unknown option %s (see --help)\n", arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DesktopOptions::get(const std::string& name, const std::string& fallback) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
+}
+
+std::vector<std::string> DesktopOptions::getAll(const std::string& name) const {
+    std::vector<std::string> all;
+    auto [from, to] = values_.equal_range(name);
+    for (auto it = from; it != to; ++it) all.push_back(it->second);
+    return all;
+}
+
+bool DesktopOptions::getInt(const std::string& name, long long fallback, long long* out) const {
+    *out = fallback;
+    std::string text = get(name);
+    if (text.empty()) return true;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0') {
+        fprintf(stderr, "kolbaro: %s wants a whole number, not %s\n", name.c_str(), text.c_str());
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+bool applyCommonOptions(const DesktopOptions& options) {
+    if (options.has("--quiet")) engine::setLogQuiet(true);
+    std::string dataDir = options.get("--data-dir");
+    if (dataDir.empty()) {
+        // A fresh directory per run unless one is named, so runs do not see each other's saves.
+        char pattern[] = "/tmp/kolbaro-XXXXXX";
+        if (!mkdtemp(pattern)) return false;
+        dataDir = pattern;
+    }
+    if (!engine::FileUtils::getInstance()->setWritablePath(
+            std::filesystem::absolute(dataDir).string())) {
+        fprintf(stderr, "kolbaro: cannot use %s as the data directory\n", dataDir.c_str());
+        return false;
+    }
+    long long seed = 1;
+    if (!options.getInt("--seed", 1, &seed)) return false;
+    srand48(seed);                                      // the colour draws
+    engine::random::seed(static_cast<unsigned>(seed));  // the physics
+    if (options.has("--language"))
+        engine::Application::setCurrentLanguageCode(options.get("--language"));
+    // Off-screen runs talk to no outside server: the profile server is a closed port on this
+    // machine unless one is named. A window uses the configured server.
+    if (options.has("--profile-server") || options.has("--headless")) {
+        std::string server = options.get("--profile-server", "http://127.0.0.1:9/");
+        engine::Config::getInstance()->setOverride("profileBaseUrl", server);
+        engine::Config::getInstance()->setOverride("profileTestBaseUrl", server);
+    }
+    if (options.has("--config") &&
+        !engine::Config::getInstance()->loadOverrides(options.get("--config")))
+        return false;
+    return true;
+}
+
+bool parseSize(const std::string& text, int* width, int* height) {
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", width, height, &tail) != 2) return false;
+    return *width >= 1 && *height >= 1 && *width <= 8192 && *height <= 8192;
+}
+
+}  // namespace desktop

@@ -1,0 +1,189 @@
+// kolbaro: the game on the desktop. In a window by default; with --headless it runs off-screen and
+// writes PNG screenshots of chosen frames (no display, no sound card needed). The Java side and the
+// push service are the platform's stand-ins (bridge::StandInJavaSide, push::OneSignalPush), which
+// the bridge and the plug-in registry use unless a host installs others.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/RenderView.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/Application.h"
+#include "engine/render/OffscreenCanvas.h"
+#include "engine/render/WindowRenderView.h"
+#include "hosts/desktop/DesktopAudio.h"
+#include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/GameStart.h"
+#include "hosts/desktop/InputScript.h"
+#include "hosts/desktop/ScreenshotPlan.h"
+#include "platform/push/PluginRegistry.h"
+#include "shell/AppDelegate.h"
+
+namespace desktop {
+namespace {
+
+struct Run {
+    long long level = 0;
+    int width = 540, height = 960;
+    InputScript script;
+};
+
+bool readRun(const DesktopOptions& options, Run* run) {
+    if (!options.getInt("--level", 0, &run->level)) return false;
+    if (options.has("--level") && run->level < 1) {
+        fprintf(stderr, "kolbaro: --level wants 1 to 60\n");
+        return false;
+    }
+    if (options.has("--size") && !parseSize(options.get("--size"), &run->width, &run->height)) {
+        fprintf(stderr, "kolbaro: --size wants WxH, such as 540x960\n");
+        return false;
+    }
+    if (options.has("--script") && !run->script.load(options.get("--script"))) return false;
+    return true;
+}
+
+// Only web addresses leave the game, handed to the desktop's opener without a shell.
+bool openInBrowser(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        engine::log("kolbaro: not opening %s (only web addresses are opened)", url.c_str());
+        return false;
+    }
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+// The screenshot paths go to standard output; everything else the libraries print there (the
+// physics library's banner) goes to standard error instead.
+FILE* takeStandardOutput() {
+    fflush(stdout);
+    int paths = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    FILE* out = paths >= 0 ? fdopen(paths, "w") : nullptr;
+    return out ? out : stderr;
+}
+
+int runHeadless(const DesktopOptions& options, Run& run) {
+    FILE* paths = takeStandardOutput();
+    std::unique_ptr<FILE, int (*)(FILE*)> closer(paths != stderr ? paths : nullptr, fclose);
+    long long frames = 0;
+    if (!options.getInt("--frames", 0, &frames)) return 2;
+    ScreenshotPlan plan;
+    if (!plan.parse(options.getAll("--screenshot"), frames)) return 2;
+    auto canvas = engine::OffscreenCanvas::create(run.width, run.height);
+    if (!canvas) return 1;
+
+    auto* director = engine::Director::getInstance();
+    director->setRenderView(engine::RenderView::createWithRect(
+        "Kolbaro", engine::Rect(0, 0, float(run.width), float(run.height))));
+    long long frame = 0;
+    int failures = 0;
+    director->setFrameRenderer([&](engine::Scene* scene) {
+        const std::vector<std::string>* files = plan.filesAt(frame);
+        if (!files) return;
+        canvas->draw(scene);
+        for (const std::string& file : *files) {
+            if (canvas->savePng(file))
+                fprintf(paths, "%s\n", file.c_str());
+            else
+                ++failures;
+        }
+        fflush(paths);
+    });
+
+    startSound(options.has("--silent"));
+    AppDelegate app;
+    if (!startGame(app, run.level)) return 2;
+    for (frame = 1; frame <= plan.frameCount() && !director->isEnded(); ++frame) {
+        run.script.runFrame(frame);
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+    }
+    std::vector<std::string> missed = plan.filesAfter(frame - 1);
+    for (const std::string& file : missed)
+        fprintf(stderr, "kolbaro: the game ended at frame %lld, before the screenshot %s\n",
+                frame - 1, file.c_str());
+    director->reset();
+    canvas.reset();
+    return failures || !missed.empty() ? 1 : 0;
+}
+
+int runWindowed(const DesktopOptions& options, Run& run) {
+    engine::WindowRenderView* view =
+        engine::WindowRenderView::create("Kolbaro", run.width, run.height);
+    if (!view) {
+        fprintf(stderr, "kolbaro: no window (no display?); try --headless\n");
+        return 1;
+    }
+    view->retain();
+    auto* director = engine::Director::getInstance();
+    director->setRenderView(view);
+    director->setFrameRenderer([view](engine::Scene* scene) { view->present(scene); });
+    engine::Application::setOpenURLHandler(openInBrowser);
+    startSound(options.has("--silent"));
+
+    AppDelegate app;
+    if (!startGame(app, run.level)) {
+        view->release();
+        return 2;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    for (long long frame = 1; !director->isEnded(); ++frame) {
+        view->pollEvents();
+        run.script.runFrame(frame);
+        double interval = director->getAnimationInterval();
+        director->mainLoop(static_cast<float>(interval));
+        // Frames keep to the director's interval; after a long stall the clock starts afresh
+        // instead of racing to catch up.
+        next +=
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+        auto now = Clock::now();
+        if (next > now)
+            std::this_thread::sleep_for(next - now);
+        else if (now - next > std::chrono::milliseconds(250))
+            next = now;
+    }
+    director->reset();
+    view->end();
+    view->release();
+    return 0;
+}
+
+}  // namespace
+}  // namespace desktop
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    desktop::DesktopOptions options;
+    if (!options.parse(args)) return 2;
+    if (options.has("--help")) {
+        fputs(desktop::kUsage, stdout);
+        return 0;
+    }
+    bool headless = options.has("--headless");
+    if (!headless && (options.has("--screenshot") || options.has("--frames"))) {
+        fprintf(stderr, "kolbaro: --screenshot and --frames belong to --headless runs\n");
+        return 2;
+    }
+    if (headless) {
+        // No window is opened; these keep SDL from looking for a display or a sound card.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    desktop::Run run;
+    if (!desktop::applyCommonOptions(options) || !desktop::readRun(options, &run)) return 2;
+    int status = headless ? desktop::runHeadless(options, run) : desktop::runWindowed(options, run);
+    // Threads of the network client and the push plug-in stop before the libraries they use
+    // are torn down at exit.
+    engine::HttpClient::destroyInstance();
+    push::PluginRegistry::getInstance()->reset();
+    desktop::stopSound();
+    return status;
+}
