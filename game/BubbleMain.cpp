@@ -1,5 +1,6 @@
 #include "game/BubbleMain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,7 @@ const char* const kBurstSmall = "sound/bursting_1.mp3";
 const char* const kBurstBig = "sound/bursting_2.mp3";
 const char* const kSplashSound = "sound/water_splash.mp3";
 const char* const kPopSound = "sound/pop.aac";
+const char* const kSparkSound = "sound/spark.aac";
 
 engine::Size screen() {
     return Util::screenSize();
@@ -461,6 +463,7 @@ void BubbleMain::createNewMoving() {
         return;
     }
     shooterFired = false;
+    applyPendingPowerUp();
     if (observer_)
         observer_->onLoad(currentBubble.get(),
                           nextBubble == currentBubble.get() ? nullptr : nextBubble.get());
@@ -682,7 +685,8 @@ engine::FiniteTimeAction* BubbleMain::checkBubblesHeight() {
     const int a = checkHeight();
     const int b = shiftedRows;
     canShoot = false;
-    auto move = [](int rows) {
+    auto move = [this](int rows) {
+        if (observer_ && rows != 0) observer_->onScroll(rows);
         return engine::MoveBy::create(kScrollSeconds, Vec2(0, kRowHeight * rows));
     };
     if (b >= a) {
@@ -716,9 +720,10 @@ bool BubbleMain::gameOver() {
     GameHUD* gameHud = hud();
     if (bubbles.empty() && baseBubbles.empty()) {
         if (gameEnded) return true;
-        const int used = levelData->getMoves() - movesLeft;
-        // Nothing counted yet (a board empty from the start): no bonus rather than a division by 0.
-        const int bonus = used > 0 ? 3000 / used : 0;
+        // A board cleared before any counted shot (power-ups and electric hits only) earns the
+        // bonus of one shot used; so does a count that a continue on a short level made negative.
+        const int used = std::max(1, levelData->getMoves() - movesLeft);
+        const int bonus = 3000 / used;
         if (levelRecord) {
             if (progression::Score* single = levelRecord->getSingleScore()) {
                 single->inc(bonus);
@@ -838,8 +843,19 @@ void BubbleMain::loseShot() {
 }
 
 void BubbleMain::resolveShot(Bubble* hit) {
-    // Electric bubbles and power-up shots are resolved as ordinary shots until their effects
-    // are built: an electric bubble never matches an ordinary colour.
+    // An electric bubble goes off whatever touches it, power-ups included.
+    if (hit->getBubbleColor() == Bubble::kElectric) {
+        powerUpElectrify(hit);
+        return;
+    }
+    if (currentBubble->getBubbleColor() == Bubble::kRainbow) {
+        powerUpRainbow(hit);
+        return;
+    }
+    if (currentBubble->getBubbleColor() == Bubble::kBomb) {
+        powerUpBomb(hit);
+        return;
+    }
     engine::RefPtr<Bubble> shot = currentBubble;
     hit->setInNearPosition(shot.get());
     isShooting = false;
@@ -872,6 +888,125 @@ void BubbleMain::removeSpentBubbles(float) {
         bubble->clearLinkedBubbles();
         mainNode->removeChild(bubble, true);
     }
+}
+
+// ---- power-ups and electric bubbles ----
+
+void BubbleMain::actionBubble(int kind) {
+    powerShoot = true;
+    if (kind != 1 && kind != 2) return;
+    const int code = kind == 1 ? Bubble::kRainbow : Bubble::kBomb;
+    if (currentBubble && !shooterFired) {
+        currentBubble->changeBubbleColor(code);
+        return;
+    }
+    // The shooter has been shot: it is flying or on the board, and must keep its code.
+    pendingPowerUp = code;
+    engine::log("BubbleMain: power-up %d goes to the next shooter bubble", code);
+}
+
+void BubbleMain::applyPendingPowerUp() {
+    if (!pendingPowerUp || !currentBubble) return;
+    currentBubble->changeBubbleColor(pendingPowerUp);
+    pendingPowerUp = 0;
+}
+
+void BubbleMain::addSpark(const Vec2& boardPosition) {
+    auto* spark = engine::ParticleSystem::create("spark for lightning.plist");
+    if (!spark) return;
+    spark->setScale(1.0f);
+    spark->setPosition(boardPosition);
+    spark->setAutoRemoveOnFinish(true);
+    spark->resetSystem();
+    mainNode->addChild(spark, 25, std::string("spark"));
+}
+
+void BubbleMain::powerUpRainbow(Bubble*) {
+    engine::RefPtr<Bubble> shot = currentBubble;
+    shot->matched(0.2f);
+    isShooting = false;
+    const int color = drawColor();
+    const Vec2 at = shot->getPosition();
+    const float reach = 3.5f * shot->getContentSize().width;
+    // Fruits (above 19) keep their codes; electric bubbles within reach become ordinary ones.
+    for (size_t i = bubbles.size(); i-- > 0;) {
+        Bubble* b = bubbles.at(i);
+        if (at.distance(b->getPosition()) <= reach && b->getBubbleColor() <= 19)
+            b->changeBubbleColor(color);
+    }
+    finishFreeShot();
+}
+
+void BubbleMain::powerUpBomb(Bubble* hit) {
+    engine::RefPtr<Bubble> shot = currentBubble;
+    hit->setInNearPosition(shot.get());
+    // The bomb never joins the board: the link the snap made to the hit bubble goes again.
+    hit->removeFromLinkedBubbles(shot.get());
+    shot->clearLinkedBubbles();
+    playEffect(kSparkSound);
+    addSpark(hit->getPosition());
+    isShooting = false;
+    const Vec2 at = shot->getPosition();
+    const float reach = 3.5f * shot->getContentSize().width;
+    // Last to first: removals only shift entries already visited. Every code is blasted.
+    for (size_t i = bubbles.size(); i-- > 0;) {
+        Bubble* b = bubbles.at(i);
+        if (at.distance(b->getPosition()) > reach) continue;
+        engine::RefPtr<Bubble> keep(b);
+        b->removeFromAllLinkedBubbles();
+        score(1, 0, -1);
+        b->unLinked();
+        takeOffBoard(b, i);
+        b->setLocalZOrder(kPoppedZ);
+        if (observer_) observer_->onFall(b);
+    }
+    shot->matched(0.2f);
+    clearHangingBubbles();
+    finishFreeShot();
+}
+
+void BubbleMain::powerUpElectrify(Bubble* electric) {
+    engine::RefPtr<Bubble> shot = currentBubble;
+    engine::RefPtr<Bubble> keepElectric(electric);
+    shot->unLinked();
+    electric->matched(0.2f);
+    addSpark(electric->getPosition());
+    isShooting = false;
+    const float rowY = electric->getPositionY();
+    // Its own row and every row below; the electric bubble is among them. No score, and the
+    // colours in play stay as they are.
+    for (size_t i = bubbles.size(); i-- > 0;) {
+        Bubble* b = bubbles.at(i);
+        if (b->getPositionY() > rowY) continue;
+        engine::RefPtr<Bubble> keep(b);
+        b->removeFromAllLinkedBubbles();
+        b->unLinked();
+        takeOffBoard(b, i);
+        if (observer_) observer_->onFall(b);
+    }
+    finishFreeShot();
+}
+
+void BubbleMain::finishFreeShot() {
+    engine::RefPtr<Bubble> spent = currentBubble;
+    createNewMoving();
+    // With two or fewer shots left the loading may leave the spent shot in the shooter (or in
+    // the preview slot): a bubble that has been shot is never loaded again.
+    if (shooterFired && movesLeft >= 1 && currentBubble.get() == spent.get()) {
+        engine::RefPtr<Bubble> fresh =
+            makeLoadedBubble(drawColor(), Vec2(screen().width / 2, 3 * bubbleRadius));
+        if (fresh) {
+            if (nextBubble.get() == spent.get()) nextBubble = fresh;
+            currentBubble = fresh;
+            shooterFired = false;
+            applyPendingPowerUp();
+            if (observer_)
+                observer_->onLoad(currentBubble.get(),
+                                  nextBubble == currentBubble.get() ? nullptr : nextBubble.get());
+        }
+    }
+    runScrollThenHandOver();
+    if (observer_) observer_->onResolved();
 }
 
 // ---- touches and contacts ----

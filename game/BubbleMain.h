@@ -50,6 +50,8 @@ class BubbleMain : public VorlixScene {
         virtual void onLost(Bubble* /*shot*/) {}
         // A shot has been dealt with (snapped and resolved, or lost) and the shots counted.
         virtual void onResolved() {}
+        // A scroll decision that moves the board: rows up when positive, down when negative.
+        virtual void onScroll(int /*rows*/) {}
     };
 
     static constexpr int kBoardTag = 1;
@@ -104,13 +106,14 @@ class BubbleMain : public VorlixScene {
     void pauseGame();
     void resumeGame();
 
-    // Arms a power-up: kind 1 turns the shooter bubble into the rainbow (11), kind 2 into the
-    // bomb (12); any other kind only sets powerShoot.
-    void actionBubble(int kind) {
-        powerShoot = true;
-        if (currentBubble && (kind == 1 || kind == 2))
-            currentBubble->changeBubbleColor(kind == 1 ? 11 : 12);
-    }
+    // Power-ups and electric bubbles. actionBubble arms a power-up: kind 1 turns the shooter
+    // bubble into the rainbow (11), kind 2 into the bomb (12); any other kind only sets
+    // powerShoot. A shooter already shot (in flight or on the board) is never changed: the
+    // power-up goes to the next bubble loaded. None of the three effects counts as a shot.
+    void actionBubble(int kind);
+    void powerUpRainbow(Bubble* hit);
+    void powerUpBomb(Bubble* hit);
+    void powerUpElectrify(Bubble* electric);
     virtual bool getPowerShoot() const { return powerShoot; }
     virtual void setPowerShoot(bool on) { powerShoot = on; }
 
@@ -163,6 +166,11 @@ class BubbleMain : public VorlixScene {
     void takeOffBoard(Bubble* bubble, size_t index = static_cast<size_t>(-1));
     void runScrollThenHandOver();
     void resolveShot(Bubble* hit);
+    // After a power-up or an electric hit: the next shooter (a fresh one when the loading left
+    // the spent shot in it), then the scroll and the hand-over. The shots are not counted.
+    void finishFreeShot();
+    void addSpark(const engine::Vec2& boardPosition);
+    void applyPendingPowerUp();
     void loseShot();
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
     // and falling bubbles below the screen. Their links are cleared and they leave the tree.
@@ -197,4 +205,5 @@ class BubbleMain : public VorlixScene {
     engine::RefPtr<LevelData> levelData;
     int attempt = 1;
     bool powerShoot = false;
+    int pendingPowerUp = 0;  // code for the next loaded shooter, armed while none could take it
 };

@@ -1,11 +1,11 @@
 // kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]
 // [--coins N] [--rainbow N] [--bomb N]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
-// "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "end" and "board" (once set
-// up, after every resolved shot with --boards, and last), and from the results screens "coins",
-// "stars" and "submit". Input comes from a script (tap X Y, wait N, ready, buy, decline) or from
-// the autoplay bot; without either the board is only set up. --coins, --rainbow and --bomb set
-// the starting balances of the three items.
+// "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "tick", "scroll", "end" and
+// "board" (once set up, after every resolved shot with --boards, and last), and from the results
+// screens "coins", "stars" and "submit". Input comes from a script (tap X Y, wait N, ready, buy,
+// decline, press rainbow, press bomb) or from the autoplay bot; without either the board is only
+// set up. --coins, --rainbow and --bomb set the starting balances of the three items.
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,7 +20,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/core/Scene.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "game/BubbleMain.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/EventLog.h"
@@ -40,7 +42,8 @@ constexpr int kReadyLimit = 900;                   // frames to wait for the boa
 constexpr long long kResultsFrames = 5 * 60;       // frames the results screens get to play out
 
 struct ScriptLine {
-    enum class Kind { TAP, WAIT, READY, BUY, DECLINE } kind;
+    enum class Kind { TAP, WAIT, READY, BUY, DECLINE, PRESS } kind = Kind::READY;
+    std::string button;  // PRESS: "rainbow" or "bomb"
     float x = 0, y = 0;
     long long frames = 0;
 };
@@ -58,7 +61,8 @@ bool readScript(const std::string& file, std::vector<ScriptLine>& lines) {
         std::istringstream words(text);
         std::string verb;
         if (!(words >> verb) || verb[0] == '#') continue;
-        ScriptLine line{ScriptLine::Kind::READY};
+        ScriptLine line;
+        line.kind = ScriptLine::Kind::READY;
         bool good = true;
         if (verb == "tap") {
             line.kind = ScriptLine::Kind::TAP;
@@ -70,6 +74,10 @@ bool readScript(const std::string& file, std::vector<ScriptLine>& lines) {
             line.kind = ScriptLine::Kind::BUY;
         } else if (verb == "decline") {
             line.kind = ScriptLine::Kind::DECLINE;
+        } else if (verb == "press") {
+            line.kind = ScriptLine::Kind::PRESS;
+            good = static_cast<bool>(words >> line.button) &&
+                   (line.button == "rainbow" || line.button == "bomb");
         } else if (verb != "ready") {
             good = false;
         }
@@ -124,6 +132,7 @@ class PlayReporter : public BubbleMain::Observer {
     }
     void onScore(int points) override { log_.emit("score", {{"points", points}}); }
     void onLost(Bubble*) override { log_.emit("lost"); }
+    void onScroll(int rows) override { log_.emit("scroll", {{"rows", rows}}); }
     void onResolved() override {
         ++resolved_;
         if (boards_) board();
@@ -226,6 +235,12 @@ class PlaySession {
         if (!board_) return false;
         board_->setObserver(&reporter_);
         reporter_.attach(board_, hud_);
+        EventLog& log = log_;
+        ticks_ = director()->getEventDispatcher()->addCustomEventListener(
+            "tick", [&log](engine::EventCustom* event) {
+                if (auto* seconds = static_cast<const int*>(event->getUserData()))
+                    log.emit("tick", {{"seconds", *seconds}});
+            });
         reporter_.onLoad(board_->getCurrentBubble(),
                          board_->getNextBubble() == board_->getCurrentBubble()
                              ? nullptr
@@ -234,6 +249,8 @@ class PlaySession {
         return true;
     }
     void close() {
+        if (ticks_) director()->getEventDispatcher()->removeEventListener(ticks_.get());
+        ticks_ = nullptr;
         if (board_) board_->setObserver(nullptr);
         board_ = nullptr;
         hud_ = nullptr;
@@ -275,6 +292,16 @@ class PlaySession {
         tap(at.x, at.y);
         step();
     }
+    // The HUD's power-up button, pressed as a finger lifted from it would.
+    void pressPowerUp(const std::string& which) {
+        engine::Node* root = hud_ ? hud_->getRootNode() : nullptr;
+        engine::Node* button = root ? root->getChildByName(which + "_button") : nullptr;
+        if (!button) {
+            fprintf(stderr, "kolbaro-sim play: no %s button to press\n", which.c_str());
+            return;
+        }
+        hud_->powerupCallback(button, GameHUD::TouchType::ENDED);
+    }
     // Lets a shot in flight land, so the last board is a settled one.
     void settle() {
         for (int i = 0; i < kReadyLimit && board_->isShootingNow() && !out(); ++i) step();
@@ -299,6 +326,9 @@ class PlaySession {
                     break;
                 case ScriptLine::Kind::DECLINE:
                     pressOfferButton("nobtn");
+                    break;
+                case ScriptLine::Kind::PRESS:
+                    pressPowerUp(line.button);
                     break;
             }
         }
@@ -352,6 +382,7 @@ class PlaySession {
     PlayReporter& reporter_;
     BubbleMain* board_ = nullptr;
     GameHUD* hud_ = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> ticks_;
     long long frame_ = 0;
 };
 
