@@ -245,6 +245,8 @@ class PlaySession {
                          board_->getNextBubble() == board_->getCurrentBubble()
                              ? nullptr
                              : board_->getNextBubble());
+        // The first scroll decision is taken while the board is built, before it is watched.
+        if (board_->getShiftedRows() != 0) reporter_.onScroll(board_->getShiftedRows());
         reporter_.board();
         return true;
     }

@@ -1,0 +1,194 @@
+// The end of a game on small boards: the end bonuses (also for a board cleared by free shots
+// only), the shots label's warning, the ticks of a timed game in game time and the time-up on the
+// next frame, a win after the continue recorded as completed, and the scroll decisions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "LedgerBoardFixture.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
+#include "engine/ui/Label.h"
+#include "platform/levels/Level.h"
+#include "platform/levels/Score.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr int kLone = 926;          // one bubble of the only colour, 20 shots (level number 1)
+constexpr int kLoneElectric = 927;  // the lone bubble is electric, 20 shots
+constexpr int kLoneTwoShots = 928;  // the lone bubble, 2 shots
+constexpr int kLoneTimed = 929;     // the lone bubble, timed: 3 s, 20 shots
+constexpr int kTall = 930;          // 20 rows; the electric bubble of row 18 clears rows 18 to 20
+
+class EndOfGameTest : public LedgerBoardTest {
+  protected:
+    // Ready to shoot, with level 1's tutorial overlay taken away by a first touch.
+    void startPlaying(int level) {
+        ASSERT_TRUE(start(level));
+        ASSERT_TRUE(stepUntilReady());
+        frames(100);
+        engine::Node* overlay = hud->getChildByName("tutorial");
+        if (overlay && overlay->isVisible()) tap(Vec2(540, 1000));
+        ASSERT_TRUE(stepUntilReady());
+    }
+    void loseShots(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(stepUntilReady());
+            ASSERT_TRUE(fire(Vec2(1000, 1900)));
+        }
+    }
+    // Two shots straight up: the first snaps under the bubble, the second pops all three.
+    void clearTheLoneBubble() {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(stepUntilReady());
+            ASSERT_TRUE(fire(Vec2(kStraightUpX, 1500)));
+        }
+    }
+    int bestScore() const {
+        progression::Score* single = board->getLevelRecord()->getSingleScore();
+        return static_cast<int>(single->getRecord());  // the best, saved as the game ended
+    }
+};
+
+struct BonusCase {
+    const char* name;
+    int level;
+    int lost;     // shots lost before the board is cleared
+    int clearBy;  // 0: two ordinary shots; 2: one bomb; -1: one shot on the electric bubble
+    int perShot;  // 15 × shots left
+    int bonus;    // 3000 / shots used
+};
+
+class EndBonusTest : public EndOfGameTest, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(EndBonusTest, HudGetsShotsLeftThenTheBonusAndTheLevelIsCompleted) {
+    const BonusCase& c = GetParam();
+    startPlaying(c.level);
+    loseShots(c.lost);
+    if (c.clearBy == 0) {
+        clearTheLoneBubble();
+    } else {
+        ASSERT_TRUE(stepUntilReady());
+        if (c.clearBy > 0) board->actionBubble(c.clearBy);
+        ASSERT_TRUE(fire(Vec2(kStraightUpX, 1500)));
+    }
+    ASSERT_TRUE(board->getBubbles().empty());
+    frames(1);
+    ASSERT_EQ(hud->getEndings(), std::vector<std::string>{"victory"});
+    ASSERT_GE(record.scores.size(), 2u);
+    const std::vector<int> last(record.scores.end() - 2, record.scores.end());
+    EXPECT_EQ(last, (std::vector<int>{c.perShot, c.bonus}));
+    EXPECT_EQ(hud->getTotalScore(), record.total());
+    EXPECT_EQ(bestScore(), record.total());
+    EXPECT_TRUE(board->getLevelRecord()->isCompleted());
+    frames(5);
+    EXPECT_EQ(hud->getEndings().size(), 1u) << "a cleared board ends the game once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bonuses, EndBonusTest,
+                         ::testing::Values(BonusCase{"TwelveUsedEightLeft", kLone, 10, 0, 120, 250},
+                                           BonusCase{"SevenUsed", kLone, 5, 0, 195, 428},
+                                           BonusCase{"OnlyABomb", kLone, 0, 2, 300, 3000},
+                                           BonusCase{"OnlyAnElectricHit", kLoneElectric, 0, -1, 300,
+                                                     3000},
+                                           BonusCase{"LostShotsThenABomb", kLone, 3, 2, 255, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EndOfGameTest, ShotsLabelIsGreenAtSixAndRedWithThePulseFromFive) {
+    startPlaying(kLone);
+    engine::Label* label = board->getMovesLabel();
+    ASSERT_NE(label, nullptr);
+    loseShots(13);
+    const std::tuple<const char*, bool> after[] = {
+        {"7", false}, {"6", false}, {"5", true}, {"4", true}};
+    for (const auto& [shown, warned] : after) {
+        SCOPED_TRACE(shown);
+        frames(61);  // the label is refreshed once a second
+        EXPECT_EQ(label->getString(), shown);
+        EXPECT_EQ(label->getColor(), warned ? engine::Color3B::red() : engine::Color3B::green());
+        EXPECT_EQ(label->isRunningActionWithTag(10), warned);
+        loseShots(1);
+    }
+}
+
+TEST_F(EndOfGameTest, TicksCountDownEachSecondOfGameTimeThenTimeUpOnTheNextFrame) {
+    ASSERT_TRUE(start(kLoneTimed));
+    auto* director = engine::Director::getInstance();
+    std::vector<int> shown, atSecond;
+    auto* listener = director->getEventDispatcher()->addCustomEventListener(
+        "tick", [&](engine::EventCustom* event) {
+            shown.push_back(*static_cast<const int*>(event->getUserData()));
+            atSecond.push_back(static_cast<int>(std::floor(director->getGameTime())));
+        });
+    int ranOutAt = -1;
+    bool endedOnTheSameFrame = false;
+    for (int i = 0; i < 60 * 10 && hud->getEndings().empty(); ++i) {
+        frames(1);
+        if (ranOutAt < 0 && board->isTimeRanOut()) {
+            ranOutAt = static_cast<int>(std::floor(director->getGameTime()));
+            endedOnTheSameFrame = !hud->getEndings().empty();
+        }
+    }
+    director->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_EQ(shown, (std::vector<int>{3, 2, 1, 0}));
+    EXPECT_EQ(atSecond, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ranOutAt, 5);
+    EXPECT_FALSE(endedOnTheSameFrame) << "time-up comes on the frame after the clock ran out";
+    EXPECT_EQ(hud->getEndings(), std::vector<std::string>{"timeUp"});
+    EXPECT_FALSE(board->getLevelRecord()->isCompleted());
+    EXPECT_EQ(board->getMovesLeft(), 20);
+}
+
+TEST_F(EndOfGameTest, AWinAfterTheContinueRecordsTheLevelCompleted) {
+    ASSERT_TRUE(ledger()->giveItem("coins", 5000));
+    startPlaying(kLoneTwoShots);
+    loseShots(2);
+    frames(2);
+    ASSERT_EQ(hud->getEndings(), std::vector<std::string>{"noMoreBubbles"});
+    EXPECT_FALSE(board->getLevelRecord()->isCompleted());
+    engine::Node* offer = hud->getChildByName("defeat");
+    ASSERT_NE(offer, nullptr);
+    for (int i = 0; i < 300 && !offer->getChildByName("buybtn"); ++i) frames(1);
+    engine::Node* buy = offer->getChildByName("buybtn");
+    ASSERT_NE(buy, nullptr);
+    hud->buyCallback(buy, GameHUD::TouchType::ENDED);
+    ASSERT_EQ(board->getAttempt(), 2);
+    EXPECT_EQ(board->getMovesLeft(), 5);
+    EXPECT_EQ(ledger()->getItem("coins"), 0);
+
+    clearTheLoneBubble();
+    frames(1);
+    ASSERT_EQ(hud->getEndings(), (std::vector<std::string>{"noMoreBubbles", "victory"}));
+    EXPECT_TRUE(board->getLevelRecord()->isCompleted());
+    EXPECT_EQ(bestScore(), hud->getTotalScore());
+}
+
+struct ScrollRecord : BoardRecord {
+    std::vector<int> scrolls;
+    void onScroll(int rows) override { scrolls.push_back(rows); }
+};
+
+TEST_F(EndOfGameTest, TwentyRowsStartUpByTenAndSeventeenWithTenScrolledGoDownByEight) {
+    ASSERT_TRUE(start(kTall));
+    ScrollRecord scrolls;
+    board->setObserver(&scrolls);
+    ASSERT_EQ(board->checkHeight(), 20);
+    EXPECT_EQ(board->getShiftedRows(), 10);
+    ASSERT_TRUE(stepUntilReady());
+    EXPECT_FLOAT_EQ(board->getMainNode()->getPositionY(), -94.f + 10 * BubbleMain::kRowHeight);
+
+    // Straight up into the electric bubble of row 18: rows 18 to 20 go, 7 rows show.
+    tap(Vec2(kStraightUpX, 1500));
+    ASSERT_TRUE(board->isShootingNow());
+    for (int i = 0; i < 400 && board->isShootingNow(); ++i) frames(1);
+    EXPECT_EQ(board->checkHeight(), 17);
+    EXPECT_EQ(scrolls.scrolls, std::vector<int>{-8});
+    EXPECT_EQ(board->getShiftedRows(), 2);
+    ASSERT_TRUE(stepUntilReady());
+    EXPECT_FLOAT_EQ(board->getMainNode()->getPositionY(), -94.f + 2 * BubbleMain::kRowHeight);
+    board->setObserver(&record);
+}
+
+}  // namespace
