@@ -121,6 +121,7 @@ TEST_F(NodeTest, PushedSceneComesBackRunningAfterPop) {
 }
 
 TEST_F(NodeTest, FadeShowsTheOutgoingSceneThenTheIncomingOne) {
+    RefPtr<Scene> outgoing(scene);  // the fade releases it when it ends
     auto* next = Scene::create();
     int nextFired = 0;
     auto* marker = Node::create();
@@ -137,5 +138,5 @@ TEST_F(NodeTest, FadeShowsTheOutgoingSceneThenTheIncomingOne) {
     EXPECT_GT(nextFired, 0);  // the incoming scene runs during the fade
     frames(10);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
-    EXPECT_FALSE(scene->isRunning());
+    EXPECT_FALSE(outgoing->isRunning());
 }
