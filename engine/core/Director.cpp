@@ -99,6 +99,8 @@ void Director::applyNextScene() {
         old->onExit();
         if (cleanupRunning_) old->cleanup();
     }
+    if (auto* transition = dynamic_cast<TransitionScene*>(next.get()))
+        transition->setOutScene(old.get());
     running_ = next;
     // A transition has already entered the scene it leads to.
     if (!runningTransition || runningTransition->getInScene() != next.get()) {

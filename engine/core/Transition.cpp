@@ -15,9 +15,6 @@ bool TransitionScene::initWithDuration(float duration, Scene* in) {
 }
 
 void TransitionScene::onEnter() {
-    // The director still lists the outgoing scene as running when the transition takes over.
-    Scene* running = Director::getInstance()->getRunningScene();
-    if (running != this) out_ = running;
     Scene::onEnter();
     if (in_) in_->onEnter();
     Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false,

@@ -23,6 +23,9 @@ class TransitionScene : public Scene {
     void cleanup() override;
 
   protected:
+    friend class Director;
+    // The director names the scene being left before the transition enters.
+    void setOutScene(Scene* out) { out_ = out; }
     bool initWithDuration(float duration, Scene* in);
     virtual void step(float dt);
     void finish();

@@ -6,7 +6,6 @@
 // "quit" when the application ends itself, and last "balances" (coins, gold and both power-ups).
 // Exit status 1 when a step cannot be played (no such node to tap), 2 for a bad command line or
 // script.
-#include <cmath>
 #include <cstdio>
 
 #include "economy/StoreEngine.h"
@@ -25,13 +24,6 @@ namespace sim {
 namespace {
 
 constexpr long long kFramesWithoutScript = 720;
-
-// A coordinate as it reads best: whole numbers without a fraction.
-Field coordinate(const char* key, float value) {
-    if (std::fabs(value) < 1e9f && std::floor(value) == value)
-        return {key, static_cast<long long>(value)};
-    return {key, value};
-}
 
 class Run {
   public:
@@ -62,7 +54,7 @@ class Run {
                 stepFrames(step.frames);
                 return true;
             case RunStep::Kind::TAP:
-                log_.emit("tap", {coordinate("x", step.point.x), coordinate("y", step.point.y)});
+                log_.emit("tap", {{"x", step.point.x}, {"y", step.point.y}});
                 input_.tap(step.point);
                 break;
             case RunStep::Kind::TAP_NODE: {
@@ -73,9 +65,7 @@ class Run {
                                                         "\" on the screen"}});
                     return false;
                 }
-                log_.emit(
-                    "tap",
-                    {{"name", step.name}, coordinate("x", point.x), coordinate("y", point.y)});
+                log_.emit("tap", {{"name", step.name}, {"x", point.x}, {"y", point.y}});
                 input_.tap(point);
                 break;
             }

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 #include "engine/base/RefVector.h"
+#include "engine/core/Transition.h"
 
 using namespace engine;
 
@@ -117,4 +118,25 @@ TEST_F(NodeTest, PushedSceneComesBackRunningAfterPop) {
     EXPECT_TRUE(node->isRunning());
     frames(2);
     EXPECT_EQ(fired, 3);
+}
+
+TEST_F(NodeTest, FadeShowsTheOutgoingSceneThenTheIncomingOne) {
+    RefPtr<Scene> outgoing(scene);  // the fade releases it when it ends
+    auto* next = Scene::create();
+    int nextFired = 0;
+    auto* marker = Node::create();
+    next->addChild(marker);
+    marker->schedule([&](float) { ++nextFired; }, 0.f, "each");
+    auto* fade = TransitionFade::create(0.5f, next);
+    Director::getInstance()->replaceScene(fade);
+    frames(1);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), fade);
+    EXPECT_EQ(fade->getOutScene(), scene);
+    EXPECT_EQ(fade->getVisibleScene(), scene);
+    frames(20);
+    EXPECT_EQ(fade->getVisibleScene(), next);
+    EXPECT_GT(nextFired, 0);  // the incoming scene runs during the fade
+    frames(10);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
+    EXPECT_FALSE(outgoing->isRunning());
 }

@@ -2,11 +2,13 @@
 
 #include "TempWritableDir.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/core/Scene.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Config.h"
 #include "engine/storage/UserDefault.h"
 #include "online/VorlixProfileManager.h"
@@ -27,10 +29,14 @@ class LaunchTest : public ::testing::Test {
         engine::Config::getInstance()->setOverride("profileBaseUrl", "http://127.0.0.1:9/");
     }
     void TearDown() override {
+        // The push plug-in's reporting thread first, so its hand-over is in the queue that the
+        // reset runs; then the client the ids may have started, with its network thread.
+        push::PluginRegistry::getInstance()->reset();
         Director::getInstance()->reset();
         VorlixProfileManager::destroyInstance();
         VorlixProfileManager::setVorlixInitialized(false);
-        push::PluginRegistry::getInstance()->reset();
+        engine::HttpClient::destroyInstance();
+        engine::AutoreleasePool::getInstance()->clear();
         progression::LevelProgress::destroyInstance();
         store::StoreController::shutdown();
         engine::Config::getInstance()->reset();

@@ -220,14 +220,21 @@ def scene_document(root):
     return {"version": 1, "duration": 0, "speed": 1.0, "root": root}
 
 
+# The pots stand below the shooter and the preview (whose bubbles rest with their lowest point at
+# one bubble height above the bottom, y 94): at this scale a 240 x 180 pot picture centred at
+# y 45 reaches up to y 94.5, and its body (walls 110 to the left and 95 to the right, 150 high,
+# scaled with the node) still takes a 94-unit bubble.
+POT_SCALE = 0.55
+POT_Y = 45
+
+
 def pots_scene():
-    """Five pots side by side along the bottom of the screen. The board reads only the position and
-    scale of "pot1" to "pot5"; each pot's body has its floor at that position, walls 110 to the left
-    and 95 to the right and 150 high, so the pots are 216 apart and the floors lie at y = 90."""
+    """Five pots side by side along the bottom of the screen, 216 apart. The board reads only the
+    position and scale of "pot1" to "pot5"; each pot's body has its floor at that position."""
     pots = []
     for n in range(1, 6):
-        pots.append({"kind": "Node", "name": "pot%d" % n, "x": 108 + 216 * (n - 1), "y": 90,
-                     "scaleX": 1.0, "scaleY": 1.0})
+        pots.append({"kind": "Node", "name": "pot%d" % n, "x": 108 + 216 * (n - 1), "y": POT_Y,
+                     "scaleX": POT_SCALE, "scaleY": POT_SCALE})
     return scene_document({"kind": "Node", "name": "root", "children": pots})
 
 
