@@ -1,17 +1,11 @@
-// The coin pop-up: the tree of "buycoins.csb" under the name "main_node", its timeline played once,
-// and a close button that removes the pop-up. It changes no balance. Screens create it and add it
-// to themselves at local z-order 10; the parent holds it, and each pop-up removes only itself.
+// The coin pop-up: the tree of "buycoins.csb" with its timeline played once and a close button
+// that removes the pop-up. Screens create it and add it to themselves at local z-order 10; each
+// pop-up removes only itself.
 #pragma once
 
-#include "engine/base/RefPtr.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/Widget.h"
+#include "economy/PopUpLayer.h"
 
-namespace engine {
-class ActionTimeline;
-}
-
-class BuyCoins : public engine::Layer {
+class BuyCoins : public PopUpLayer {
   public:
     // Autoreleased; null when building fails (a missing or broken "buycoins.csb").
     static BuyCoins* create();
@@ -19,14 +13,10 @@ class BuyCoins : public engine::Layer {
     static engine::Node* createGameScene();
     bool init() override;
 
-    void closeCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
-
-    // The timeline running on the pop-up's tree.
-    engine::ActionTimeline* getAnimation() const { return animation_.get(); }
-
   protected:
-    BuyCoins() = default;
+    BuyCoins() : PopUpLayer(kSceneFile, kClosePath) {}
 
   private:
-    engine::RefPtr<engine::ActionTimeline> animation_;
+    static constexpr const char* kSceneFile = "buycoins.csb";
+    static constexpr const char* kClosePath = "transparentbg1/Button_39";
 };

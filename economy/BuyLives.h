@@ -1,17 +1,11 @@
-// The life pop-up: the tree of "buylives.csb" under the name "main_node", its timeline played once,
-// and a close button that removes the pop-up. It changes no balance. Screens create it and add it
-// to themselves at local z-order 10; the parent holds it, and each pop-up removes only itself.
+// The life pop-up: the tree of "buylives.csb" with its timeline played once and a close button
+// that removes the pop-up. Screens create it and add it to themselves at local z-order 10; each
+// pop-up removes only itself.
 #pragma once
 
-#include "engine/base/RefPtr.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/Widget.h"
+#include "economy/PopUpLayer.h"
 
-namespace engine {
-class ActionTimeline;
-}
-
-class BuyLives : public engine::Layer {
+class BuyLives : public PopUpLayer {
   public:
     // Autoreleased; null when building fails (a missing or broken "buylives.csb").
     static BuyLives* create();
@@ -19,14 +13,10 @@ class BuyLives : public engine::Layer {
     static engine::Node* createGameScene();
     bool init() override;
 
-    void closeCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
-
-    // The timeline running on the pop-up's tree.
-    engine::ActionTimeline* getAnimation() const { return animation_.get(); }
-
   protected:
-    BuyLives() = default;
+    BuyLives() : PopUpLayer(kSceneFile, kClosePath) {}
 
   private:
-    engine::RefPtr<engine::ActionTimeline> animation_;
+    static constexpr const char* kSceneFile = "buylives.csb";
+    static constexpr const char* kClosePath = "transparentbg1/cancelbtn";
 };

@@ -12,6 +12,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Label.h"
 #include "shell/LanguageManager.h"
+#include "shell/Util.h"
 
 using engine::Widget;
 
@@ -58,9 +59,7 @@ StoreScene* StoreScene::create() {
 }
 
 engine::Node* StoreScene::createGameScene() {
-    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
-    if (!node) engine::log("%s", "couldnt load csb");
-    return node;
+    return Util::loadSceneFile(kSceneFile);
 }
 
 bool StoreScene::init() {

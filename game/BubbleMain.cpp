@@ -231,9 +231,7 @@ void BubbleMain::initialize() {
 }
 
 engine::Node* BubbleMain::createGameScene() {
-    engine::Node* node = engine::SceneReader::createNode(levelData->getFileName());
-    if (!node) engine::log("%s", "couldnt load csb");
-    return node;
+    return Util::loadSceneFile(levelData->getFileName().c_str());
 }
 
 void BubbleMain::initializePositions(engine::Node* sceneNode) {

@@ -93,9 +93,7 @@ GameHUD* GameHUD::create() {
 }
 
 engine::Node* GameHUD::createGameScene() {
-    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
-    if (!node) engine::log("%s", "couldnt load csb");
-    return node;
+    return Util::loadSceneFile(kSceneFile);
 }
 
 GameHUD::~GameHUD() {

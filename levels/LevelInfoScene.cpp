@@ -18,6 +18,7 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
 #include "shell/LanguageManager.h"
+#include "shell/Util.h"
 
 using engine::Widget;
 
@@ -56,9 +57,7 @@ LevelInfoScene* LevelInfoScene::createWithLevel(int level) {
 }
 
 engine::Node* LevelInfoScene::createGameScene() {
-    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
-    if (!node) engine::log("%s", "couldnt load csb");
-    return node;
+    return Util::loadSceneFile(kSceneFile);
 }
 
 const char* LevelInfoScene::descriptionKeyForGameType(int gameType) {

@@ -84,9 +84,7 @@ LevelScene* LevelScene::create() {
 }
 
 engine::Node* LevelScene::createGameScene() {
-    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
-    if (!node) engine::log("%s", "couldnt load csb");
-    return node;
+    return Util::loadSceneFile(kSceneFile);
 }
 
 bool LevelScene::init() {

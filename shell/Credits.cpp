@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
+#include "shell/Util.h"
 
 using engine::Widget;
 
@@ -21,9 +22,7 @@ Credits* Credits::create() {
 }
 
 engine::Node* Credits::createGameScene() {
-    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
-    if (!node) engine::log("%s", "couldnt load csb");
-    return node;
+    return Util::loadSceneFile(kSceneFile);
 }
 
 bool Credits::init() {

@@ -19,6 +19,7 @@
 #include "platform/bridge/JavaBridge.h"
 #include "shell/Credits.h"
 #include "shell/LanguageManager.h"
+#include "shell/Util.h"
 
 using engine::Widget;
 
@@ -58,9 +59,7 @@ MainScene* MainScene::create() {
 }
 
 engine::Node* MainScene::createGameScene() {
-    engine::Node* node = engine::SceneReader::createNode(kSceneFile);
-    if (!node) engine::log("%s", "couldnt load csb");
-    return node;
+    return Util::loadSceneFile(kSceneFile);
 }
 
 bool MainScene::init() {

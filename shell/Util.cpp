@@ -1,7 +1,9 @@
 #include "shell/Util.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
@@ -12,6 +14,12 @@ engine::Node* Util::layerWithTag(int tag) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || scene->getTag() != kGameSceneTag) return nullptr;
     return scene->getChildByTag(tag);
+}
+
+engine::Node* Util::loadSceneFile(const char* fileName) {
+    engine::Node* node = engine::SceneReader::createNode(fileName);
+    if (!node) engine::log("%s", "couldnt load csb");
+    return node;
 }
 
 engine::Size Util::screenSize() {

@@ -22,6 +22,9 @@ class Util {
     static engine::Node* hudLayer() { return layerWithTag(kHudLayerTag); }
     static engine::Size screenSize();
 
+    // A screen's scene file as a node tree; null after the log line "couldnt load csb".
+    static engine::Node* loadSceneFile(const char* fileName);
+
     // count frames named by format (printf, with i from 0) from the sheet "pelmarinth.plist".
     static engine::Animation* createAnimation(const char* format, int count, float framesPerSecond);
     // The same from separate picture files.

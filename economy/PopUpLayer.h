@@ -1,0 +1,28 @@
+// What the coin and life pop-ups share: a scene file's tree under the name "main_node", its
+// timeline played once, and a close button (found by its path in the tree) that removes the
+// pop-up from its parent. It changes no balance. The parent holds the pop-up.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Scene.h"
+#include "engine/scenefile/ActionTimeline.h"
+#include "engine/ui/Widget.h"
+
+class PopUpLayer : public engine::Layer {
+  public:
+    void closeCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
+
+    // The timeline running on the pop-up's tree.
+    engine::ActionTimeline* getAnimation() const { return animation_.get(); }
+
+  protected:
+    PopUpLayer(const char* sceneFile, const char* closePath)
+        : sceneFile_(sceneFile), closePath_(closePath) {}
+    // False when the scene file cannot be loaded.
+    bool initWithTree(engine::Node* tree);
+
+  private:
+    const char* sceneFile_;
+    const char* closePath_;
+    engine::RefPtr<engine::ActionTimeline> animation_;
+};
