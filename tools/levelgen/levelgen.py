@@ -104,9 +104,9 @@ HANGING_FRUIT = (0, 9)
 
 
 class Level:
-    def __init__(self, number, spec):
+    def __init__(self, number, row):
         (self.rows, self.colours, self.shape, self.game_type, self.fruit_count,
-         self.electric_count, self.shots, self.timer) = spec
+         self.electric_count, self.shots, self.timer) = row
         self.number = number
         cells = board.board_cells(self.shape, self.rows)
         self.fruits = self.place_fruits(cells)
@@ -268,7 +268,7 @@ def write(path, text):
 
 
 def build_levels():
-    return [Level(n, spec) for n, spec in enumerate(LEVELS, 1)]
+    return [Level(n, row) for n, row in enumerate(LEVELS, 1)]
 
 
 def difficulty_table(levels):
