@@ -5,10 +5,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
 #include "platform/bridge/StandInJavaSide.h"
 
 namespace bridge {
@@ -134,9 +135,15 @@ void JavaBridge::deliver(const std::string& name, std::shared_ptr<const BridgeVa
         engine::Node* target = registration.target;
         auto live = registration.live;
         auto handler = registration.handler;
-        target->runAction(engine::CallFunc::create([target, live, handler, params] {
-            if (*live) handler(target, params.get());
-        }));
+        // A one-shot timer of the director's scheduler, not an action on the target: a screen
+        // under a pushed one is paused, and its handlers still run at this frame. Each delivery
+        // has a key object of its own, so two in one frame stay two.
+        auto key = std::make_shared<char>();
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [key, target, live, handler, params](float) {
+                if (*live) handler(target, params.get());
+            },
+            key.get(), 0.f, 0, 0.f, false, "bridge");
         return;
     }
     // No screen is registered for it (for example before the title menu exists): dropped.

@@ -1,6 +1,6 @@
 // The message bridge between the game and the application's Java side. Outgoing messages become
 // one envelope text handed to the Java side; incoming envelopes go to the first handler
-// registered under their name, run at the next frame as an action on the handler's target.
+// registered under their name, run at the next frame on the main thread (a paused target too).
 // A target does not hold a reference here: it removes its group before it is destroyed.
 // Registration and sending on the main thread; receiveMessage from any thread.
 #pragma once

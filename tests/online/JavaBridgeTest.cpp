@@ -190,6 +190,21 @@ TEST_F(JavaBridgeTest, AMessageRunsOnTheTargetAtTheNextFrame) {
     EXPECT_FALSE(listener->heard[1].hadParams);
 }
 
+// The title menu stays, paused, under the screens pushed over it; what the Java side sends it
+// meanwhile is handled at the next frame all the same, not when the menu comes back.
+TEST_F(JavaBridgeTest, AScreenUnderAPushedOneStillHearsAtTheNextFrame) {
+    auto* menu = Listener::create("A", &order_);
+    scene_->addChild(menu);
+    engine::Director::getInstance()->pushScene(engine::Scene::create());
+    frame();
+    ASSERT_FALSE(menu->isRunning());
+
+    JavaBridge::getInstance()->receiveMessage(message("m", "{}"));
+    JavaBridge::getInstance()->receiveMessage(message("m", "{}"));
+    frame();
+    EXPECT_EQ(menu->heard.size(), 2u);
+}
+
 TEST_F(JavaBridgeTest, TheFirstRegistrationOfANameTakesTheMessage) {
     auto* first = Listener::create("A", &order_);
     auto* second = Listener::create("B", &order_);
@@ -211,7 +226,7 @@ TEST_F(JavaBridgeTest, NothingReachesATargetDestroyedOrRemovedBeforeTheNextFrame
     scene_->addChild(doomed);
     frame();  // only the scene holds it now
     JavaBridge::getInstance()->receiveMessage(message("m", "{}"));
-    engine::drainMainThreadQueue();  // the delivery is now an action on the target
+    engine::drainMainThreadQueue();  // the delivery now waits for the next frame
     scene_->removeChild(doomed);     // its last reference: destroyed
     frame();
     EXPECT_TRUE(order_.empty());
