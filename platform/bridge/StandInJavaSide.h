@@ -1,4 +1,4 @@
-// The Java side of runs without a phone (the headless engine, the desktop game): it answers
+// The Java side for runs without a phone (the headless engine, the desktop game): it answers
 // "fetchUserAgent" with "setUserAgent" carrying a fixed Android-like user agent, and takes every
 // other message without an answer. Made and owned by the bridge unless a host installs another.
 #pragma once
