@@ -226,6 +226,8 @@ void GameHUD::celebrate() {
     if (celebrateLabel_)
         celebrateLabel_->setString(LanguageManager::getInstance()->getStringForKey(c.key));
     playEffect(c.sound);
+    // Every word stays its full time: a burst during the previous word restarts the wait.
+    unschedule("endCelebrate");
     scheduleOnce([this](float dt) { endCelebrate(dt); }, kCelebrationSeconds, "endCelebrate");
 }
 

@@ -13,6 +13,7 @@
 #include "TempWritableDir.h"
 #include "economy/StoreEngine.h"
 #include "economy/VorlixSampleAssets.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
 #include "levels/LevelManager.h"
@@ -86,6 +87,7 @@ TEST_F(WholeGameTest, LevelOneWonByScriptIsRecordedWithItsBestScoreAndItsCoins) 
     EXPECT_EQ(StoreEngine::getInstance()->getItem("coins"), score / 2);
     store::StoreController::shutdown();
     store::StoreCore::reset();
+    engine::AutoreleasePool::getInstance()->clear();  // the world and the catalogue made here
 }
 
 TEST_F(WholeGameTest, PressesLoadOnePowerUpTicksShowTheSecondsAndTheFirstScrollIsPrinted) {

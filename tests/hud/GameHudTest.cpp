@@ -254,4 +254,18 @@ TEST_F(GameHudTest, CelebrationWordsAndSoundsFollowTheDraw) {
     for (bool s : seen) EXPECT_TRUE(s);
 }
 
+TEST_F(GameHudTest, ASecondBurstDuringAWordShowsTheNewWordItsFullTime) {
+    ASSERT_TRUE(start(kLostLevel));
+    engine::ActionTimeline* timeline = hud->getTimeline();
+    hud->celebrate();
+    seconds(2.5f);
+    hud->celebrate();
+    seconds(2.9f);
+    EXPECT_EQ(timeline->getStartFrame(), 30) << "the second word went out early";
+    EXPECT_EQ(timeline->getEndFrame(), 60);
+    seconds(0.2f);
+    EXPECT_EQ(timeline->getStartFrame(), 60);
+    EXPECT_EQ(timeline->getEndFrame(), timeline->getDuration());
+}
+
 }  // namespace
