@@ -13,6 +13,7 @@
 #include "TempWritableDir.h"
 #include "economy/StoreEngine.h"
 #include "economy/VorlixSampleAssets.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
 #include "levels/LevelManager.h"
@@ -86,6 +87,8 @@ TEST_F(WholeGameTest, LevelOneWonByScriptIsRecordedWithItsBestScoreAndItsCoins) 
     EXPECT_EQ(StoreEngine::getInstance()->getItem("coins"), score / 2);
     store::StoreController::shutdown();
     store::StoreCore::reset();
+    // The world and the catalogue were handed over autoreleased.
+    engine::AutoreleasePool::getInstance()->clear();
 }
 
 TEST_F(WholeGameTest, PressesLoadOnePowerUpTicksShowTheSecondsAndTheFirstScrollIsPrinted) {
