@@ -190,6 +190,8 @@ TEST_F(BoardPlayTest, PopDropsTheCutOffBubblesWithTheirScoresAndColoursLeavePlay
         bubbles.at(i)->changeBubbleColor(i < 3 ? 2 : i == 3 ? 3 : i < 16 ? 1 : 4);
     Bubble* z = bubbles.at(3);
     engine::RefPtr<Bubble> keepZ(z);
+    engine::RefVector<Bubble> row;  // the three of the shot's colour, which pop
+    for (size_t i = 0; i < 3; ++i) row.pushBack(bubbles.at(i));
     ASSERT_TRUE(stepUntilReady());
     board->getCurrentBubble()->changeBubbleColor(2);
     Bubble* preview = board->getNextBubble();
@@ -209,6 +211,9 @@ TEST_F(BoardPlayTest, PopDropsTheCutOffBubblesWithTheirScoresAndColoursLeavePlay
     ASSERT_EQ(record.falls.size(), 13u);
     EXPECT_EQ(record.falls.back().code, 3) << "the lone anchor falls last";
     EXPECT_FALSE(board->getBubbles().contains(z));
+    // Popped bubbles are drawn at z 5 of the board node, falling ones above them at z 10.
+    EXPECT_EQ(z->getLocalZOrder(), 10);
+    EXPECT_EQ(row.at(0)->getLocalZOrder(), 5);
     EXPECT_EQ(board->getBaseBubbles().size(), 3u);
     EXPECT_EQ(board->getBubbles().size(), 3u);
     EXPECT_EQ(soundsPlayed("sound/bursting_1.mp3"), 1);

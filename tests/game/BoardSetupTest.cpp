@@ -3,11 +3,14 @@
 // the shooter and preview, and broken level files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BoardFixture.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 
 using engine::Vec2;
 
@@ -96,6 +99,66 @@ TEST_F(BoardSetupTest, PotsWallsAndTopEdgeStandInTheWorld) {
         ASSERT_NE(splash, nullptr) << n;
         EXPECT_EQ(splash->getPosition(), Vec2(front->getPositionX(), 100));
     }
+}
+
+// The fixed children of the board layer, found by what they show, with their drawing order and
+// place on the 1080 x 1920 screen (r = 47).
+struct LayerChildCase {
+    const char* what;
+    std::function<engine::Node*(BubbleMain*)> find;
+    int z;
+    Vec2 position;
+    float scale;
+};
+
+engine::Node* childShowing(BubbleMain* board, const std::string& prefix, int nth = 0) {
+    for (engine::Node* child : board->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getTextureName().rfind(prefix, 0) == 0 && nth-- == 0) return child;
+    }
+    return nullptr;
+}
+
+TEST_F(BoardSetupTest, LayerChildrenStandAtTheirPlacesAndDrawingOrders) {
+    ASSERT_TRUE(start(907));
+    const std::vector<LayerChildCase> cases = {
+        {"background", [](BubbleMain* b) { return childShowing(b, "background"); }, -20,
+         Vec2(540, 960), 1.f},
+        {"shooting pad", [](BubbleMain* b) { return b->getChildByName("shooting_particle"); }, -5,
+         Vec2(540, 141), 1.5f},
+        {"board node", [](BubbleMain* b) { return b->getMainNode(); }, 0, Vec2(0, -94), 1.f},
+        {"swap arrow", [](BubbleMain* b) -> engine::Node* { return b->getRotateSprite(); }, 10,
+         Vec2(432, 141), 1.f},
+        {"shots label", [](BubbleMain* b) -> engine::Node* { return b->getMovesLabel(); }, 11,
+         Vec2(432, 129.25f), 0.8f},
+        {"preview", [](BubbleMain* b) -> engine::Node* { return b->getNextBubble(); }, 5,
+         Vec2(324, 141), 1.f},
+        {"pot 3 front", [](BubbleMain* b) { return b->getChildByTag(30); }, 10, Vec2(540, 150),
+         1.f},
+        {"pot 3 back", [](BubbleMain* b) { return childShowing(b, "pot3_2.png"); }, -10,
+         Vec2(540, 150), 1.f},
+        {"pot 3 splash", [](BubbleMain* b) { return b->getChildByTag(300); }, 0, Vec2(540, 100),
+         1.5f},
+        {"left wall", [](BubbleMain* b) { return childShowing(b, "wall.png", 0); }, 0, Vec2(0, 960),
+         1.f},
+        {"right wall", [](BubbleMain* b) { return childShowing(b, "wall.png", 1); }, 0,
+         Vec2(1080, 960), 1.f},
+        {"top edge", [](BubbleMain* b) { return childShowing(b, "floor.png"); }, 0, Vec2(540, 1920),
+         1.f},
+    };
+    for (const LayerChildCase& c : cases) {
+        engine::Node* node = c.find(board);
+        ASSERT_NE(node, nullptr) << c.what;
+        EXPECT_EQ(node->getParent(), board) << c.what;
+        EXPECT_EQ(node->getLocalZOrder(), c.z) << c.what;
+        EXPECT_EQ(node->getPosition(), c.position) << c.what;
+        EXPECT_FLOAT_EQ(node->getScale(), c.scale) << c.what;
+    }
+    // The arrow turns for ever; after the hand-over the shooter sits in the board node at z 5.
+    EXPECT_GT(board->getRotateSprite()->getNumberOfRunningActions(), 0u);
+    ASSERT_TRUE(stepUntilReady());
+    EXPECT_EQ(board->getCurrentBubble()->getParent(), board->getMainNode());
+    EXPECT_EQ(board->getCurrentBubble()->getLocalZOrder(), 5);
 }
 
 TEST_F(BoardSetupTest, MissingLevelFileGivesAnEmptyBoardWithoutShotsAndNoCrash) {
