@@ -22,11 +22,6 @@ const char* const kSceneFile = "store2.csb";
 const char* const kAlertFile = "Alert.csb";
 const char* const kAlertName = "alert";
 
-bool isBackKey(engine::KeyCode key) {
-    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
-           key == engine::KeyCode::KEY_BACKSPACE;
-}
-
 void setBalance(engine::Node* parent, const char* name, const char* itemId) {
     auto* label = dynamic_cast<engine::Label*>(parent ? parent->getChildByName(name) : nullptr);
     if (!label) {
@@ -64,12 +59,8 @@ engine::Node* StoreScene::createGameScene() {
 
 bool StoreScene::init() {
     if (!Layer::init()) return false;
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
-        onKeyReleased(key, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keys, this);
+    Util::listenForKeyReleases(
+        this, [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); });
 
     storeNode_ = createGameScene();
     if (!storeNode_) return false;
@@ -139,7 +130,7 @@ void StoreScene::buttonCallback(engine::Ref* sender, Widget::TouchEventType type
 }
 
 void StoreScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (isBackKey(key)) engine::Director::getInstance()->popScene();
+    if (Util::isBackKey(key)) engine::Director::getInstance()->popScene();
 }
 
 void StoreScene::showAlert(int kind) {

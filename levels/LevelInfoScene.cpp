@@ -4,7 +4,6 @@
 
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
@@ -25,16 +24,6 @@ using engine::Widget;
 namespace {
 
 const char* const kSceneFile = "levelinfo.csb";
-const char* const kPopSound = "sound/pop.aac";
-
-void playPop() {
-    engine::AudioEngine::getInstance()->playEffect(kPopSound, false, 1.f, 0.f, 1.f);
-}
-
-bool isBackKey(engine::KeyCode key) {
-    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
-           key == engine::KeyCode::KEY_BACKSPACE;
-}
 
 }  // namespace
 
@@ -74,12 +63,8 @@ const char* LevelInfoScene::descriptionKeyForGameType(int gameType) {
 bool LevelInfoScene::initWithLevel(int level) {
     setLevel(level);
     if (!Layer::init()) return false;
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
-        onKeyReleased(key, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keys, this);
+    Util::listenForKeyReleases(
+        this, [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); });
 
     root_ = createGameScene();
     if (!root_) return false;
@@ -165,7 +150,7 @@ void LevelInfoScene::addCook() {
 
 void LevelInfoScene::playCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     engine::Scene* game = BubbleMain::createSceneWithLevelData(levelData_.get());
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kFadeSeconds, game));
@@ -173,23 +158,23 @@ void LevelInfoScene::playCallback(engine::Ref*, Widget::TouchEventType type) {
 
 void LevelInfoScene::showLeaderboard(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     StoreEngine::getInstance()->showLeaderBoard(
         LanguageManager::getInstance()->getLeaderboardString(getLevel()));
 }
 
 void LevelInfoScene::store(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     engine::Director::getInstance()->pushScene(StoreScene::createScene());
 }
 
 void LevelInfoScene::close(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     engine::Director::getInstance()->replaceScene(LevelScene::createScene());
 }
 
 void LevelInfoScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (isBackKey(key)) close(this, Widget::TouchEventType::ENDED);
+    if (Util::isBackKey(key)) close(this, Widget::TouchEventType::ENDED);
 }

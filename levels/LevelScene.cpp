@@ -32,18 +32,8 @@ using engine::Widget;
 namespace {
 
 const char* const kSceneFile = "LevelScene.csb";
-const char* const kPopSound = "sound/pop.aac";
 const char* const kMusic = "sound/game_sound.aac";
 const engine::Color3B kLockedTint(128, 128, 128);
-
-void playPop() {
-    engine::AudioEngine::getInstance()->playEffect(kPopSound, false, 1.f, 0.f, 1.f);
-}
-
-bool isBackKey(engine::KeyCode key) {
-    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
-           key == engine::KeyCode::KEY_BACKSPACE;
-}
 
 std::string balanceText(const char* itemId) {
     char text[16];
@@ -92,12 +82,8 @@ bool LevelScene::init() {
     auto* audio = engine::AudioEngine::getInstance();
     if (!audio->isBackgroundMusicPlaying()) audio->playBackgroundMusic(kMusic, true);
 
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
-        onKeyReleased(key, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keys, this);
+    Util::listenForKeyReleases(
+        this, [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); });
 
     root_ = createGameScene();
     if (!root_) return false;
@@ -238,7 +224,7 @@ void LevelScene::menuCallback(engine::Ref* sender, Widget::TouchEventType type) 
     if (type != Widget::TouchEventType::ENDED) return;
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
-    playPop();
+    Util::playButtonSound();
     button->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.1f),
                                                 engine::DelayTime::create(0.2f),
                                                 engine::ScaleTo::create(0.3f, 1.0f)}));
@@ -247,13 +233,13 @@ void LevelScene::menuCallback(engine::Ref* sender, Widget::TouchEventType type) 
 
 void LevelScene::moreCoinsCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     if (BuyCoins* popUp = BuyCoins::create()) addChild(popUp, kPopUpZ);
 }
 
 void LevelScene::moreLivesCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     if (BuyLives* popUp = BuyLives::create()) addChild(popUp, kPopUpZ);
 }
 
@@ -263,5 +249,5 @@ void LevelScene::exitCallback(engine::Ref*, Widget::TouchEventType type) {
 }
 
 void LevelScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (isBackKey(key)) engine::Director::getInstance()->popScene();
+    if (Util::isBackKey(key)) engine::Director::getInstance()->popScene();
 }

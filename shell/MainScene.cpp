@@ -26,17 +26,7 @@ using engine::Widget;
 namespace {
 
 const char* const kSceneFile = "MainScene.csb";
-const char* const kPopSound = "sound/pop.aac";
 constexpr int kOverallLeaderboard = 61;
-
-void playPop() {
-    engine::AudioEngine::getInstance()->playEffect(kPopSound, false, 1.f, 0.f, 1.f);
-}
-
-bool isBackKey(engine::KeyCode key) {
-    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
-           key == engine::KeyCode::KEY_BACKSPACE;
-}
 
 }  // namespace
 
@@ -65,12 +55,8 @@ engine::Node* MainScene::createGameScene() {
 bool MainScene::init() {
     if (!VorlixScene::init("MainScene")) return false;
 
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
-        onKeyReleased(key, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        keys, this);
+    Util::listenForKeyReleases(
+        this, [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); });
 
     giveFirstStartGift();
 
@@ -165,13 +151,13 @@ void MainScene::settingsCallback(engine::Ref*, Widget::TouchEventType type) {
 
 void MainScene::startCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     engine::Director::getInstance()->pushScene(LevelScene::createScene());
 }
 
 void MainScene::storeCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     engine::Director::getInstance()->pushScene(StoreScene::createScene());
 }
 
@@ -193,7 +179,7 @@ void MainScene::soundCallback(engine::Ref*, Widget::TouchEventType type) {
 
 void MainScene::socialCallback(engine::Ref* sender, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playPop();
+    Util::playButtonSound();
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     auto* config = engine::Config::getInstance();
@@ -218,7 +204,7 @@ void MainScene::socialCallback(engine::Ref* sender, Widget::TouchEventType type)
 }
 
 void MainScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (isBackKey(key)) engine::Director::getInstance()->end();
+    if (Util::isBackKey(key)) engine::Director::getInstance()->end();
 }
 
 void MainScene::onEnterTransitionDidFinish() {

@@ -1,8 +1,10 @@
 #include "shell/Util.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -20,6 +22,23 @@ engine::Node* Util::loadSceneFile(const char* fileName) {
     engine::Node* node = engine::SceneReader::createNode(fileName);
     if (!node) engine::log("%s", "couldnt load csb");
     return node;
+}
+
+void Util::playButtonSound() {
+    engine::AudioEngine::getInstance()->playEffect("sound/pop.aac", false, 1.f, 0.f, 1.f);
+}
+
+bool Util::isBackKey(engine::KeyCode key) {
+    return key == engine::KeyCode::KEY_ESCAPE || key == engine::KeyCode::KEY_BACK ||
+           key == engine::KeyCode::KEY_BACKSPACE;
+}
+
+void Util::listenForKeyReleases(engine::Node* screen,
+                                std::function<void(engine::KeyCode, engine::Event*)> handler) {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = std::move(handler);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, screen);
 }
 
 engine::Size Util::screenSize() {

@@ -3,8 +3,11 @@
 // Only the game scene carries tag 0, so outside a game both layers are null.
 #pragma once
 
+#include <functional>
+
 #include "engine/base/Types.h"
 #include "engine/core/Node.h"
+#include "engine/events/Event.h"
 
 namespace engine {
 class Animation;
@@ -24,6 +27,14 @@ class Util {
 
     // A screen's scene file as a node tree; null after the log line "couldnt load csb".
     static engine::Node* loadSceneFile(const char* fileName);
+    // The buttons' sound, "sound/pop.aac", once.
+    static void playButtonSound();
+    // Escape, the phone's back key and Backspace all act as the back key.
+    static bool isBackKey(engine::KeyCode key);
+    // Hands every key released while the screen is in the running scene to the handler; the
+    // listener goes with the screen.
+    static void listenForKeyReleases(engine::Node* screen,
+                                     std::function<void(engine::KeyCode, engine::Event*)> handler);
 
     // count frames named by format (printf, with i from 0) from the sheet "pelmarinth.plist".
     static engine::Animation* createAnimation(const char* format, int count, float framesPerSecond);
