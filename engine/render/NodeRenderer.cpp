@@ -81,16 +81,12 @@ void NodeRenderer::drawScene(Scene* scene) {
     root.toPixels.ty = static_cast<float>(outputHeight_);
 
     if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
-        Scene* shown = fade->getVisibleScene();
-        // A transition that does not know the scene it leaves shows the last one drawn.
-        if (!shown && fade->getProgress() < 0.5f) shown = lastScene_.get();
-        if (shown) visit(shown, root);
+        if (Scene* shown = fade->getVisibleScene()) visit(shown, root);
         fillRect(Rect(0, 0, design.width, design.height), root, fade->getFadeColor(),
                  fade->getOverlayAlpha());
     } else if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
         if (transition->getInScene()) visit(transition->getInScene(), root);
     } else {
-        lastScene_ = scene;
         visit(scene, root);
     }
     fonts_.endFrame();

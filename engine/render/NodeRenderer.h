@@ -85,7 +85,6 @@ class NodeRenderer {
     TextureStore pictures_;
     FontStore fonts_;
     std::unique_ptr<TextureStore::Picture> dot_;
-    RefPtr<Scene> lastScene_;  // the last scene drawn outside a transition
     Color3B clearColor_{0, 0, 0};
     std::vector<SDL_Rect> clips_;
     int quads_ = 0;
