@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/core/AffineTransform.h"
 #include "engine/render/FontStore.h"
