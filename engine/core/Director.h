@@ -59,6 +59,8 @@ class Director {
     void mainLoop(float dt);
     void mainLoop() { mainLoop(static_cast<float>(animationInterval_)); }
     double getGameTime() const { return gameTime_; }
+    // Sets the sum of frame steps (a replay starts its game at the clock it was recorded at).
+    void setGameTime(double seconds) { gameTime_ = seconds; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }

@@ -245,6 +245,7 @@ bool inTransition() {
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     if (inTransition()) return;
+    if (inputObserver_) inputObserver_({InputRecord::Kind::TOUCH_BEGAN, id, location});
     if (touches_.count(id)) dispatchTouchCancelled(id, location);
     Touch* touch = Touch::create(id, location);
     touch->retain();
@@ -278,6 +279,12 @@ void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
 void EventDispatcher::dispatchTouchPhase(Phase phase, int id, const Vec2& location) {
     auto found = touches_.find(id);
     if (found == touches_.end()) return;
+    if (inputObserver_) {
+        const InputRecord::Kind kinds[] = {InputRecord::Kind::TOUCH_MOVED,
+                                           InputRecord::Kind::TOUCH_ENDED,
+                                           InputRecord::Kind::TOUCH_CANCELLED};
+        inputObserver_({kinds[static_cast<int>(phase)], id, location});
+    }
     Touch* touch = found->second;
     touch->moveTo(location);
 
@@ -305,6 +312,9 @@ void EventDispatcher::dispatchTouchPhase(Phase phase, int id, const Vec2& locati
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (inTransition()) return;
+    if (inputObserver_)
+        inputObserver_({pressed ? InputRecord::Kind::KEY_PRESSED : InputRecord::Kind::KEY_RELEASED,
+                        0, Vec2(), key});
     ++dispatching_;
     EventKeyboard event(key, pressed);
     for (EventListener* l : listenersInOrder(EventListener::KEYBOARD)) {

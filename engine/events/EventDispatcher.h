@@ -4,6 +4,7 @@
 // from the next event on. Holds one reference to every registered listener. Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,22 @@
 namespace engine {
 
 class Node;
+
+// A touch or key as the dispatcher delivered it (not one a transition held back).
+struct InputRecord {
+    enum class Kind {
+        TOUCH_BEGAN,
+        TOUCH_MOVED,
+        TOUCH_ENDED,
+        TOUCH_CANCELLED,
+        KEY_PRESSED,
+        KEY_RELEASED
+    };
+    Kind kind = Kind::TOUCH_BEGAN;
+    int id = 0;  // touches
+    Vec2 location;
+    KeyCode key = KeyCode::KEY_NONE;
+};
 
 class EventDispatcher {
   public:
@@ -40,6 +57,10 @@ class EventDispatcher {
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
     void dispatchKey(KeyCode key, bool pressed);
+    // Hears every touch and key before the listeners do (a recorder of input); null: none.
+    void setInputObserver(std::function<void(const InputRecord&)> observer) {
+        inputObserver_ = std::move(observer);
+    }
 
     // Listeners for an id in the order they would hear now (tests, physics contacts).
     std::vector<EventListener*> listenersInOrder(const std::string& listenerId);
@@ -57,6 +78,7 @@ class EventDispatcher {
     std::map<int, Touch*> touches_;
     int dispatching_ = 0;
     unsigned addedSerial_ = 0;
+    std::function<void(const InputRecord&)> inputObserver_;
 };
 
 }  // namespace engine

@@ -1,11 +1,18 @@
 // kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]
-// [--coins N] [--rainbow N] [--bomb N]:
+// [--coins N] [--rainbow N] [--bomb N] [--moves N] [--record FILE]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
 // "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "tick", "scroll", "end" and
-// "board" (once set up, after every resolved shot with --boards, and last), and from the results
-// screens "coins", "stars" and "submit". Input comes from a script (tap X Y, wait N, ready, buy,
-// decline, press rainbow, press bomb) or from the autoplay bot; without either the board is only
-// set up. --coins, --rainbow and --bomb set the starting balances of the three items.
+// "board" (once set up, after every resolved shot with --boards, and last; its "hash" is the
+// board's determinism hash as 16 hex digits), and from the results screens "coins", "stars" and
+// "submit". Input comes from a script (tap X Y, wait N, ready, buy, decline, press rainbow, press
+// bomb) or from the autoplay bot; without either the board is only set up. --coins, --rainbow and
+// --bomb set the starting balances of the three items, --moves the level's shots. --record
+// writes the game's replay file.
+//
+// kolbaro-sim replay FILE [--boards] [--data-dir DIR]: plays a replay file's inputs at their
+// frames and prints the stream of the game it recorded. A file that is broken, of another version
+// or of an unknown level is refused with one message and exit status 2; a game that does not
+// show the hashes its file recorded ends with a message and exit status 1.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,20 +24,26 @@
 
 #include "economy/StoreEngine.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "game/BoardHash.h"
 #include "game/BubbleMain.h"
+#include "hosts/sim/Autoplay.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/EventLog.h"
 #include "hosts/sim/Options.h"
 #include "hosts/sim/PlayBot.h"
 #include "levels/GameEvents.h"
 #include "levels/GameHUD.h"
+#include "levels/GameInput.h"
 #include "levels/LevelData.h"
+#include "levels/Replay.h"
+#include "levels/ReplayRecorder.h"
 #include "shell/AppDelegate.h"
 #include "shell/Util.h"
 
@@ -109,6 +122,7 @@ class PlayReporter : public BubbleMain::Observer {
         log_.emit("load", {{"current", codeOrNull(current)}, {"next", codeOrNull(next)}});
     }
     void onSwap(Bubble* current, Bubble* next) override {
+        ++swaps_;
         log_.emit("swap", {{"current", codeOrNull(current)}, {"next", codeOrNull(next)}});
     }
     void onFire(Bubble* shot, const engine::Vec2& touch, const engine::Vec2& from,
@@ -135,8 +149,15 @@ class PlayReporter : public BubbleMain::Observer {
     void onScroll(int rows) override { log_.emit("scroll", {{"rows", rows}}); }
     void onResolved() override {
         ++resolved_;
+        if (board_) {
+            const uint64_t hash = boardHash();
+            checks_.push_back({log_.frame(), BoardHash::hex(hash)});
+            if (recorder_) recorder_->check(log_.frame(), hash);
+        }
         if (boards_) board();
     }
+
+    uint64_t boardHash() const { return BoardHash::of(*board_, hud_ ? hud_->getTotalScore() : 0); }
 
     void board() {
         if (!board_) return;
@@ -151,7 +172,8 @@ class PlayReporter : public BubbleMain::Observer {
         list += "]";
         log_.emit("board", {{"bubbles", RawJson{list}},
                             {"movesLeft", board_->getMovesLeft()},
-                            {"score", hud_ ? hud_->getTotalScore() : 0}});
+                            {"score", hud_ ? hud_->getTotalScore() : 0},
+                            {"hash", BoardHash::hex(boardHash())}});
     }
     // An "end" line for each ending the HUD was told of since the last call.
     void reportEndings() {
@@ -167,11 +189,18 @@ class PlayReporter : public BubbleMain::Observer {
 
     int fired() const { return fired_; }
     int resolved() const { return resolved_; }
+    int swaps() const { return swaps_; }
     const std::string& result() const { return result_; }
+    // The board's hash after every resolved shot, with its frame.
+    const std::vector<ReplayCheck>& checks() const { return checks_; }
+    void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
 
   private:
     EventLog& log_;
     bool boards_;
+    ReplayRecorder* recorder_ = nullptr;
+    std::vector<ReplayCheck> checks_;
+    int swaps_ = 0;
     BubbleMain* board_ = nullptr;
     GameHUD* hud_ = nullptr;
     int fired_ = 0;
@@ -197,13 +226,6 @@ class ResultsReporter : public GameEvents::Listener {
     EventLog& log_;
 };
 
-// The named button of the offer of more shots, while it is on screen.
-engine::Node* offerButton(const std::string& name) {
-    engine::Node* hud = Util::hudLayer();
-    engine::Node* offer = hud ? hud->getChildByName("defeat") : nullptr;
-    return offer ? offer->getChildByName(name) : nullptr;
-}
-
 // Sets each given item's balance to its value; false (with a message) on a bad one.
 bool applyStartingBalances(const Options& options) {
     const std::pair<const char*, const char*> items[] = {
@@ -227,8 +249,11 @@ class PlaySession {
   public:
     PlaySession(EventLog& log, PlayReporter& reporter) : log_(log), reporter_(reporter) {}
 
-    bool open(int level) {
-        engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(level));
+    // moves: the level's shots, or 0 for the level file's.
+    bool open(int level, int moves) {
+        LevelData* data = LevelData::create(level);
+        if (moves > 0) data->setMoves(moves);
+        engine::Scene* scene = BubbleMain::createSceneWithLevelData(data);
         director()->runWithScene(scene);
         board_ = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
         hud_ = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
@@ -257,8 +282,11 @@ class PlaySession {
         board_ = nullptr;
         hud_ = nullptr;
     }
+    // Every input from now on goes to the replay file too.
+    void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
 
     bool out() const { return frame_ >= kFrameLimit; }
+    long long frame() const { return frame_; }
     void step() {
         log_.setFrame(++frame_);
         director()->mainLoop(1.f / 60.f);
@@ -274,35 +302,40 @@ class PlaySession {
         }
         return board_->isReadyToShoot();
     }
+    // A tap that the board takes as a swap is recorded as one.
     void tap(float x, float y) {
-        auto* events = director()->getEventDispatcher();
-        events->dispatchTouchBegan(0, engine::Vec2(x, y));
-        events->dispatchTouchEnded(0, engine::Vec2(x, y));
+        ReplayInput input = inputNow(ReplayInput::Kind::TAP);
+        input.x = x;
+        input.y = y;
+        const int swaps = reporter_.swaps();
+        GameInput::apply(input);
+        if (reporter_.swaps() != swaps) input.kind = ReplayInput::Kind::SWAP;
+        record(input);
     }
     // Waits for the offer of more shots, then taps its button at the button's centre.
-    void pressOfferButton(const std::string& name) {
-        for (int i = 0; i < kReadyLimit && !offerButton(name) && !out(); ++i) step();
-        engine::Node* button = offerButton(name);
-        if (!button) {
+    void pressOfferButton(ReplayInput::Kind kind) {
+        const std::string name = kind == ReplayInput::Kind::BUY ? "buybtn" : "nobtn";
+        for (int i = 0; i < kReadyLimit && !GameInput::offerButton(name) && !out(); ++i) step();
+        if (!GameInput::offerButton(name)) {
             fprintf(stderr, "kolbaro-sim play: no offer of more shots to press %s on\n",
                     name.c_str());
             return;
         }
-        const engine::Size size = button->getContentSize();
-        const engine::Vec2 at =
-            button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-        tap(at.x, at.y);
+        const ReplayInput input = inputNow(kind);
+        GameInput::apply(input);
+        record(input);
         step();
     }
     // The HUD's power-up button, pressed as a finger lifted from it would.
     void pressPowerUp(const std::string& which) {
-        engine::Node* root = hud_ ? hud_->getRootNode() : nullptr;
-        engine::Node* button = root ? root->getChildByName(which + "_button") : nullptr;
-        if (!button) {
+        ReplayInput input = inputNow(ReplayInput::Kind::PRESS);
+        input.button = which;
+        if (!GameInput::powerUpButton(which)) {
             fprintf(stderr, "kolbaro-sim play: no %s button to press\n", which.c_str());
             return;
         }
-        hud_->powerupCallback(button, GameHUD::TouchType::ENDED);
+        GameInput::apply(input);
+        record(input);
     }
     // Lets a shot in flight land, so the last board is a settled one.
     void settle() {
@@ -324,10 +357,10 @@ class PlaySession {
                     waitUntilReady();
                     break;
                 case ScriptLine::Kind::BUY:
-                    pressOfferButton("buybtn");
+                    pressOfferButton(ReplayInput::Kind::BUY);
                     break;
                 case ScriptLine::Kind::DECLINE:
-                    pressOfferButton("nobtn");
+                    pressOfferButton(ReplayInput::Kind::DECLINE);
                     break;
                 case ScriptLine::Kind::PRESS:
                     pressPowerUp(line.button);
@@ -339,28 +372,28 @@ class PlaySession {
     void autoplay() {
         const bool progress = isatty(STDERR_FILENO);
         const int shots = board_->getLevelData()->getMoves();
-        while (!board_->isGameEnded() && !out()) {
-            if (!waitUntilReady()) break;
-            if (tutorialShown()) {
-                tap(540, 1000);  // the first touch only closes the overlay
-                continue;
-            }
-            PlayChoice choice = PlayBot::choose(*board_);
-            if (choice.found) {
-                if (choice.swapFirst) {
-                    Bubble* preview = board_->getNextBubble();
-                    tap(preview->getPositionX(), preview->getPositionY());
-                }
-                tap(choice.tap.x, choice.tap.y);
-            }
-            if (!board_->isShootingNow()) tap(540, 1500);
-            if (!board_->isShootingNow()) break;
-            if (progress)
+        AutoplayHost host;
+        host.step = [this] { step(); };
+        host.tap = [this](const engine::Vec2& point) { tap(point.x, point.y); };
+        host.running = [this] { return !out(); };
+        if (progress)
+            host.afterShot = [this, shots] {
                 fprintf(stderr, "\rlevel %d: shot %d of %d, %zu bubbles left   ",
                         board_->getLevelData()->getLevelID(), reporter_.fired(), shots,
                         board_->getBubbles().size());
-        }
+            };
+        Autoplay::play(*board_, host);
         if (progress) fprintf(stderr, "\n");
+    }
+
+    // The replay's inputs, each after the frames it came after, then the rest of its frames.
+    void replay(const Replay& replay) {
+        for (const ReplayInput& input : replay.inputs) {
+            wait(input.frame - frame_);
+            if (out()) return;
+            GameInput::apply(input);
+        }
+        wait(replay.frames >= 0 ? replay.frames - frame_ : kResultsFrames);
     }
 
     void summary(int level) {
@@ -374,14 +407,19 @@ class PlaySession {
 
   private:
     static engine::Director* director() { return engine::Director::getInstance(); }
-    bool tutorialShown() const {
-        engine::Node* hud = Util::hudLayer();
-        engine::Node* overlay = hud ? hud->getChildByName("tutorial") : nullptr;
-        return overlay && overlay->isVisible();
+    ReplayInput inputNow(ReplayInput::Kind kind) const {
+        ReplayInput input;
+        input.frame = frame_;
+        input.kind = kind;
+        return input;
+    }
+    void record(const ReplayInput& input) {
+        if (recorder_) recorder_->input(input);
     }
 
     EventLog& log_;
     PlayReporter& reporter_;
+    ReplayRecorder* recorder_ = nullptr;
     BubbleMain* board_ = nullptr;
     GameHUD* hud_ = nullptr;
     engine::RefPtr<engine::EventListenerCustom> ticks_;
@@ -399,11 +437,43 @@ void setUpEngine() {
     audio->setBackgroundMusicVolume(AppDelegate::kMusicVolumeOn);
 }
 
+// What a game of play or replay runs in: the engine, the application's store, the event lines
+// of sounds and results screens. Undone when it goes.
+class PlayStage {
+  public:
+    explicit PlayStage(EventLog& log) : results_(log) {
+        engine::AudioEngine::getInstance()->setPlayObserver([&log](const engine::PlayedSound& s) {
+            log.emit("sound", {{"file", s.file}, {"kind", s.kind}});
+        });
+        setUpEngine();
+        app_.initializeStorePlugin();
+        GameEvents::setListener(&results_);
+    }
+    ~PlayStage() {
+        GameEvents::setListener(nullptr);
+        engine::AudioEngine::getInstance()->setPlayObserver(nullptr);
+        engine::Director::getInstance()->reset();
+    }
+    PlayStage(const PlayStage&) = delete;
+    PlayStage& operator=(const PlayStage&) = delete;
+
+  private:
+    AppDelegate app_;
+    ResultsReporter results_;
+};
+
+// The game's random draws start from the seed, whatever the set-up drew before.
+void seedGame(long long seed) {
+    srand48(seed);
+    engine::random::seed(static_cast<unsigned>(seed));
+}
+
 int play(const std::vector<std::string>& args) {
     FILE* events = takeStandardOutput();
     Options options;
-    if (!options.parse(args, {"--level", "--script", "--coins", "--rainbow", "--bomb"},
-                       {"--autoplay", "--boards"}) ||
+    if (!options.parse(
+            args, {"--level", "--script", "--coins", "--rainbow", "--bomb", "--moves", "--record"},
+            {"--autoplay", "--boards"}) ||
         !applyCommonOptions(options))
         return 2;
     if (!options.has("--level")) {
@@ -411,24 +481,43 @@ int play(const std::vector<std::string>& args) {
         return 2;
     }
     const int level = static_cast<int>(options.getInt("--level", 0));
+    const long long moves = options.getInt("--moves", 0);
+    if (moves < 0 || moves > INT32_MAX) {
+        fprintf(stderr, "kolbaro-sim play: --moves needs a whole number from 1\n");
+        return 2;
+    }
     std::vector<ScriptLine> script;
     if (options.has("--script") && !readScript(options.get("--script"), script)) return 2;
 
     EventLog log(events);
     PlayReporter reporter(log, options.has("--boards"));
-    engine::AudioEngine::getInstance()->setPlayObserver([&log](const engine::PlayedSound& s) {
-        log.emit("sound", {{"file", s.file}, {"kind", s.kind}});
-    });
-    setUpEngine();
-    AppDelegate app;
-    app.initializeStorePlugin();
+    PlayStage stage(log);
     if (!applyStartingBalances(options)) return 2;
-    ResultsReporter results(log);
-    GameEvents::setListener(&results);
+
+    ReplayRecorder recorder;
+    if (options.has("--record")) {
+        Replay header;
+        header.level = level;
+        header.seed = options.getInt("--seed", 1);
+        header.moves = static_cast<int>(moves);
+        header.clock = engine::Director::getInstance()->getGameTime();
+        StoreEngine* ledger = StoreEngine::getInstance();
+        header.coins = ledger->getItem("coins");
+        header.rainbow = ledger->getItem("rainbow_bubble");
+        header.bomb = ledger->getItem("bomb_bubble");
+        if (!recorder.start(options.get("--record"), header)) {
+            fprintf(stderr, "kolbaro-sim play: cannot write the replay %s\n",
+                    options.get("--record").c_str());
+            return 2;
+        }
+        reporter.setRecorder(&recorder);
+    }
+    seedGame(options.getInt("--seed", 1));
 
     PlaySession session(log, reporter);
+    session.setRecorder(&recorder);
     int status = 0;
-    if (!session.open(level)) {
+    if (!session.open(level, static_cast<int>(moves))) {
         fprintf(stderr, "kolbaro-sim play: the board of level %d could not be built\n", level);
         status = 1;
     } else {
@@ -438,13 +527,83 @@ int play(const std::vector<std::string>& args) {
         session.settle();
         // An ended game plays its results out: the completion screen comes 4 s after a win.
         if (session.board()->isGameEnded()) session.wait(kResultsFrames);
+        if (recorder.isRecording()) recorder.finish(session.frame());
         reporter.board();
         if (options.has("--autoplay")) session.summary(level);
     }
     session.close();
-    GameEvents::setListener(nullptr);
-    engine::AudioEngine::getInstance()->setPlayObserver(nullptr);
-    engine::Director::getInstance()->reset();
+    fflush(events);
+    return status;
+}
+
+// The first check of the replayed game that differs from its recording; none: -1.
+long long firstDivergence(const std::vector<ReplayCheck>& recorded,
+                          const std::vector<ReplayCheck>& replayed, std::string* message) {
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        if (i < replayed.size() && replayed[i].frame == recorded[i].frame &&
+            replayed[i].hash == recorded[i].hash)
+            continue;
+        const bool shown = i < replayed.size();
+        *message = "at frame " + std::to_string(recorded[i].frame) + " the recording shows " +
+                   recorded[i].hash + ", the replay " +
+                   (shown ? replayed[i].hash + " at frame " + std::to_string(replayed[i].frame)
+                          : std::string("no more shots"));
+        return recorded[i].frame;
+    }
+    return -1;
+}
+
+int replay(const std::vector<std::string>& args) {
+    FILE* events = takeStandardOutput();
+    if (args.empty() || args[0].rfind("--", 0) == 0) {
+        fprintf(stderr, "kolbaro-sim replay: the replay FILE comes first\n");
+        return 2;
+    }
+    const std::string file = args[0];
+    Options options;
+    if (!options.parse(std::vector<std::string>(args.begin() + 1, args.end()), {}, {"--boards"}) ||
+        !applyCommonOptions(options))
+        return 2;
+    Replay recorded;
+    std::string error;
+    if (!recorded.load(file, &error)) {
+        fprintf(stderr, "kolbaro-sim: %s\n", error.c_str());
+        return 2;
+    }
+
+    EventLog log(events);
+    PlayReporter reporter(log, options.has("--boards"));
+    PlayStage stage(log);
+    StoreEngine* ledger = StoreEngine::getInstance();
+    const std::pair<const char*, int> balances[] = {{"coins", recorded.coins},
+                                                    {"rainbow_bubble", recorded.rainbow},
+                                                    {"bomb_bubble", recorded.bomb}};
+    for (const auto& [item, wanted] : balances) {
+        const int change = wanted - ledger->getItem(item);
+        if ((change > 0 && !ledger->giveItem(item, change)) ||
+            (change < 0 && !ledger->takeItem(item, -change)))
+            return 2;
+    }
+    engine::Director::getInstance()->setGameTime(recorded.clock);
+    seedGame(recorded.seed);
+
+    PlaySession session(log, reporter);
+    int status = 0;
+    if (!session.open(recorded.level, recorded.moves)) {
+        fprintf(stderr, "kolbaro-sim replay: the board of level %d could not be built\n",
+                recorded.level);
+        status = 1;
+    } else {
+        session.replay(recorded);
+        reporter.board();
+        std::string message;
+        if (firstDivergence(recorded.checks, reporter.checks(), &message) >= 0) {
+            fprintf(stderr, "kolbaro-sim replay: %s departs from its recording %s\n", file.c_str(),
+                    message.c_str());
+            status = 1;
+        }
+    }
+    session.close();
     fflush(events);
     return status;
 }
@@ -452,8 +611,10 @@ int play(const std::vector<std::string>& args) {
 Registration registration(
     "play",
     "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet] "
-    "[--coins N] [--rainbow N] [--bomb N]",
+    "[--coins N] [--rainbow N] [--bomb N] [--moves N] [--record FILE]",
     play);
+
+Registration replayRegistration("replay", "FILE [--boards] [--data-dir DIR] [--quiet]", replay);
 
 }  // namespace
 }  // namespace sim

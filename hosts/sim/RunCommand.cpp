@@ -9,21 +9,26 @@
 #include <cstdio>
 
 #include "economy/StoreEngine.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "game/BubbleMain.h"
+#include "hosts/sim/Autoplay.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/EventLog.h"
 #include "hosts/sim/Options.h"
-#include "hosts/sim/RunAutoplay.h"
 #include "hosts/sim/RunInput.h"
 #include "hosts/sim/RunScript.h"
 #include "hosts/sim/RunWatch.h"
+#include "levels/GameHUD.h"
 #include "shell/AppDelegate.h"
+#include "shell/Util.h"
 
 namespace sim {
 namespace {
 
 constexpr long long kFramesWithoutScript = 720;
+constexpr long long kAutoplayFrameLimit = 60LL * 60 * 30;  // half an hour of game time
 
 class Run {
   public:
@@ -75,8 +80,7 @@ class Run {
                 break;
             case RunStep::Kind::AUTOPLAY: {
                 std::string result;
-                if (!RunAutoplay::play(
-                        input_, [this] { stepFrames(1); }, result)) {
+                if (!autoplay(result)) {
                     log_.emit("error", {{"line", step.line},
                                         {"message", "autoplay wants a game on screen"}});
                     return false;
@@ -100,6 +104,26 @@ class Run {
 
   private:
     static engine::Director* director() { return engine::Director::getInstance(); }
+
+    // The bot plays the running game to its end with the run's frames and input. False when the
+    // running screen is no game. result: the HUD's last ending ("victory", "noMoreBubbles", ...),
+    // or "none" when the bot found no shot or the run ended first.
+    bool autoplay(std::string& result) {
+        auto* board = dynamic_cast<BubbleMain*>(Util::gameLayer());
+        engine::RefPtr<GameHUD> hud(dynamic_cast<GameHUD*>(Util::hudLayer()));
+        if (!board) return false;
+        long long frames = 0;
+        AutoplayHost host;
+        host.step = [this, &frames] {
+            stepFrames(1);
+            ++frames;
+        };
+        host.tap = [this](const engine::Vec2& point) { input_.tap(point); };
+        host.running = [this, &frames] { return !ended() && frames < kAutoplayFrameLimit; };
+        Autoplay::play(*board, host);
+        result = hud && !hud->getEndings().empty() ? hud->getEndings().back() : "none";
+        return true;
+    }
 
     EventLog& log_;
     RunWatch watch_;

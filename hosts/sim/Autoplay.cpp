@@ -1,0 +1,50 @@
+#include "hosts/sim/Autoplay.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
+#include "game/BubbleMain.h"
+#include "hosts/sim/PlayBot.h"
+#include "shell/Util.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kReadyLimit = 900;  // frames to wait for the board to be ready
+
+bool tutorialShown() {
+    engine::Node* hud = Util::hudLayer();
+    engine::Node* overlay = hud ? hud->getChildByName("tutorial") : nullptr;
+    return overlay && overlay->isVisible();
+}
+
+bool waitUntilReady(BubbleMain& board, const AutoplayHost& host) {
+    for (int i = 0; i < kReadyLimit && host.running(); ++i) {
+        if (board.isReadyToShoot() || board.isGameEnded()) break;
+        host.step();
+    }
+    return board.isReadyToShoot();
+}
+
+}  // namespace
+
+void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
+    engine::RefPtr<BubbleMain> keep(&board);
+    while (!board.isGameEnded() && host.running()) {
+        if (!waitUntilReady(board, host)) break;
+        if (tutorialShown()) {
+            host.tap(engine::Vec2(540, 1000));  // the first touch only closes the overlay
+            continue;
+        }
+        PlayChoice choice = PlayBot::choose(board);
+        if (choice.found) {
+            if (choice.swapFirst) host.tap(board.getNextBubble()->getPosition());
+            host.tap(choice.tap);
+        }
+        if (!board.isShootingNow()) host.tap(engine::Vec2(540, 1500));
+        if (!board.isShootingNow()) break;
+        if (host.afterShot) host.afterShot();
+    }
+}
+
+}  // namespace sim

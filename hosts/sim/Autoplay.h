@@ -1,0 +1,27 @@
+// The autoplay loop of "play --autoplay" and of "run"'s autoplay step: waits until the board is
+// ready, lets the first touch close the tutorial overlay, taps the preview first when the bot
+// wants its colour, fires the bot's choice (straight up when it has none), and stops when the game
+// ends, a tap fires nothing or the host's frames run out. The host owns the frames and the taps.
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Types.h"
+
+class BubbleMain;
+
+namespace sim {
+
+struct AutoplayHost {
+    std::function<void()> step;                    // runs one frame
+    std::function<void(const engine::Vec2&)> tap;  // a tap at a scene point
+    std::function<bool()> running;                 // false: no more frames (limit, quit)
+    std::function<void()> afterShot;               // after each shot fired; may be empty
+};
+
+class Autoplay {
+  public:
+    static void play(BubbleMain& board, const AutoplayHost& host);
+};
+
+}  // namespace sim

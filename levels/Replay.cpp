@@ -1,0 +1,254 @@
+#include "levels/Replay.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/FileUtils.h"
+
+#ifndef KOLBARO_VERSION
+#define KOLBARO_VERSION "0"
+#endif
+
+const char* const Replay::kVersion = KOLBARO_VERSION;
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+const char* const kKindNames[] = {"tap",  "swap", "press", "buy",    "decline", "menu",
+                                  "down", "move", "up",    "cancel", "key"};
+
+template <typename Fill>
+std::string line(Fill fill) {
+    rapidjson::StringBuffer buffer;
+    Writer out(buffer);
+    out.StartObject();
+    fill(out);
+    out.EndObject();
+    return buffer.GetString();
+}
+
+bool isInt(const rapidjson::Value& object, const char* key) {
+    return object.HasMember(key) && object[key].IsInt();
+}
+
+bool isNumber(const rapidjson::Value& object, const char* key) {
+    return object.HasMember(key) && object[key].IsNumber();
+}
+
+bool hasPoint(ReplayInput::Kind kind) {
+    using Kind = ReplayInput::Kind;
+    return kind == Kind::TAP || kind == Kind::SWAP || kind == Kind::DOWN || kind == Kind::MOVE ||
+           kind == Kind::UP || kind == Kind::CANCEL;
+}
+
+bool hasId(ReplayInput::Kind kind) {
+    using Kind = ReplayInput::Kind;
+    return kind == Kind::DOWN || kind == Kind::MOVE || kind == Kind::UP || kind == Kind::CANCEL;
+}
+
+bool levelKnown(int level) {
+    if (level < 1 || level > Replay::kLastLevel) return false;
+    char file[32];
+    std::snprintf(file, sizeof file, "json/Level%d.json", level);
+    return engine::FileUtils::getInstance()->isFileExist(file);
+}
+
+}  // namespace
+
+const char* Replay::kindName(ReplayInput::Kind kind) {
+    return kKindNames[static_cast<int>(kind)];
+}
+
+bool Replay::kindNamed(const std::string& name, ReplayInput::Kind* kind) {
+    for (size_t i = 0; i < sizeof kKindNames / sizeof kKindNames[0]; ++i) {
+        if (name == kKindNames[i]) {
+            *kind = static_cast<ReplayInput::Kind>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Replay::headerLine() const {
+    return line([this](Writer& out) {
+        out.Key("replay");
+        out.String("kolbaro");
+        out.Key("version");
+        out.String(kVersion);
+        out.Key("level");
+        out.Int(level);
+        out.Key("seed");
+        out.Int64(seed);
+        out.Key("clock");
+        out.Double(clock);
+        out.Key("coins");
+        out.Int(coins);
+        out.Key("rainbow");
+        out.Int(rainbow);
+        out.Key("bomb");
+        out.Int(bomb);
+        out.Key("moves");
+        out.Int(moves);
+    });
+}
+
+std::string Replay::inputLine(const ReplayInput& input) {
+    return line([&input](Writer& out) {
+        out.Key("frame");
+        out.Int64(input.frame);
+        out.Key("input");
+        out.String(kindName(input.kind));
+        if (hasPoint(input.kind)) {
+            // A float widened to double prints exactly and reads back as the same float.
+            out.Key("x");
+            out.Double(input.x);
+            out.Key("y");
+            out.Double(input.y);
+        }
+        if (hasId(input.kind)) {
+            out.Key("id");
+            out.Int(input.id);
+        }
+        if (input.kind == ReplayInput::Kind::PRESS) {
+            out.Key("button");
+            out.String(input.button.c_str());
+        }
+        if (input.kind == ReplayInput::Kind::KEY) {
+            out.Key("key");
+            out.Int(input.key);
+        }
+    });
+}
+
+std::string Replay::checkLine(const ReplayCheck& check) {
+    return line([&check](Writer& out) {
+        out.Key("frame");
+        out.Int64(check.frame);
+        out.Key("hash");
+        out.String(check.hash.c_str());
+    });
+}
+
+std::string Replay::endLine(long long frames) {
+    return line([frames](Writer& out) {
+        out.Key("frame");
+        out.Int64(frames);
+        out.Key("end");
+        out.Bool(true);
+    });
+}
+
+bool Replay::load(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = "replay " + path + " cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    if (file.peek() != std::ifstream::traits_type::eof()) text << file.rdbuf();
+    return parse(text.str(), path, error);
+}
+
+bool Replay::parse(const std::string& text, const std::string& name, std::string* error) {
+    *this = Replay();
+    std::istringstream lines(text);
+    std::string content;
+    int number = 0;
+    bool headed = false;
+    long long lastFrame = 0;
+    auto fail = [&](const std::string& message) {
+        *error = "replay " + name + ": " + message;
+        return false;
+    };
+    auto failLine = [&](const std::string& message) {
+        return fail("line " + std::to_string(number) + ": " + message);
+    };
+    while (std::getline(lines, content)) {
+        ++number;
+        if (content.find_first_not_of(" \t\r") == std::string::npos) continue;
+        rapidjson::Document doc;
+        if (doc.Parse(content.c_str()).HasParseError() || !doc.IsObject())
+            return failLine("not a JSON object");
+        if (!headed) {
+            if (!doc.HasMember("replay") || !doc["replay"].IsString() ||
+                std::string(doc["replay"].GetString()) != "kolbaro")
+                return fail("not a replay file (no replay header on its first line)");
+            if (!doc.HasMember("version") || !doc["version"].IsString() ||
+                std::string(doc["version"].GetString()) != kVersion)
+                return fail(std::string("recorded by version ") +
+                            (doc.HasMember("version") && doc["version"].IsString()
+                                 ? doc["version"].GetString()
+                                 : "(none)") +
+                            ", this is version " + kVersion);
+            if (!isInt(doc, "level") || !doc.HasMember("seed") || !doc["seed"].IsInt64())
+                return fail("the header has no level or no seed");
+            level = doc["level"].GetInt();
+            if (!levelKnown(level)) return fail("level " + std::to_string(level) + " is unknown");
+            seed = doc["seed"].GetInt64();
+            if (doc.HasMember("clock")) {
+                if (!doc["clock"].IsNumber() || doc["clock"].GetDouble() < 0)
+                    return fail("the header's clock is not a time");
+                clock = doc["clock"].GetDouble();
+            }
+            for (auto [key, value] : {std::pair<const char*, int*>{"coins", &coins},
+                                      {"rainbow", &rainbow},
+                                      {"bomb", &bomb},
+                                      {"moves", &moves}}) {
+                if (!doc.HasMember(key)) continue;
+                if (!doc[key].IsInt() || doc[key].GetInt() < 0)
+                    return fail(std::string("the header's ") + key + " is not a count");
+                *value = doc[key].GetInt();
+            }
+            headed = true;
+            continue;
+        }
+        if (frames >= 0) return failLine("a line after the end");
+        if (!doc.HasMember("frame") || !doc["frame"].IsInt64() || doc["frame"].GetInt64() < 0)
+            return failLine("no frame");
+        const long long frame = doc["frame"].GetInt64();
+        if (frame < lastFrame) return failLine("frames go backwards");
+        lastFrame = frame;
+        if (doc.HasMember("end")) {
+            frames = frame;
+        } else if (doc.HasMember("hash")) {
+            if (!doc["hash"].IsString()) return failLine("the hash is not a text");
+            checks.push_back({frame, doc["hash"].GetString()});
+        } else if (doc.HasMember("input") && doc["input"].IsString()) {
+            ReplayInput input;
+            input.frame = frame;
+            if (!kindNamed(doc["input"].GetString(), &input.kind))
+                return failLine(std::string("unknown input ") + doc["input"].GetString());
+            if (hasPoint(input.kind)) {
+                if (!isNumber(doc, "x") || !isNumber(doc, "y")) return failLine("no point");
+                input.x = static_cast<float>(doc["x"].GetDouble());
+                input.y = static_cast<float>(doc["y"].GetDouble());
+            }
+            if (hasId(input.kind)) {
+                if (!isInt(doc, "id")) return failLine("no touch id");
+                input.id = doc["id"].GetInt();
+            }
+            if (input.kind == ReplayInput::Kind::PRESS) {
+                if (!doc.HasMember("button") || !doc["button"].IsString())
+                    return failLine("no button");
+                input.button = doc["button"].GetString();
+                if (input.button != "rainbow" && input.button != "bomb")
+                    return failLine("no power-up button " + input.button);
+            }
+            if (input.kind == ReplayInput::Kind::KEY) {
+                if (!isInt(doc, "key")) return failLine("no key");
+                input.key = doc["key"].GetInt();
+            }
+            inputs.push_back(input);
+        } else {
+            return failLine("neither an input, a hash nor the end");
+        }
+    }
+    if (!headed) return fail("empty, not a replay file");
+    return true;
+}

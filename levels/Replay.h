@@ -1,0 +1,56 @@
+// A recorded game: its header (level, seed, version, and the clock and item balances it started
+// with), every input with the frame it came after, the board hashes the game showed, and its
+// length. Replay files are JSON lines; load() reads and checks one whole before anything is played,
+// and the line writers here are what ReplayRecorder appends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ReplayInput {
+    // tap, swap (a tap the board took as a swap), press (a power-up button), buy and decline
+    // (the offer of more shots), menu (the HUD's menu button); down, move, up and cancel are a
+    // finger's own phases, key a key pressed and released.
+    enum class Kind { TAP, SWAP, PRESS, BUY, DECLINE, MENU, DOWN, MOVE, UP, CANCEL, KEY };
+    long long frame = 0;  // frames run since the game scene opened, before this input
+    Kind kind = Kind::TAP;
+    float x = 0, y = 0;  // design space: taps and a finger's phases
+    int id = 0;          // a finger's phases
+    std::string button;  // press: "rainbow" or "bomb"
+    int key = 0;         // key: the engine's key code
+};
+
+struct ReplayCheck {
+    long long frame = 0;
+    std::string hash;  // the board's hash after a resolved shot (BoardHash::hex)
+};
+
+class Replay {
+  public:
+    // Replays of another version are refused: the rules they were played under may differ.
+    static const char* const kVersion;
+    static constexpr int kLastLevel = 60;
+
+    int level = 0;
+    long long seed = 1;
+    double clock = 0;  // the engine's game time when the game opened
+    int coins = 0, rainbow = 0, bomb = 0;
+    int moves = 0;                    // the level's shots when a host set them; 0: the level file's
+    std::vector<ReplayInput> inputs;  // in the order they were made
+    std::vector<ReplayCheck> checks;
+    long long frames = -1;  // the game's length; -1 when the recording never reached its end
+
+    // False with one message naming the file (broken, of another version, of an unknown level).
+    bool load(const std::string& path, std::string* error);
+    bool parse(const std::string& text, const std::string& name, std::string* error);
+
+    // The file's lines, each without its line break.
+    std::string headerLine() const;
+    static std::string inputLine(const ReplayInput& input);
+    static std::string checkLine(const ReplayCheck& check);
+    static std::string endLine(long long frames);
+
+    static const char* kindName(ReplayInput::Kind kind);
+    // False when no kind has that name.
+    static bool kindNamed(const std::string& name, ReplayInput::Kind* kind);
+};
