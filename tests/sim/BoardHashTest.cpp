@@ -1,0 +1,90 @@
+// The determinism hash: a fixed script on several levels gives pinned hashes (the same in every
+// build, plain or sanitized), and the hash tells apart boards that differ in one bit of one field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "SimRun.h"
+#include "TempWritableDir.h"
+#include "game/BoardHash.h"
+
+namespace {
+
+// A rule or a level file changed on purpose changes these: re-pin them from the message of the
+// failing case (it prints the new hash), once the change is meant.
+struct PinnedGame {
+    int level;
+    const char* hash;  // of the last "board" line
+};
+
+const PinnedGame kPinnedGames[] = {
+    {1, "4e1cabcf31b5be82"},   // the tutorial, an ordinary board
+    {7, "f8de74b99da52cc9"},   // timed
+    {11, "665f75dfe8300727"},  // fruit
+    {14, "571acb8ce4a62b23"},  // electric bubbles
+    {45, "6d54784afb45ba93"},  // a tall board that scrolls
+    {60, "9c06ce2692773df7"},  // the last level
+};
+
+const char* const kScript =
+    "ready\ntap 540 1500\nready\ntap 300 1400\nready\ntap 800 1450\nready\ntap 150 1200\n"
+    "ready\ntap 950 1300\nready\ntap 600 1700\nready\ntap 420 1650\nready\ntap 700 1250\nready\n";
+
+std::string lastHash(const std::vector<std::string>& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const size_t at = it->find("\"hash\": \"");
+        if (it->find("\"event\": \"board\"") != std::string::npos && at != std::string::npos)
+            return it->substr(at + 9, 16);
+    }
+    return "";
+}
+
+TEST(BoardHashTest, AFixedScriptGivesThePinnedHashes) {
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
+    TempWritableDir dir;
+    std::ofstream(dir.file("script.txt")) << kScript;
+    for (const PinnedGame& game : kPinnedGames) {
+        const std::string run = "play --level " + std::to_string(game.level) +
+                                " --seed 3 --quiet --script " + dir.file("script.txt") +
+                                " --data-dir " + dir.file("data" + std::to_string(game.level));
+        SimRun played = runSim(run, dir.file("err"));
+        ASSERT_EQ(played.status, 0) << played.errors;
+        EXPECT_EQ(lastHash(played.lines), game.hash) << "kolbaro-sim " << run;
+    }
+}
+
+struct Board {
+    std::vector<std::array<float, 3>> bubbles;  // x, y, code
+    int movesLeft, score, shiftedRows;
+};
+
+uint64_t hashOf(const Board& board) {
+    BoardHash hash;
+    for (const auto& b : board.bubbles) hash.addBubble(b[0], b[1], static_cast<int>(b[2]));
+    return hash.value(board.movesLeft, board.score, board.shiftedRows);
+}
+
+TEST(BoardHashTest, BoardsThatDifferInOneFieldHashApart) {
+    const Board base{{{117, 1794, 1}, {211, 1794, 2}}, 20, 150, 0};
+    std::vector<Board> others(7, base);
+    others[0].bubbles[0][0] = std::nextafter(117.f, 200.f);  // one bit of one position
+    others[1].bubbles[1][2] = 3;                             // a code
+    std::swap(others[2].bubbles[0], others[2].bubbles[1]);   // the list order
+    others[3].movesLeft = 19;
+    others[4].score = 160;
+    others[5].shiftedRows = 1;
+    others[6].bubbles.pop_back();  // a bubble fewer
+    const uint64_t baseHash = hashOf(base);
+    EXPECT_EQ(hashOf(base), baseHash);
+    for (size_t i = 0; i < others.size(); ++i) EXPECT_NE(hashOf(others[i]), baseHash) << i;
+}
+
+TEST(BoardHashTest, HexKeepsAllSixtyFourBits) {
+    EXPECT_EQ(BoardHash::hex(0x9f86d081884c7d65ULL), "9f86d081884c7d65");
+    EXPECT_EQ(BoardHash::hex(1), "0000000000000001");
+    EXPECT_EQ(BoardHash::hex(~0ULL), "ffffffffffffffff");
+}
+
+}  // namespace
