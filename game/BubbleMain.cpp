@@ -84,6 +84,8 @@ engine::Sprite* pictureOrEmpty(const std::string& file) {
 // ---- the scene and the initialisation ----
 
 engine::Scene* BubbleMain::createSceneWithLevelData(LevelData* levelData) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kGameStartEvent,
+                                                                               levelData);
     engine::Scene* scene = engine::Scene::createWithPhysics();
     scene->getPhysicsWorld()->setGravity(Vec2(0, -980));
     scene->setTag(Util::kGameSceneTag);

@@ -59,6 +59,10 @@ class BubbleMain : public VorlixScene {
     static constexpr float kRowHeight = 87.5f;  // one row of scrolling
     static constexpr float kRiseStep = 45.f;    // rise of a shot per frame: 1800 / shotSpeed
 
+    // The custom event dispatched first thing by createSceneWithLevelData, before the game draws
+    // any random number; its user data is the LevelData. A host that records games seeds there.
+    static constexpr const char* kGameStartEvent = "gameStart";
+
     // A scene with physics (gravity (0, -980)) and tag 0 holding the board (tag 1) and the HUD
     // (tag 2).
     static engine::Scene* createSceneWithLevelData(LevelData* levelData);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "economy/StoreEngine.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 #ifndef KOLBARO_VERSION
@@ -75,6 +77,21 @@ bool Replay::kindNamed(const std::string& name, ReplayInput::Kind* kind) {
     return false;
 }
 
+bool Replay::applyBalances() const {
+    StoreEngine* ledger = StoreEngine::getInstance();
+    const std::pair<const char*, int> balances[] = {
+        {"coins", coins}, {"rainbow_bubble", rainbow}, {"bomb_bubble", bomb}};
+    for (const auto& [item, wanted] : balances) {
+        const int change = wanted - ledger->getItem(item);
+        if ((change > 0 && !ledger->giveItem(item, change)) ||
+            (change < 0 && !ledger->takeItem(item, -change))) {
+            engine::log("Replay: the balance of %s cannot be set to %d", item, wanted);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string Replay::headerLine() const {
     return line([this](Writer& out) {
         out.Key("replay");
@@ -85,6 +102,8 @@ std::string Replay::headerLine() const {
         out.Int(level);
         out.Key("seed");
         out.Int64(seed);
+        out.Key("built");
+        out.Double(built);
         out.Key("clock");
         out.Double(clock);
         out.Key("coins");
@@ -191,11 +210,14 @@ bool Replay::parse(const std::string& text, const std::string& name, std::string
             level = doc["level"].GetInt();
             if (!levelKnown(level)) return fail("level " + std::to_string(level) + " is unknown");
             seed = doc["seed"].GetInt64();
-            if (doc.HasMember("clock")) {
-                if (!doc["clock"].IsNumber() || doc["clock"].GetDouble() < 0)
-                    return fail("the header's clock is not a time");
-                clock = doc["clock"].GetDouble();
+            for (auto [key, value] :
+                 {std::pair<const char*, double*>{"built", &built}, {"clock", &clock}}) {
+                if (!doc.HasMember(key)) continue;
+                if (!doc[key].IsNumber() || doc[key].GetDouble() < 0)
+                    return fail(std::string("the header's ") + key + " is not a time");
+                *value = doc[key].GetDouble();
             }
+            if (!doc.HasMember("built")) built = clock;
             for (auto [key, value] : {std::pair<const char*, int*>{"coins", &coins},
                                       {"rainbow", &rainbow},
                                       {"bomb", &bomb},

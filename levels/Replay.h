@@ -33,7 +33,8 @@ class Replay {
 
     int level = 0;
     long long seed = 1;
-    double clock = 0;  // the engine's game time when the game opened
+    double built = 0;  // the engine's game time when the game scene was built
+    double clock = 0;  // ... and when it entered the stage: frame 0 of the inputs
     int coins = 0, rainbow = 0, bomb = 0;
     int moves = 0;                    // the level's shots when a host set them; 0: the level file's
     std::vector<ReplayInput> inputs;  // in the order they were made
@@ -43,6 +44,10 @@ class Replay {
     // False with one message naming the file (broken, of another version, of an unknown level).
     bool load(const std::string& path, std::string* error);
     bool parse(const std::string& text, const std::string& name, std::string* error);
+
+    // Sets the item ledger's balances of coins and both power-ups to the header's; false (with a
+    // log line) when the ledger refuses.
+    bool applyBalances() const;
 
     // The file's lines, each without its line break.
     std::string headerLine() const;

@@ -13,9 +13,9 @@
 namespace desktop {
 
 namespace {
-const std::set<std::string> kValued{"--screenshot", "--frames",   "--level",
-                                    "--seed",       "--script",   "--size",
-                                    "--data-dir",   "--language", "--config"};
+const std::set<std::string> kValued{"--screenshot", "--frames", "--level",    "--seed",
+                                    "--script",     "--size",   "--data-dir", "--language",
+                                    "--config",     "--replay"};
 const std::set<std::string> kFlags{"--headless", "--quiet", "--help", "--silent"};
 }  // namespace
 
@@ -33,6 +33,9 @@ const char* const kUsage =
     "\n"
     "options:\n"
     "  --level L        open the game scene of level L directly instead of the splash\n"
+    "  --replay FILE    play a replay file back (the game opens its level; a fresh data\n"
+    "                   directory unless --data-dir names one). Every other run keeps the\n"
+    "                   replays of its last 20 games in the data directory's replays/ folder\n"
     "  --seed S         seed the random generators (default 1)\n"
     "  --script FILE    scripted input, one step a line: \"FRAME tap X Y\", \"FRAME down X Y\",\n"
     "                   \"FRAME move X Y\", \"FRAME up X Y\" (design points, y up),\n"

@@ -24,6 +24,8 @@
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/GameStart.h"
 #include "hosts/desktop/InputScript.h"
+#include "hosts/desktop/ReplayRun.h"
+#include "hosts/desktop/ReplayShelf.h"
 #include "hosts/desktop/ScreenshotPlan.h"
 #include "platform/push/PluginRegistry.h"
 #include "shell/AppDelegate.h"
@@ -33,8 +35,27 @@ namespace {
 
 struct Run {
     long long level = 0;
+    long long seed = 1;
     int width = 540, height = 960;
     InputScript script;
+    std::unique_ptr<ReplayRun> replay;  // --replay: the file played back
+    // Records every game's replay, except while one is played back.
+    std::unique_ptr<ReplayShelf> shelf;
+
+    // The game as the run starts it: the launch, then a level or a replay when asked for.
+    bool start(AppDelegate& app) {
+        if (replay) return replay->start(app);
+        // The first game's seed is the run's own when it opens a level at once.
+        shelf = std::make_unique<ReplayShelf>(level ? seed : -1);
+        return startGame(app, level);
+    }
+    void beforeFrame(long long frame) {
+        script.runFrame(frame);
+        if (replay) replay->beforeFrame();
+    }
+    void stop() {
+        if (shelf) shelf->finish();
+    }
 };
 
 bool readRun(const DesktopOptions& options, Run* run) {
@@ -48,6 +69,15 @@ bool readRun(const DesktopOptions& options, Run* run) {
         return false;
     }
     if (options.has("--script") && !run->script.load(options.get("--script"))) return false;
+    if (!options.getInt("--seed", 1, &run->seed)) return false;
+    if (options.has("--replay")) {
+        if (options.has("--level")) {
+            fprintf(stderr, "kolbaro: --replay plays its own level; --level does not go with it\n");
+            return false;
+        }
+        run->replay = std::make_unique<ReplayRun>();
+        if (!run->replay->load(options.get("--replay"))) return false;
+    }
     return true;
 }
 
@@ -74,7 +104,7 @@ int runHeadless(const DesktopOptions& options, Run& run) {
     FILE* paths = takeStandardOutput();
     std::unique_ptr<FILE, int (*)(FILE*)> closer(paths != stderr ? paths : nullptr, fclose);
     long long frames = 0;
-    if (!options.getInt("--frames", 0, &frames)) return 2;
+    if (!options.getInt("--frames", run.replay ? run.replay->endFrame() : 0, &frames)) return 2;
     ScreenshotPlan plan;
     if (!plan.parse(options.getAll("--screenshot"), frames)) return 2;
     auto canvas = engine::OffscreenCanvas::create(run.width, run.height);
@@ -100,11 +130,12 @@ int runHeadless(const DesktopOptions& options, Run& run) {
 
     startSound(options.has("--silent"));
     AppDelegate app;
-    if (!startGame(app, run.level)) return 2;
+    if (!run.start(app)) return 2;
     for (frame = 1; frame <= plan.frameCount() && !director->isEnded(); ++frame) {
-        run.script.runFrame(frame);
+        run.beforeFrame(frame);
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     }
+    run.stop();
     std::vector<std::string> missed = plan.filesAfter(frame - 1);
     for (const std::string& file : missed)
         fprintf(stderr, "kolbaro: the game ended at frame %lld, before the screenshot %s\n",
@@ -129,7 +160,7 @@ int runWindowed(const DesktopOptions& options, Run& run) {
     startSound(options.has("--silent"));
 
     AppDelegate app;
-    if (!startGame(app, run.level)) {
+    if (!run.start(app)) {
         view->release();
         return 2;
     }
@@ -137,7 +168,7 @@ int runWindowed(const DesktopOptions& options, Run& run) {
     auto next = Clock::now();
     for (long long frame = 1; !director->isEnded(); ++frame) {
         view->pollEvents();
-        run.script.runFrame(frame);
+        run.beforeFrame(frame);
         double interval = director->getAnimationInterval();
         director->mainLoop(static_cast<float>(interval));
         // Frames keep to the director's interval; after a long stall the clock starts afresh
@@ -150,6 +181,7 @@ int runWindowed(const DesktopOptions& options, Run& run) {
         else if (now - next > std::chrono::milliseconds(250))
             next = now;
     }
+    run.stop();
     director->reset();
     view->end();
     view->release();

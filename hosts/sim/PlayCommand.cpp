@@ -249,11 +249,15 @@ class PlaySession {
   public:
     PlaySession(EventLog& log, PlayReporter& reporter) : log_(log), reporter_(reporter) {}
 
-    // moves: the level's shots, or 0 for the level file's.
-    bool open(int level, int moves) {
+    // moves: the level's shots, or 0 for the level file's. built and entered: the game time
+    // when the scene is built and when it enters the stage (a replay's, recorded by a host
+    // where the two differ); below 0, the time as it stands.
+    bool open(int level, int moves, double built = -1, double entered = -1) {
         LevelData* data = LevelData::create(level);
         if (moves > 0) data->setMoves(moves);
+        if (built >= 0) director()->setGameTime(built);
         engine::Scene* scene = BubbleMain::createSceneWithLevelData(data);
+        if (entered >= 0) director()->setGameTime(entered);
         director()->runWithScene(scene);
         board_ = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
         hud_ = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
@@ -500,7 +504,7 @@ int play(const std::vector<std::string>& args) {
         header.level = level;
         header.seed = options.getInt("--seed", 1);
         header.moves = static_cast<int>(moves);
-        header.clock = engine::Director::getInstance()->getGameTime();
+        header.clock = header.built = engine::Director::getInstance()->getGameTime();
         StoreEngine* ledger = StoreEngine::getInstance();
         header.coins = ledger->getItem("coins");
         header.rainbow = ledger->getItem("rainbow_bubble");
@@ -574,22 +578,12 @@ int replay(const std::vector<std::string>& args) {
     EventLog log(events);
     PlayReporter reporter(log, options.has("--boards"));
     PlayStage stage(log);
-    StoreEngine* ledger = StoreEngine::getInstance();
-    const std::pair<const char*, int> balances[] = {{"coins", recorded.coins},
-                                                    {"rainbow_bubble", recorded.rainbow},
-                                                    {"bomb_bubble", recorded.bomb}};
-    for (const auto& [item, wanted] : balances) {
-        const int change = wanted - ledger->getItem(item);
-        if ((change > 0 && !ledger->giveItem(item, change)) ||
-            (change < 0 && !ledger->takeItem(item, -change)))
-            return 2;
-    }
-    engine::Director::getInstance()->setGameTime(recorded.clock);
+    if (!recorded.applyBalances()) return 2;
     seedGame(recorded.seed);
 
     PlaySession session(log, reporter);
     int status = 0;
-    if (!session.open(recorded.level, recorded.moves)) {
+    if (!session.open(recorded.level, recorded.moves, recorded.built, recorded.clock)) {
         fprintf(stderr, "kolbaro-sim replay: the board of level %d could not be built\n",
                 recorded.level);
         status = 1;
@@ -598,7 +592,7 @@ int replay(const std::vector<std::string>& args) {
         reporter.board();
         std::string message;
         if (firstDivergence(recorded.checks, reporter.checks(), &message) >= 0) {
-            fprintf(stderr, "kolbaro-sim replay: %s departs from its recording %s\n", file.c_str(),
+            fprintf(stderr, "kolbaro-sim replay: %s departs from its recording: %s\n", file.c_str(),
                     message.c_str());
             status = 1;
         }
