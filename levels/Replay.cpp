@@ -11,6 +11,7 @@
 #include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "levels/LevelData.h"
 
 #ifndef KOLBARO_VERSION
 #define KOLBARO_VERSION "0"
@@ -92,6 +93,20 @@ bool Replay::applyBalances() const {
     return true;
 }
 
+void Replay::readBalances() {
+    StoreEngine* ledger = StoreEngine::getInstance();
+    coins = ledger->getItem("coins");
+    rainbow = ledger->getItem("rainbow_bubble");
+    bomb = ledger->getItem("bomb_bubble");
+}
+
+LevelData* Replay::createLevelData() const {
+    LevelData* data = LevelData::create(level);
+    if (moves > 0) data->setMoves(moves);
+    if (timer > 0) data->setTimer(timer);
+    return data;
+}
+
 std::string Replay::headerLine() const {
     return line([this](Writer& out) {
         out.Key("replay");
@@ -114,6 +129,8 @@ std::string Replay::headerLine() const {
         out.Int(bomb);
         out.Key("moves");
         out.Int(moves);
+        out.Key("timer");
+        out.Int(timer);
     });
 }
 
@@ -221,7 +238,8 @@ bool Replay::parse(const std::string& text, const std::string& name, std::string
             for (auto [key, value] : {std::pair<const char*, int*>{"coins", &coins},
                                       {"rainbow", &rainbow},
                                       {"bomb", &bomb},
-                                      {"moves", &moves}}) {
+                                      {"moves", &moves},
+                                      {"timer", &timer}}) {
                 if (!doc.HasMember(key)) continue;
                 if (!doc[key].IsInt() || doc[key].GetInt() < 0)
                     return fail(std::string("the header's ") + key + " is not a count");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class LevelData;
+
 struct ReplayInput {
     // tap, swap (a tap the board took as a swap), press (a power-up button), buy and decline
     // (the offer of more shots), menu (the HUD's menu button); down, move, up and cancel are a
@@ -36,7 +38,8 @@ class Replay {
     double built = 0;  // the engine's game time when the game scene was built
     double clock = 0;  // ... and when it entered the stage: frame 0 of the inputs
     int coins = 0, rainbow = 0, bomb = 0;
-    int moves = 0;                    // the level's shots when a host set them; 0: the level file's
+    int moves = 0;  // the level's shots when a host set them; 0: the level file's
+    int timer = 0;  // the level's clock in seconds when a host set it; 0: the level file's
     std::vector<ReplayInput> inputs;  // in the order they were made
     std::vector<ReplayCheck> checks;
     long long frames = -1;  // the game's length; -1 when the recording never reached its end
@@ -48,6 +51,10 @@ class Replay {
     // Sets the item ledger's balances of coins and both power-ups to the header's; false (with a
     // log line) when the ledger refuses.
     bool applyBalances() const;
+    // The header's balances become the item ledger's.
+    void readBalances();
+    // The level's settings as the recorded game had them.
+    LevelData* createLevelData() const;
 
     // The file's lines, each without its line break.
     std::string headerLine() const;

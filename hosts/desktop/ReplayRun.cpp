@@ -34,8 +34,7 @@ bool ReplayRun::start(AppDelegate& app) {
     }
     auto* director = engine::Director::getInstance();
     LevelManager::getInstance()->setPresentLevelID(replay_.level);
-    LevelData* data = LevelData::create(replay_.level);
-    if (replay_.moves > 0) data->setMoves(replay_.moves);
+    LevelData* data = replay_.createLevelData();
     director->setGameTime(replay_.built);
     srand48(replay_.seed);
     engine::random::seed(static_cast<unsigned>(replay_.seed));

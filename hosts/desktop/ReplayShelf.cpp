@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -108,13 +107,9 @@ void ReplayShelf::onGameStart(LevelData* level) {
     engine::random::seed(static_cast<unsigned>(seed));
     header_ = Replay();
     header_.level = level ? level->getLevelID() : 0;
-    header_.moves = 0;
     header_.seed = seed;
     header_.built = director()->getGameTime();
-    StoreEngine* ledger = StoreEngine::getInstance();
-    header_.coins = ledger->getItem("coins");
-    header_.rainbow = ledger->getItem("rainbow_bubble");
-    header_.bomb = ledger->getItem("bomb_bubble");
+    header_.readBalances();
     headerPending_ = true;
 }
 

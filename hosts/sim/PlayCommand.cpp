@@ -1,13 +1,13 @@
 // kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]
-// [--coins N] [--rainbow N] [--bomb N] [--moves N] [--record FILE]:
+// [--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
 // "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "tick", "scroll", "end" and
 // "board" (once set up, after every resolved shot with --boards, and last; its "hash" is the
 // board's determinism hash as 16 hex digits), and from the results screens "coins", "stars" and
 // "submit". Input comes from a script (tap X Y, wait N, ready, buy, decline, press rainbow, press
 // bomb) or from the autoplay bot; without either the board is only set up. --coins, --rainbow and
-// --bomb set the starting balances of the three items, --moves the level's shots. --record
-// writes the game's replay file.
+// --bomb set the starting balances of the three items, --moves the level's shots, --timer its
+// clock. --record writes the game's replay file.
 //
 // kolbaro-sim replay FILE [--boards] [--data-dir DIR]: plays a replay file's inputs at their
 // frames and prints the stream of the game it recorded. A file that is broken, of another version
@@ -249,12 +249,12 @@ class PlaySession {
   public:
     PlaySession(EventLog& log, PlayReporter& reporter) : log_(log), reporter_(reporter) {}
 
-    // moves: the level's shots, or 0 for the level file's. built and entered: the game time
-    // when the scene is built and when it enters the stage (a replay's, recorded by a host
-    // where the two differ); below 0, the time as it stands.
-    bool open(int level, int moves, double built = -1, double entered = -1) {
-        LevelData* data = LevelData::create(level);
-        if (moves > 0) data->setMoves(moves);
+    // The game the header describes: its level (with the shots and clock a host set), and the
+    // game time when the scene is built and when it enters the stage (they differ in games the
+    // desktop recorded).
+    bool open(const Replay& game) {
+        LevelData* data = game.createLevelData();
+        const double built = game.built, entered = game.clock;
         if (built >= 0) director()->setGameTime(built);
         engine::Scene* scene = BubbleMain::createSceneWithLevelData(data);
         if (entered >= 0) director()->setGameTime(entered);
@@ -475,9 +475,10 @@ void seedGame(long long seed) {
 int play(const std::vector<std::string>& args) {
     FILE* events = takeStandardOutput();
     Options options;
-    if (!options.parse(
-            args, {"--level", "--script", "--coins", "--rainbow", "--bomb", "--moves", "--record"},
-            {"--autoplay", "--boards"}) ||
+    if (!options.parse(args,
+                       {"--level", "--script", "--coins", "--rainbow", "--bomb", "--moves",
+                        "--timer", "--record"},
+                       {"--autoplay", "--boards"}) ||
         !applyCommonOptions(options))
         return 2;
     if (!options.has("--level")) {
@@ -486,8 +487,9 @@ int play(const std::vector<std::string>& args) {
     }
     const int level = static_cast<int>(options.getInt("--level", 0));
     const long long moves = options.getInt("--moves", 0);
-    if (moves < 0 || moves > INT32_MAX) {
-        fprintf(stderr, "kolbaro-sim play: --moves needs a whole number from 1\n");
+    const long long timer = options.getInt("--timer", 0);
+    if (moves < 0 || moves > INT32_MAX || timer < 0 || timer > INT32_MAX) {
+        fprintf(stderr, "kolbaro-sim play: --moves and --timer need a whole number from 1\n");
         return 2;
     }
     std::vector<ScriptLine> script;
@@ -498,30 +500,29 @@ int play(const std::vector<std::string>& args) {
     PlayStage stage(log);
     if (!applyStartingBalances(options)) return 2;
 
+    // The game as its replay describes it, recorded or not.
+    Replay game;
+    game.level = level;
+    game.seed = options.getInt("--seed", 1);
+    game.moves = static_cast<int>(moves);
+    game.timer = static_cast<int>(timer);
+    game.clock = game.built = engine::Director::getInstance()->getGameTime();
+    game.readBalances();
     ReplayRecorder recorder;
     if (options.has("--record")) {
-        Replay header;
-        header.level = level;
-        header.seed = options.getInt("--seed", 1);
-        header.moves = static_cast<int>(moves);
-        header.clock = header.built = engine::Director::getInstance()->getGameTime();
-        StoreEngine* ledger = StoreEngine::getInstance();
-        header.coins = ledger->getItem("coins");
-        header.rainbow = ledger->getItem("rainbow_bubble");
-        header.bomb = ledger->getItem("bomb_bubble");
-        if (!recorder.start(options.get("--record"), header)) {
+        if (!recorder.start(options.get("--record"), game)) {
             fprintf(stderr, "kolbaro-sim play: cannot write the replay %s\n",
                     options.get("--record").c_str());
             return 2;
         }
         reporter.setRecorder(&recorder);
     }
-    seedGame(options.getInt("--seed", 1));
+    seedGame(game.seed);
 
     PlaySession session(log, reporter);
     session.setRecorder(&recorder);
     int status = 0;
-    if (!session.open(level, static_cast<int>(moves))) {
+    if (!session.open(game)) {
         fprintf(stderr, "kolbaro-sim play: the board of level %d could not be built\n", level);
         status = 1;
     } else {
@@ -583,7 +584,7 @@ int replay(const std::vector<std::string>& args) {
 
     PlaySession session(log, reporter);
     int status = 0;
-    if (!session.open(recorded.level, recorded.moves, recorded.built, recorded.clock)) {
+    if (!session.open(recorded)) {
         fprintf(stderr, "kolbaro-sim replay: the board of level %d could not be built\n",
                 recorded.level);
         status = 1;
@@ -605,7 +606,7 @@ int replay(const std::vector<std::string>& args) {
 Registration registration(
     "play",
     "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet] "
-    "[--coins N] [--rainbow N] [--bomb N] [--moves N] [--record FILE]",
+    "[--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]",
     play);
 
 Registration replayRegistration("replay", "FILE [--boards] [--data-dir DIR] [--quiet]", replay);
