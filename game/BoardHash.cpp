@@ -24,11 +24,17 @@ uint64_t mixWord(uint64_t state, uint32_t word) {
 }
 }  // namespace
 
-uint64_t BoardHash::of(const BubbleMain& board, int score) {
+uint64_t BoardCore::hash(int movesLeft, int score, int shiftedRows) const {
     BoardHash hash;
-    for (const Bubble* bubble : board.getBubbles())
-        hash.addBubble(bubble->getPositionX(), bubble->getPositionY(), bubble->getBubbleColor());
-    return hash.value(board.getMovesLeft(), score, board.getShiftedRows());
+    for (Id id : bubbles()) {
+        const Cell& c = cell(id);
+        hash.addBubble(c.position.x, c.position.y, c.code);
+    }
+    return hash.value(movesLeft, score, shiftedRows);
+}
+
+uint64_t BoardHash::of(const BubbleMain& board, int score) {
+    return board.getCore().hash(board.getMovesLeft(), score, board.getShiftedRows());
 }
 
 void BoardHash::add(uint32_t word) {

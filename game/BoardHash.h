@@ -10,7 +10,7 @@ class BubbleMain;
 
 class BoardHash {
   public:
-    // The hash of a board as it stands; the score is the game's running total.
+    // The hash of a board as it stands, through its core; the score is the game's running total.
     static uint64_t of(const BubbleMain& board, int score);
 
     void addBubble(float x, float y, int code);
