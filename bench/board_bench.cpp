@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/FileUtils.h"
+#include "game/BoardHash.h"
 #include "game/BubbleMain.h"
 #include "levels/LevelData.h"
 #include "levels/VorlixLevelAssets.h"
@@ -139,6 +140,20 @@ void BM_ResolveOneShot(benchmark::State& state) {
     state.counters["fallen"] = fallen;
 }
 BENCHMARK(BM_ResolveOneShot)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The determinism hash of the full 264-bubble board, as every "board" line and replay check
+// computes it.
+void BM_BoardHash(benchmark::State& state) {
+    BenchBoard files;
+    BubbleMain* board = files.start();
+    uint64_t hash = 0;
+    for (auto _ : state) {
+        hash ^= BoardHash::of(*board, 0);
+        benchmark::DoNotOptimize(hash);
+    }
+    state.counters["bubbles"] = static_cast<double>(board->getBubbles().size());
+}
+BENCHMARK(BM_BoardHash)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWith150Falling(benchmark::State& state) {
     BenchBoard files;

@@ -23,6 +23,9 @@ namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
+// A day of frames at 60 a second: any later frame is a broken file, not a game.
+constexpr long long kLastFrame = 60LL * 60 * 60 * 24;
+
 const char* const kKindNames[] = {"tap",  "swap", "press", "buy",    "decline", "menu",
                                   "down", "move", "up",    "cancel", "key"};
 
@@ -249,8 +252,9 @@ bool Replay::parse(const std::string& text, const std::string& name, std::string
             continue;
         }
         if (frames >= 0) return failLine("a line after the end");
-        if (!doc.HasMember("frame") || !doc["frame"].IsInt64() || doc["frame"].GetInt64() < 0)
-            return failLine("no frame");
+        if (!doc.HasMember("frame") || !doc["frame"].IsInt64() || doc["frame"].GetInt64() < 0 ||
+            doc["frame"].GetInt64() > kLastFrame)
+            return failLine("no frame (a whole number from 0 to a day of frames)");
         const long long frame = doc["frame"].GetInt64();
         if (frame < lastFrame) return failLine("frames go backwards");
         lastFrame = frame;

@@ -150,6 +150,7 @@ const RefusedFile kRefusedFiles[] = {
     {"event-stream.jsonl", "not a replay file"},
     {"unknown-input.jsonl", "unknown input kick"},
     {"backwards.jsonl", "frames go backwards"},
+    {"far-frame.jsonl", "line 2: no frame"},
     {"empty.jsonl", "not a replay file"},
 };
 
