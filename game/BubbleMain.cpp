@@ -738,7 +738,10 @@ bool BubbleMain::gameOver() {
         }
         gameEnded = true;
         canShoot = false;
-        if (levelRecord) levelRecord->end(true);
+        if (gameHud)
+            gameHud->commitWin(levelRecord.get(), levelData->getLevelID());
+        else if (levelRecord)
+            levelRecord->end(true);
         if (gameHud) gameHud->victory(levelRecord.get(), levelData->getLevelID());
         return true;
     }

@@ -311,6 +311,15 @@ void GameHUD::showCook(engine::Node* holder, const std::string& file, const std:
     place->getParent()->addChild(cook);
 }
 
+void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber) {
+    const int coins = levelNumber == kLastLevel ? 0 : totalScore_ / 2;
+    winCoins_ = 0;
+    if (StoreEngine::getInstance()->completeLevelGiving(levelRecord, "coins", coins))
+        winCoins_ = coins;
+    else
+        engine::log("GameHUD: the win and its %d coins could not be stored", coins);
+}
+
 void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
     endings_.push_back("victory");
     auto* audio = engine::AudioEngine::getInstance();
@@ -366,13 +375,9 @@ void GameHUD::levelCompleted() {
     const int bestShown = best >= INT_MAX ? INT_MAX : static_cast<int>(best);
     setLabel(childOf(panel, "highscore_value", "Layer.csb"), bestShown < 0 ? 0 : bestShown);
 
-    const int earned = totalScore_ / 2;
-    int given = 0;
-    if (earned > 0 && StoreEngine::getInstance()->giveItem("coins", earned)) {
-        given = earned;
-        GameEvents::coins(given);
-    }
-    setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), given);
+    // Given with the win's commit; shown here.
+    if (winCoins_ > 0) GameEvents::coins(winCoins_);
+    setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), winCoins_);
 
     if (static_cast<double>(totalScore_) >= best) {
         const std::string leaderboard = presentLeaderboard();

@@ -51,7 +51,10 @@ class GameHUD : public engine::Layer {
     // The countdown for s seconds left (what a "tick" shows).
     void showCountdown(int seconds);
 
-    // The end of a game, as the board decides it.
+    // The end of a game, as the board decides it. A won game is first committed: commitWin ends
+    // the level's attempt as completed and gives the win's coins (half the total; none on the
+    // last level) in one commit, so a crash never keeps one without the other; then victory.
+    void commitWin(progression::Level* levelRecord, int levelNumber);
     void victory(progression::Level* levelRecord, int levelNumber);
     void levelCompleted();
     void timeUp();
@@ -99,6 +102,7 @@ class GameHUD : public engine::Layer {
     engine::RefPtr<engine::Node> rootNode_;
     engine::RefPtr<engine::ActionTimeline> timeline_;
     int totalScore_ = 0;
+    int winCoins_ = 0;  // given by commitWin, shown by the completion screen
     bool menuOpen_ = false;
     engine::RefPtr<progression::Level> levelRecord_;
 
