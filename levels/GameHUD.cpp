@@ -390,9 +390,9 @@ void GameHUD::levelCompleted() {
         return;
     }
     if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Layer.csb")) {
-        const int end = totalScore_ <= 1500   ? 50
-                        : totalScore_ <= 2500 ? 70
-                                              : timeline->getDuration();
+        // The frame ranges reveal one, two or three stars.
+        const int stars = LevelManager::getStars(totalScore_);
+        const int end = stars == 1 ? 50 : stars == 2 ? 70 : timeline->getDuration();
         timeline->gotoFrameAndPlay(0, end, false);
         GameEvents::stars(end);
     }

@@ -78,7 +78,8 @@ bool MainScene::init() {
         b->setTag(kLeaderboardTag);
         b->setVisible(false);
     }
-    if (Widget* b = wire("storebtn", &MainScene::storeCallback)) b->setVisible(false);
+    // The store is open: wins pay coins, and the store is where they buy power-ups.
+    wire("storebtn", &MainScene::storeCallback);
     if (Widget* b = wire("facebookbtn", &MainScene::socialCallback)) {
         b->setTag(kFacebookTag);
         b->setVisible(false);
