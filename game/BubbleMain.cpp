@@ -906,6 +906,13 @@ void BubbleMain::actionBubble(int kind) {
     engine::log("BubbleMain: power-up %d goes to the next shooter bubble", code);
 }
 
+bool BubbleMain::willLoadShooter() const {
+    if (gameEnded) return false;
+    if (currentBubble && !shooterFired) return true;
+    // The shot in flight loads the next shooter only when it is not the last one.
+    return movesLeft > 1;
+}
+
 void BubbleMain::applyPendingPowerUp() {
     if (!pendingPowerUp || !currentBubble) return;
     currentBubble->changeBubbleColor(pendingPowerUp);

@@ -47,6 +47,8 @@ class GameHUD : public engine::Layer {
     void celebrate();
     void endCelebrate(float);
     void menuCallback(engine::Ref* sender, TouchType type);
+    // Arms a power-up on the board and takes one of the item; refused (the item kept, the
+    // button greyed) when no shooter is left to carry it.
     void powerupCallback(engine::Ref* sender, TouchType type);
     // The countdown for s seconds left (what a "tick" shows).
     void showCountdown(int seconds);
@@ -85,6 +87,7 @@ class GameHUD : public engine::Layer {
     engine::Node* rootChild(const std::string& name) const;
     void bindButton(engine::Node* button, void (GameHUD::*handler)(engine::Ref*, TouchType));
     void refreshStock(engine::Node* button, int balance);
+    void refreshPowerUps();
     void onTick(engine::EventCustom* event);
     void removeTickListener();
     void playTimeline(int from, int to);
