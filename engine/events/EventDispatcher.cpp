@@ -245,8 +245,9 @@ bool inTransition() {
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     if (inTransition()) return;
-    if (inputObserver_) inputObserver_({InputRecord::Kind::TOUCH_BEGAN, id, location});
     if (touches_.count(id)) dispatchTouchCancelled(id, location);
+    // After the stale touch's cancel, so a recording replays in the order listeners heard it.
+    if (inputObserver_) inputObserver_({InputRecord::Kind::TOUCH_BEGAN, id, location});
     Touch* touch = Touch::create(id, location);
     touch->retain();
     touches_[id] = touch;

@@ -58,10 +58,7 @@ void ReplayRun::beforeFrame() {
         if (input.frame < frame) continue;  // its frame has passed (the game left the stage)
         GameInput::apply(input);
     }
-    if (next_ == replay_.inputs.size() && frame == replay_.frames) {
-        engine::log("kolbaro: the replay has reached its end at frame %lld", frame);
-        ++next_;  // said once
-    }
+    if (frame == replay_.frames) engine::log("kolbaro: the replay has reached its end");
 }
 
 long long ReplayRun::endFrame() const {

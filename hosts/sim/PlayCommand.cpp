@@ -252,10 +252,9 @@ class PlaySession {
     // desktop recorded).
     bool open(const Replay& game) {
         LevelData* data = game.createLevelData();
-        const double built = game.built, entered = game.clock;
-        if (built >= 0) director()->setGameTime(built);
+        director()->setGameTime(game.built);
         engine::Scene* scene = BubbleMain::createSceneWithLevelData(data);
-        if (entered >= 0) director()->setGameTime(entered);
+        director()->setGameTime(game.clock);
         director()->runWithScene(scene);
         board_ = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
         hud_ = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));

@@ -125,3 +125,26 @@ TEST_F(EventsTest, ListenerRemovedAndAddedAgainDuringADispatchStillHears) {
     dispatcher->dispatchCustomEvent("again");
     EXPECT_EQ(heard, 1);
 }
+
+TEST_F(EventsTest, TheInputObserverHearsEveryDeliveredInputInTheOrderListenersDo) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    std::vector<std::string> heard;
+    dispatcher->setInputObserver([&heard](const InputRecord& input) {
+        const char* const names[] = {"began", "moved", "ended", "cancelled", "pressed", "released"};
+        heard.push_back(std::string(names[static_cast<int>(input.kind)]) + " " +
+                        std::to_string(input.id) + " " + std::to_string(int(input.location.x)));
+    });
+    dispatcher->dispatchTouchBegan(1, Vec2(10, 0));
+    dispatcher->dispatchTouchMoved(1, Vec2(20, 0));
+    dispatcher->dispatchTouchEnded(1, Vec2(30, 0));
+    dispatcher->dispatchTouchMoved(2, Vec2(40, 0));  // no such touch: nothing is delivered
+    dispatcher->dispatchTouchBegan(3, Vec2(50, 0));
+    dispatcher->dispatchTouchBegan(3, Vec2(60, 0));  // the stale touch is cancelled first
+    dispatcher->dispatchKey(KeyCode::KEY_BACK, true);
+    dispatcher->dispatchKey(KeyCode::KEY_BACK, false);
+    dispatcher->setInputObserver(nullptr);
+    dispatcher->dispatchTouchEnded(3, Vec2(70, 0));
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 1 10", "moved 1 20", "ended 1 30",
+                                               "began 3 50", "cancelled 3 60", "began 3 60",
+                                               "pressed 0 0", "released 0 0"}));
+}
