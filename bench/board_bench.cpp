@@ -115,9 +115,9 @@ void BM_ResolveOneShot(benchmark::State& state) {
         const float top = board->getBubbles().at(0)->getPositionY();
         for (Bubble* b : board->getBubbles()) {
             const bool column = std::abs(b->getPositionX() - 540.f) <= 47.f;
-            b->changeBubbleColor(column || b->getPositionY() == top ? 2 : 1);
+            board->setBubbleCode(b, column || b->getPositionY() == top ? 2 : 1);
         }
-        board->getCurrentBubble()->changeBubbleColor(2);
+        board->setBubbleCode(board->getCurrentBubble(), 2);
         ResolveTimer timer;
         board->setObserver(&timer);
         auto* events = engine::Director::getInstance()->getEventDispatcher();
