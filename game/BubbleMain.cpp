@@ -707,9 +707,10 @@ void BubbleMain::reportShotScore() {
     tellHud(kScoreEvent, news);
 }
 
-void BubbleMain::tellHud(const char* event, HudNews news) {
+bool BubbleMain::tellHud(const char* event, HudNews news) {
     news.board = this;
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, &news);
+    return news.heard;
 }
 
 // ---- shots, clock, scrolling and the end of a game ----
@@ -748,12 +749,12 @@ engine::FiniteTimeAction* BubbleMain::checkBubblesHeight() {
     return scrollAction(scroll);
 }
 
-void BubbleMain::announceEnd(BoardCore::End end) {
+bool BubbleMain::announceEnd(BoardCore::End end) {
     HudNews news;
     news.result = end;
     news.levelRecord = levelRecord.get();
     news.levelId = levelData->getLevelID();
-    tellHud(kEndEvent, news);
+    return tellHud(kEndEvent, news);
 }
 
 bool BubbleMain::gameOver() {
@@ -777,8 +778,9 @@ bool BubbleMain::gameOver() {
             }
             reportShotScore();
             canShoot = false;
-            if (levelRecord) levelRecord->end(true);
-            announceEnd(check.happened);
+            // The HUD records the win with its coins in one step; without a HUD, the record
+            // ends here.
+            if (!announceEnd(check.happened) && levelRecord) levelRecord->end(true);
             break;
         case BoardCore::End::TimeUp:
             canShoot = false;
@@ -923,6 +925,13 @@ void BubbleMain::actionBubble(int kind) {
         engine::log("BubbleMain: power-up %d goes to the next shooter bubble",
                     core_.pendingPowerUp());
     applyBoardEvents();
+}
+
+bool BubbleMain::willLoadShooter() const {
+    if (core_.gameEnded()) return false;
+    if (currentBubble && !core_.shooterFired()) return true;
+    // The shot in flight loads the next shooter only when it is not the last one.
+    return core_.movesLeft() > 1;
 }
 
 void BubbleMain::addSpark(const Vec2& boardPosition) {

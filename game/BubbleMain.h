@@ -69,6 +69,7 @@ class BubbleMain : public VorlixScene {
         BoardCore::End result = BoardCore::End::None;
         progression::Level* levelRecord = nullptr;
         int levelId = 0;
+        mutable bool heard = false;  // set by the HUD that takes it
     };
 
     static constexpr int kBoardTag = 1;
@@ -132,6 +133,10 @@ class BubbleMain : public VorlixScene {
     void powerUpBomb(Bubble* hit);
     void powerUpElectrify(Bubble* electric);
     virtual bool getPowerShoot() const { return powerShoot; }
+    // Whether a power-up armed now reaches a shooter: the loaded one is not yet shot, or the
+    // shot in flight is not the last, so another shooter will be loaded. False once the game
+    // has ended.
+    bool willLoadShooter() const;
     virtual void setPowerShoot(bool on) { powerShoot = on; }
 
     // The per-frame step and the touch handlers.
@@ -190,8 +195,9 @@ class BubbleMain : public VorlixScene {
     void addScore(int points);
     // Tells the HUD the points of the shot (or of the end bonus) at once.
     void reportShotScore();
-    void announceEnd(BoardCore::End end);
-    void tellHud(const char* event, HudNews news);
+    // Whether a HUD heard it.
+    bool announceEnd(BoardCore::End end);
+    bool tellHud(const char* event, HudNews news);
 
     // The core of the bubbles laid out, in list order, with the anchors.
     void buildCore();
