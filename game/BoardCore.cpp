@@ -46,9 +46,9 @@ void BoardCore::remove(Id id) {
     c.mark = false;
     auto bucket = grid_.find(keyOf(bucketOf(c.position.x), bucketOf(c.position.y)));
     if (bucket != grid_.end()) {
+        // An emptied bucket stays: the board refills its cells shot after shot.
         auto& ids = bucket->second;
         ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-        if (ids.empty()) grid_.erase(bucket);
     }
     anchors_.erase(std::remove(anchors_.begin(), anchors_.end(), id), anchors_.end());
     --count_;

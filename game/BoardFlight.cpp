@@ -38,6 +38,9 @@ const BoardCore::ShotPath& BoardCore::fire(const Vec2& from, float stepX, float 
     fired_ = true;
     shooting_ = true;
     shotAt_ = from;
+    // Room for what the shot can report: a pop or a fall and a score for each bubble, and a few
+    // more for the snap, the loading and the scroll.
+    events_.reserve(events_.size() + 3 * count_ + 16);
     shotWidth_ = width;
     shotHeight_ = height;
     flight_ = traceShot(from, stepX);

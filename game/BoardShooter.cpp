@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <unordered_set>
 
 #include "game/BoardCore.h"
 
@@ -88,11 +87,15 @@ void BoardCore::createNewMoving() {
 bool BoardCore::screenColors(int code) {
     if (code > 0)
         return std::find(colorsInPlay_.begin(), colorsInPlay_.end(), code) != colorsInPlay_.end();
-    std::unordered_set<int> onBoard;
-    for (const Cell& c : cells_)
-        if (c.onBoard) onBoard.insert(c.code);
+    // Only the colours in play matter, and they are few: one flag each.
+    std::vector<char> onBoard(colorsInPlay_.size(), 0);
+    for (const Cell& c : cells_) {
+        if (!c.onBoard) continue;
+        for (size_t i = 0; i < colorsInPlay_.size(); ++i)
+            if (colorsInPlay_[i] == c.code) onBoard[i] = 1;
+    }
     for (size_t i = colorsInPlay_.size(); i-- > 0;)
-        if (!onBoard.count(colorsInPlay_[i])) colorsInPlay_.erase(colorsInPlay_.begin() + i);
+        if (!onBoard[i]) colorsInPlay_.erase(colorsInPlay_.begin() + i);
     return false;
 }
 
