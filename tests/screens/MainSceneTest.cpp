@@ -3,6 +3,7 @@
 #include "ScreensFixture.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
+#include "engine/ui/Label.h"
 #include "levels/LevelScene.h"
 #include "shell/Credits.h"
 
@@ -168,6 +169,31 @@ TEST_F(MainSceneTest, BackKeyEndsTheApplication) {
         key(c.key);
         frames(1);
         EXPECT_EQ(director()->isEnded(), c.ends);
+    }
+}
+
+// A data folder the host could not write: a small notice at the foot of the menu, in the
+// device's language; none when saving works.
+TEST_F(MainSceneTest, AnUnwritableDataFolderShowsANotice) {
+    struct Case {
+        const char* folder;
+        bool notice;
+    };
+    const Case cases[] = {{"", false}, {"/no/such/place", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        engine::Director::getInstance()->reset();
+        engine::FileUtils::getInstance()->setUnwritableDataFolder(c.folder);
+        MainScene* menu = showMenu();
+        engine::FileUtils::getInstance()->setUnwritableDataFolder("");
+        ASSERT_NE(menu, nullptr);
+        auto* notice = dynamic_cast<engine::Label*>(menu->getChildByName("data_notice"));
+        ASSERT_EQ(notice != nullptr, c.notice);
+        if (!notice) continue;
+        EXPECT_EQ(notice->getString(),
+                  LanguageManager::getInstance()->getStringForKey("data_not_saved"));
+        EXPECT_FALSE(notice->getString().empty());
+        EXPECT_LT(notice->getPositionY(), 200.f);
     }
 }
 
