@@ -152,6 +152,39 @@ TEST_F(MainSceneTest, SoundButtonsToggleBackAndForth) {
     EXPECT_FALSE(button(menu, "SOUNDOFFBTN")->isVisible());
 }
 
+// Two launches on one data folder: the second keeps the coins and the level won with its stars,
+// the sound setting and the profile of the first, and gives no second gift.
+TEST_F(MainSceneTest, TwoLaunchesKeepWhatTheFirstEarnedAndSet) {
+    bridge::JavaBridge::getInstance()->setJavaSide(nullptr);           // answers with a user agent
+    engine::UserDefault::getInstance()->setBoolForKey("sound", true);  // as start-up leaves it
+    MainScene* menu = showMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(balance("rainbow_bubble"), 3);
+    seconds(3.0);
+    tap(button(menu, "settingsbtn"));
+    seconds(1.0);
+    tap(button(menu, "SOUNDBTN"));
+    const std::string agent = UserProfile::getInstance()->getUserAgent();
+    ASSERT_FALSE(agent.empty());
+    progression::Level* level = LevelManager::getInstance()->getLevel(1);
+    ASSERT_TRUE(level->start());
+    level->getSingleScore()->setTempScore(2000);
+    ASSERT_TRUE(StoreEngine::getInstance()->completeLevelGiving(level, "coins", 1000));
+
+    restart();
+    forgetOnlineServices();
+    menu = showMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(balance("rainbow_bubble"), 3) << "no second gift";
+    EXPECT_EQ(balance("bomb_bubble"), 3);
+    EXPECT_EQ(balance("coins"), 1000);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("sound", true));
+    EXPECT_TRUE(button(menu, "SOUNDOFFBTN")->isVisible());
+    EXPECT_EQ(UserProfile::getInstance()->getUserAgent(), agent);
+    EXPECT_TRUE(LevelManager::getInstance()->getLevel(1)->isCompleted());
+    EXPECT_EQ(LevelManager::getInstance()->getBestStars(1), 2);
+}
+
 TEST_F(MainSceneTest, BackKeyEndsTheApplication) {
     struct Case {
         engine::KeyCode key;
