@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/BubbleMain.h"
+#include "game/BoardCore.h"
 
 namespace {
 constexpr uint64_t kPrime = 0x100000001b3ULL;
@@ -24,17 +24,13 @@ uint64_t mixWord(uint64_t state, uint32_t word) {
 }
 }  // namespace
 
-uint64_t BoardCore::hash(int movesLeft, int score, int shiftedRows) const {
+uint64_t BoardCore::hash() const {
     BoardHash hash;
     for (Id id : bubbles()) {
         const Cell& c = cell(id);
         hash.addBubble(c.position.x, c.position.y, c.code);
     }
-    return hash.value(movesLeft, score, shiftedRows);
-}
-
-uint64_t BoardHash::of(const BubbleMain& board, int score) {
-    return board.getCore().hash(board.getMovesLeft(), score, board.getShiftedRows());
+    return hash.value(movesLeft_, score_, shiftedRows_);
 }
 
 void BoardHash::add(uint32_t word) {

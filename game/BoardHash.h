@@ -6,13 +6,9 @@
 #include <cstdint>
 #include <string>
 
-class BubbleMain;
-
+// BoardCore::hash() feeds it the core's state; nothing else computes the hash of a board.
 class BoardHash {
   public:
-    // The hash of a board as it stands, through its core; the score is the game's running total.
-    static uint64_t of(const BubbleMain& board, int score);
-
     void addBubble(float x, float y, int code);
     // The hash of the bubbles fed so far with these counters.
     uint64_t value(int movesLeft, int score, int shiftedRows) const;

@@ -13,7 +13,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "game/BoardHash.h"
-#include "levels/GameHUD.h"
 #include "levels/LevelData.h"
 
 namespace desktop {
@@ -174,10 +173,8 @@ void ReplayShelf::onInput(const engine::InputRecord& record) {
 
 void ReplayShelf::onResolved() {
     if (!board_ || !recorder_.isRecording()) return;
-    auto* hud =
-        scene_ ? dynamic_cast<GameHUD*>(scene_->getChildByTag(BubbleMain::kHudTag)) : nullptr;
     // Inside a step of the main loop: the frame being run, one past the frames already run.
-    recorder_.check(frameNow() + 1, BoardHash::of(*board_, hud ? hud->getTotalScore() : 0));
+    recorder_.check(frameNow() + 1, board_->getCore().hash());
 }
 
 void ReplayShelf::closeGame() {

@@ -157,7 +157,7 @@ class PlayReporter : public BubbleMain::Observer {
         if (boards_) board();
     }
 
-    uint64_t boardHash() const { return BoardHash::of(*board_, hud_ ? hud_->getTotalScore() : 0); }
+    uint64_t boardHash() const { return board_->getCore().hash(); }
 
     void board() {
         if (!board_) return;
