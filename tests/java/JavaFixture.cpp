@@ -36,6 +36,8 @@ void expectNoException(JNIEnv* env, const char* call) {
 
 void JavaTest::SetUp() {
     ASSERT_NE(env(), nullptr) << "no Java VM";
+    // The test thread stays attached: the local references a test makes go with its frame.
+    ASSERT_EQ(env()->PushLocalFrame(64), JNI_OK);
     OnlineTest::SetUp();
     VorlixProfileManager::setVorlixInitialized(false);
     // The profile client talks to a closed port on this machine.
@@ -63,6 +65,7 @@ void JavaTest::TearDown() {
     progression::LevelProgress::destroyInstance();
     store::StoreController::shutdown();
     engine::Config::getInstance()->reset();
+    if (env()) env()->PopLocalFrame(nullptr);
 }
 
 void JavaTest::frame() {

@@ -1,5 +1,5 @@
 // The one Java VM of the test binary, started before the first test and kept until the process
-// ends: the game's jar and the probe's jar on its class path.
+// ends: the game's jar and the probe's jar on its class path, and JNI calls checked.
 #include <gtest/gtest.h>
 
 #include "java/JavaFixture.h"
@@ -13,7 +13,9 @@ JNIEnv* testThreadEnv = nullptr;
 class JavaVmEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        testThreadEnv = jni::JvmLauncher::start({KOLBARO_JAR ":" KOLBARO_PROBE_JAR, "", {}});
+        // -Xcheck:jni: the VM checks every JNI call of ours, and stops the test on a misuse.
+        testThreadEnv =
+            jni::JvmLauncher::start({KOLBARO_JAR ":" KOLBARO_PROBE_JAR, "", {"-Xcheck:jni"}});
         ASSERT_NE(testThreadEnv, nullptr) << "the Java VM did not start";
     }
 };
