@@ -10,6 +10,7 @@
 #include "engine/storage/UserDefault.h"
 #include "java/JavaFixture.h"
 #include "online/UserProfile.h"
+#include "platform/bridge/StandInJavaSide.h"
 
 namespace java_test {
 namespace {
@@ -65,8 +66,7 @@ TEST_F(DesktopJavaRunTest, WithoutAJdkTheStandInAnswersAndTheRunSaysSoOnce) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(count(result.err, "no Java VM could be started"), 1) << result.err;
     EXPECT_EQ(count(result.err, "main: kolbaro_app_init"), 0) << result.err;
-    EXPECT_FALSE(result.userAgent.empty()) << result.err;
-    EXPECT_NE(result.userAgent, javaUserAgent());
+    EXPECT_EQ(result.userAgent, bridge::StandInJavaSide::defaultUserAgent()) << result.err;
 }
 
 }  // namespace
