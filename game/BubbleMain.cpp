@@ -164,7 +164,7 @@ void BubbleMain::initialize() {
     const engine::Size size = screen();
     if (levelData->getGameType() == kTimedGame) {
         timeLeft = levelData->getTimer();
-        lastTick = std::floor(static_cast<float>(engine::Director::getInstance()->getGameTime()));
+        lastTick = std::floor(static_cast<float>(clockTime()));
     }
 
     float padHeight = 2 * bubbleRadius;
@@ -784,12 +784,31 @@ void BubbleMain::replay() {
     scheduleUpdate();
 }
 
+void BubbleMain::leaveLevel() {
+    if (gameEnded) return;
+    gameEnded = true;
+    canShoot = false;
+    if (levelRecord) levelRecord->end(false);
+}
+
 void BubbleMain::pauseGame() {
-    unscheduleUpdate();
+    if (isPaused()) return;
+    pausedAt = engine::Director::getInstance()->getGameTime();
+    pauseTree();
+    if (engine::Scene* scene = getScene())
+        if (engine::PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(0.f);
 }
 
 void BubbleMain::resumeGame() {
-    scheduleUpdate();
+    if (!isPaused()) return;
+    pausedSeconds += engine::Director::getInstance()->getGameTime() - pausedAt;
+    resumeTree();
+    if (engine::Scene* scene = getScene())
+        if (engine::PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(1.f);
+}
+
+double BubbleMain::clockTime() const {
+    return engine::Director::getInstance()->getGameTime() - pausedSeconds;
 }
 
 // ---- the per-frame step ----
@@ -797,8 +816,7 @@ void BubbleMain::resumeGame() {
 void BubbleMain::update(float) {
     if (gameOver()) return;
     if (levelData->getGameType() == kTimedGame) {
-        const float now =
-            std::floor(static_cast<float>(engine::Director::getInstance()->getGameTime()));
+        const float now = std::floor(static_cast<float>(clockTime()));
         if (std::fabs(now - lastTick) >= 1.f) {
             lastTick = now;
             processTime();

@@ -103,8 +103,14 @@ class BubbleMain : public VorlixScene {
     engine::FiniteTimeAction* checkBubblesHeight();
     bool gameOver();
     void replay();
+    // The player leaves before the end: the attempt ends as not completed and no more shots
+    // are taken; the scene is about to go. Nothing happens once the game has ended.
+    void leaveLevel();
+    // The game stands still while paused: the board's per-frame step, timers and actions, its
+    // touches, the physics world and the clock (no "tick"); resuming goes on where it stopped.
     void pauseGame();
     void resumeGame();
+    bool isGamePaused() const { return isPaused(); }
 
     // Power-ups and electric bubbles. actionBubble arms a power-up: kind 1 turns the shooter
     // bubble into the rainbow (11), kind 2 into the bomb (12); any other kind only sets
@@ -176,6 +182,8 @@ class BubbleMain : public VorlixScene {
     // and falling bubbles below the screen. Their links are cleared and they leave the tree.
     void removeSpentBubbles(float);
     void addScore(int points);
+    // Game time less the time spent paused: what the clock of a timed game reads.
+    double clockTime() const;
     void releaseAllLinks();
 
     Observer* observer_ = nullptr;
@@ -198,6 +206,8 @@ class BubbleMain : public VorlixScene {
     engine::RefVector<Bubble> baseBubbles;
     std::vector<int> colorsInPlay;
     float lastTick = 0;
+    double pausedSeconds = 0;  // game time spent paused, which the clock does not count
+    double pausedAt = 0;
     int timeLeft = 0;
     float stepX = 0;
     float bubbleRadius = 47.0f;

@@ -3,7 +3,6 @@
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -12,7 +11,6 @@
 #include "engine/platform/Config.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
-#include "engine/storage/UserDefault.h"
 #include "levels/LevelScene.h"
 #include "online/GPGSManager.h"
 #include "online/VorlixProfileManager.h"
@@ -86,7 +84,7 @@ bool MainScene::init() {
     }
     wire("SOUNDBTN", &MainScene::soundCallback);
     if (Widget* b = wire("SOUNDOFFBTN", &MainScene::soundCallback))
-        if (engine::UserDefault::getInstance()->getBoolForKey("sound", false)) b->setVisible(false);
+        if (Util::isSoundOn()) b->setVisible(false);
     wire("INFOBTN", &MainScene::infoCallback);
     wire("menubtn", &MainScene::menuCallback);
     menuOpen_ = false;
@@ -168,13 +166,8 @@ void MainScene::infoCallback(engine::Ref*, Widget::TouchEventType type) {
 
 void MainScene::soundCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    auto* settings = engine::UserDefault::getInstance();
-    auto* audio = engine::AudioEngine::getInstance();
-    const bool wasOn = settings->getBoolForKey("sound", false);
-    audio->setEffectsVolume(wasOn ? 0.f : kEffectsVolumeOn);
-    audio->setBackgroundMusicVolume(wasOn ? 0.f : kMusicVolumeOn);
-    if (engine::Node* off = menuNode_->getChildByName("SOUNDOFFBTN")) off->setVisible(wasOn);
-    settings->setBoolForKey("sound", !wasOn);
+    const bool on = Util::toggleSound();
+    if (engine::Node* off = menuNode_->getChildByName("SOUNDOFFBTN")) off->setVisible(!on);
 }
 
 void MainScene::socialCallback(engine::Ref* sender, Widget::TouchEventType type) {

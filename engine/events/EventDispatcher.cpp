@@ -186,7 +186,7 @@ bool EventDispatcher::canHear(EventListener* listener) const {
     if (!listener || listener->removed_ || !listener->enabled_) return false;
     if (listener->fixedPriority_ != 0) return true;
     Node* node = listener->node_;
-    return node && node->isRunning() && drawOrder().of(node) >= 0;
+    return node && node->isRunning() && !node->isPaused() && drawOrder().of(node) >= 0;
 }
 
 std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string& listenerId) {

@@ -77,6 +77,8 @@ TEST_F(TutorialTest, TheMenuButtonRemovesItAndTogglesTheMenu) {
     press(rootChild("menu"));
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_TRUE(hud->isMenuOpen());
+    press(rootChild("menu"));  // the menu is the pause panel: closed again, the game goes on
+    EXPECT_FALSE(hud->isMenuOpen());
     ASSERT_TRUE(stepUntilReady());
     tap(engine::Vec2(540, 1500));
     EXPECT_TRUE(board->isShootingNow()) << "with the overlay gone, a touch fires";

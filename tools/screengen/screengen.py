@@ -14,6 +14,7 @@ is fixed here; the pictures are those that tools/artgen draws.
   Alert.csb       the store's purchase alert, played once 0-90
   buycoins.csb    coin pop-up, played once 0-24
   buylives.csb    life pop-up, played once 0-24
+  Confirm.csb     a yes/no question over a screen, played once 0-24
 """
 
 import json
@@ -256,6 +257,20 @@ def pop_up(title, picture, text, close_name):
     return scene(24, node("Node", "root", [cover]))
 
 
+def confirm():
+    pw, ph = 880, 640
+    grow = [key(0, scale=0.3), key(16, scale=1.05), key(24, scale=1.0)]
+    panel = sprite("panel", "ui/panel_small.png", W / 2, H / 2, children=[
+        label("question", TEXT_FONT, "", pw / 2, 400, width=760, height=200),
+        button("yes_button", "ui/button_green.png", 230, 150, scale=0.8, text="Yes",
+               font=HUD_FONT, fontSize=48),
+        button("no_button", "ui/button_red.png", 650, 150, scale=0.8, text="No", font=HUD_FONT,
+               fontSize=48),
+    ], frames=grow)
+    cover = dim("dim", [panel], frames=[key(0, opacity=0), key(12, opacity=255)])
+    return scene(24, node("Node", "root", [cover]))
+
+
 FILES = {
     "MainScene.csb": main_scene,
     "Credits.csb": credits,
@@ -267,6 +282,7 @@ FILES = {
                                    "Button_39"),
     "buylives.csb": lambda: pop_up("Lives", "ui/heart_pack.png", "More lives are on their way.",
                                    "cancelbtn"),
+    "Confirm.csb": confirm,
 }
 
 
