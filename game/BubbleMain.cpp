@@ -31,6 +31,7 @@
 #include "levels/LevelManager.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
+#include "shell/LanguageManager.h"
 #include "shell/Util.h"
 
 using engine::Vec2;
@@ -379,6 +380,10 @@ void BubbleMain::tutorial(float) {
         return;
     }
     overlayParent->addChild(overlay, 15, std::string("tutorial"));
+    if (auto* line = dynamic_cast<engine::Label*>(overlay->getChildByName("tutorial_text"))) {
+        line->setString(LanguageManager::getInstance()->getStringForKey("tutorial_hint"));
+        line->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    }
     if (engine::ActionTimeline* timeline = engine::ActionTimeline::create("Tutorial.csb")) {
         overlay->runAction(timeline);
         timeline->setTimeSpeed(0.4f);

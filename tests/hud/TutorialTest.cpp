@@ -48,6 +48,11 @@ TEST_F(TutorialTest, ShownOnLevelsOneAndThreeWithTheirFrames) {
         EXPECT_EQ(timeline->getEndFrame(), c.loopEnd);
         EXPECT_LE(std::abs(timeline->getCurrentFrame() - c.first), 1);
         ASSERT_NE(overlay()->getChildByName("hand"), nullptr);
+        auto* line = dynamic_cast<engine::Label*>(overlay()->getChildByName("tutorial_text"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getString(),
+                  LanguageManager::getInstance()->getStringForKey("tutorial_hint"));
+        EXPECT_NE(line->getString(), "");
         // Long after, it still loops inside its range.
         seconds(20.f);
         EXPECT_GE(timeline->getCurrentFrame(), c.loopStart);
