@@ -174,10 +174,12 @@ def level_info():
     panel = sprite("blue transparent bg", "ui/panel_blue.png", W / 2, 980, children=[
         sprite("ribbon", "ui/ribbon.png", pw / 2, ph - 70),
         label("level1txt", TITLE_FONT, "Level 1", pw / 2, ph - 55),
-        node("Text", "description_label", text="", font=TTF, fontSize=44, x=pw / 2,
-             y=ph - 230, width=900, height=150),
-        label("description", HUD_FONT, "", 760, 860, width=440, height=360),
-        # The cook stands here, feet on the point.
+        # The texts stand in the right column, clear of the cook on the left (feet on tula_node,
+        # up to 1240 high at the briefing's scale) and of the title's ribbon; the briefing wraps
+        # them and shrinks their font to fit their boxes.
+        node("Text", "description_label", text="", font=TTF, fontSize=44, x=765, y=965,
+             width=460, height=400),
+        label("description", HUD_FONT, "", 765, 565, width=460, height=320),
         node("Node", "tula_node", x=250, y=40),
         sprite("storemulticoloredbubble", "ui/store_rainbow.png", 640, 560, scale=0.45),
         sprite("storemulticoloredbubble_Copy", "ui/store_bomb.png", 880, 560, scale=0.45),
