@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/BubbleMain.h"
+#include "levels/GameHUD.h"
 #include "shell/Util.h"
 
 namespace sim {
@@ -72,6 +73,10 @@ PlayChoice PlayBot::choose(const BubbleMain& board) {
         }
     }
     return best;
+}
+
+void PlayBot::closePausePanel(GameHUD* hud) {
+    if (hud && hud->isMenuOpen()) hud->menuCallback(hud, GameHUD::TouchType::ENDED);
 }
 
 }  // namespace sim

@@ -7,6 +7,7 @@
 #include "engine/base/Types.h"
 
 class BubbleMain;
+class GameHUD;
 
 namespace sim {
 
@@ -20,6 +21,9 @@ struct PlayChoice {
 class PlayBot {
   public:
     static PlayChoice choose(const BubbleMain& board);
+    // The farthest touch along a line can land on the HUD's menu button, which opens the pause
+    // panel; the bot closes it again, so that its next touch reaches the board.
+    static void closePausePanel(GameHUD* hud);
 };
 
 }  // namespace sim
