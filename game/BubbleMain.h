@@ -32,6 +32,8 @@ namespace progression {
 class Level;
 }
 
+class AimGuide;
+
 class BubbleMain : public VorlixScene {
   public:
     // What the board reports as a game goes on, for hosts and tests that follow a game without
@@ -160,6 +162,11 @@ class BubbleMain : public VorlixScene {
     float getShotSpeed() const { return shotSpeed; }
     // Ready for a touch to fire: loaded, not in flight, not waiting for a scroll, not ended.
     bool isReadyToShoot() const;
+    // The x step a touch at location (scene space) would fire with; false where a touch does not
+    // fire (the swap controls, the bottom strip, at or below the shooter's height, no shooter).
+    bool aimStep(const engine::Vec2& location, float* step) const;
+    // The dotted path and ghost shown while a touch that would fire is held; null before set-up.
+    const AimGuide* getAimGuide() const { return aimGuide_; }
 
     // One observer at a time; null removes it. The board does not own it.
     void setObserver(Observer* observer) { observer_ = observer; }
@@ -183,6 +190,7 @@ class BubbleMain : public VorlixScene {
     void addSpark(const engine::Vec2& boardPosition);
     void applyPendingPowerUp();
     void loseShot();
+    void showLostShot(Bubble* shot);
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
     // and falling bubbles below the screen. Their links are cleared and they leave the tree.
     void removeSpentBubbles(float);
@@ -195,12 +203,17 @@ class BubbleMain : public VorlixScene {
     // The core's id of a board bubble; kNone for any other bubble.
     BoardCore::Id idOf(const Bubble* bubble) const;
     void putOnBoard(Bubble* bubble);
+    bool isOnSwapControl(const engine::Vec2& location) const;
+    bool isTutorialShown() const;
+    // Shows the guide for a touch at location, or hides it where that touch would not fire.
+    void updateAimGuide(const engine::Vec2& location);
     // The cell beside hit where shot snaps: the same the traced flight predicted.
     engine::Vec2 snapCellBeside(Bubble* hit, Bubble* shot) const;
     // Traces the shot's flight from `from` with the current stepX.
     void startFlight(const engine::Vec2& from);
 
     BoardCore core_;
+    AimGuide* aimGuide_ = nullptr;   // child of mainNode
     std::vector<Bubble*> spriteOf_;  // by core id; `bubbles` holds the references
     std::unordered_map<const Bubble*, BoardCore::Id> ids_;
     // The flight of the shot in the air, stepped one point per frame.

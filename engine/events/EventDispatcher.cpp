@@ -286,6 +286,8 @@ void EventDispatcher::dispatchTouchPhase(Phase phase, int id, const Vec2& locati
     std::vector<EventListener*> claimers = claimed_[id];
     for (EventListener* l : claimers) {
         if (!l || l->removed_) continue;
+        // A touch that began before its node was paused goes no further to it.
+        if (l->node_ && l->node_->isPaused()) continue;
         auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
         if (phase == Phase::MOVED && listener->onTouchMoved) listener->onTouchMoved(touch, &event);
         if (phase == Phase::ENDED && listener->onTouchEnded) listener->onTouchEnded(touch, &event);
