@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
+#include "game/BoardRules.h"
 
 namespace engine {
 class ActionTimeline;
@@ -35,7 +36,7 @@ class GameHUD : public engine::Layer {
     static constexpr int kConfirmZ = 20;     // the question over the pause panel
     // Tag of the timeline each results screen runs on itself.
     static constexpr int kScreenTimelineTag = 4242;
-    static constexpr int kContinuePrice = 5000;  // coins for five more shots
+    static constexpr int kContinuePrice = BoardRules{}.continuePrice;  // coins for more shots
 
     // Null when "GameHUD.csb" cannot be loaded.
     static GameHUD* create();
@@ -65,11 +66,16 @@ class GameHUD : public engine::Layer {
     // The back key (a question on top closes itself first): resumes from the pause panel, opens
     // it while the game is in progress, and on a final results screen does what its way out does.
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    // Arms a power-up on the board and takes one of the item; refused (the item kept, the
+    // button greyed) when no shooter is left to carry it.
     void powerupCallback(engine::Ref* sender, TouchType type);
     // The countdown for s seconds left (what a "tick" shows).
     void showCountdown(int seconds);
 
-    // The end of a game, as the board decides it.
+    // The end of a game, as the board decides it. A won game is first committed: commitWin ends
+    // the level's attempt as completed and gives the win's coins (half the total; none on the
+    // last level) in one commit, so a crash never keeps one without the other; then victory.
+    void commitWin(progression::Level* levelRecord, int levelNumber);
     void victory(progression::Level* levelRecord, int levelNumber);
     void levelCompleted();
     void timeUp();
@@ -108,7 +114,10 @@ class GameHUD : public engine::Layer {
     void showSoundSetting();
     void bindButton(engine::Node* button, void (GameHUD::*handler)(engine::Ref*, TouchType));
     void refreshStock(engine::Node* button, int balance);
+    void refreshPowerUps();
     void onTick(engine::EventCustom* event);
+    // What the board of this HUD's scene reports: a shot's points, a celebration, the end.
+    void onBoardNews(const std::string& name, engine::EventCustom* event);
     void removeTickListener();
     void playTimeline(int from, int to);
     // A results screen from its file, added at kResultsZ (under name unless it is empty); null
@@ -125,6 +134,7 @@ class GameHUD : public engine::Layer {
     engine::RefPtr<engine::Node> rootNode_;
     engine::RefPtr<engine::ActionTimeline> timeline_;
     int totalScore_ = 0;
+    int winCoins_ = 0;  // given by commitWin, shown by the completion screen
     bool menuOpen_ = false;
     BackKey backKey_ = BackKey::IGNORED;
     engine::RefPtr<progression::Level> levelRecord_;
@@ -136,6 +146,7 @@ class GameHUD : public engine::Layer {
     engine::Node* pausePanel_ = nullptr;
     engine::Widget* pauseCover_ = nullptr;
     engine::RefPtr<engine::EventListenerCustom> tickListener_;
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> boardListeners_;
     int celebrations_ = 0;
     std::vector<std::string> endings_;
 };

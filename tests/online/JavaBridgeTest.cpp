@@ -157,6 +157,8 @@ TEST_F(JavaBridgeTest, BadEnvelopesAreLoggedAndDropped) {
         R"({"calling_method_name":5})",
         R"(["m"])",
         std::string(100000, '['),
+        "{\"calling_method_name\":\"m\",\"calling_method_params\":{\"k\":\"\xC3(\"}}",
+        "{\"calling_method_name\":\"m\xED\xA0\x80\"}",  // a surrogate written as UTF-8
     };
     for (const std::string& envelope : cases) {
         engine::LogCapture log;
@@ -250,11 +252,13 @@ TEST_F(JavaBridgeTest, TheStandInJavaSideAnswersWithAUserAgent) {
     JavaBridge::getInstance()->sendMessage("fetchUserAgent", BridgeValue::dictionary());
     EXPECT_EQ(UserProfile::getInstance()->getUserAgent(), "");
     frame();
-    EXPECT_EQ(UserProfile::getInstance()->getUserAgent(),
-              bridge::StandInJavaSide::kDefaultUserAgent);
+    const std::string agent = UserProfile::getInstance()->getUserAgent();
+    EXPECT_EQ(agent, bridge::StandInJavaSide::defaultUserAgent());
+    // "Kolbaro/VERSION (OS; ARCH)" of this machine.
+    EXPECT_EQ(agent.rfind(std::string("Kolbaro/") + KOLBARO_VERSION + " (Linux; ", 0), 0u) << agent;
+    EXPECT_EQ(agent.back(), ')');
     restart();
-    EXPECT_EQ(UserProfile::getInstance()->getUserAgent(),
-              bridge::StandInJavaSide::kDefaultUserAgent);
+    EXPECT_EQ(UserProfile::getInstance()->getUserAgent(), agent);
 }
 
 }  // namespace
