@@ -181,7 +181,6 @@ class WorkerPool {
             fprintf(stderr, "%skolbaro-sim difficulty: level %d, seed %d, %s: the game failed\n",
                     progress_ ? "\n" : "", level.level, w.game.seed, skills_[w.game.skill].c_str());
         }
-        level.add(skills_[w.game.skill], outcome);
         played_.push_back({w.game, outcome});
         ++done_;
         showProgress();
@@ -261,13 +260,16 @@ int difficulty(const std::vector<std::string>& args) {
     WorkerPool pool(report, skills, assets);
     const bool allPlayed = pool.run(games, static_cast<int>(jobs));
 
+    // Games finish in any order; the figures add them up in one, so a report repeats exactly.
+    std::vector<WorkerPool::Played> played = pool.played();
+    std::sort(played.begin(), played.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.game.level, a.game.skill, a.game.seed) <
+               std::tie(b.game.level, b.game.skill, b.game.seed);
+    });
+    for (const auto& [game, outcome] : played) report[game.level].add(skills[game.skill], outcome);
+
     EventLog log(events);
     if (options.has("--games")) {
-        std::vector<WorkerPool::Played> played = pool.played();
-        std::sort(played.begin(), played.end(), [](const auto& a, const auto& b) {
-            return std::tie(a.game.level, a.game.skill, a.game.seed) <
-                   std::tie(b.game.level, b.game.skill, b.game.seed);
-        });
         for (const auto& [game, outcome] : played)
             log.emit("game", {{"level", report[game.level].level},
                               {"seed", game.seed},
@@ -275,6 +277,7 @@ int difficulty(const std::vector<std::string>& args) {
                               {"played", outcome.played},
                               {"won", outcome.won},
                               {"shots", outcome.shots},
+                              {"shotsLeft", outcome.shotsLeft},
                               {"score", outcome.score},
                               {"stars", outcome.stars}});
     }

@@ -24,7 +24,10 @@ struct Frame {
         const double span = std::max(1, last - first);
         return kLeft + (level - first) / span * (kWidth - kLeft - kRight);
     }
-    double y(double share) const { return kTop + (1.0 - share) * (kHeight - kTop - kBottom); }
+    // Shares above one (electric hits use no shot) are drawn at the top edge.
+    double y(double share) const {
+        return kTop + (1.0 - std::clamp(share, 0.0, 1.0)) * (kHeight - kTop - kBottom);
+    }
 };
 
 void text(cairo_t* cr, double x, double y, const std::string& s, double align) {
@@ -121,10 +124,10 @@ bool plotDifficulty(const std::vector<LevelFigures>& levels, const std::vector<s
         curve(cr, f, levels, skills[k], true);
     }
 
-    // The legend, in a box at the lower left, where the curves of a rising difficulty are not.
+    // The legend, in a box at the lower right, below the curves of a difficulty that rises.
     cairo_set_dash(cr, nullptr, 0, 0);
     const double boxW = 330, rowH = 26, boxH = rowH * 2 * skills.size() + 16;
-    const double bx = kLeft + 20, by = f.y(0) - boxH - 20;
+    const double bx = kWidth - kRight - boxW - 20, by = f.y(0) - boxH - 20;
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_rectangle(cr, bx, by, boxW, boxH);
     cairo_fill_preserve(cr);

@@ -46,6 +46,7 @@ GameOutcome GameOutcome::fromEvents(const std::string& lines) {
             game.won = line.HasMember("result") && line["result"].IsString() &&
                        std::string(line["result"].GetString()) == "victory";
             game.score = intMember(line, "score");
+            game.shotsLeft = intMember(line, "movesLeft");
         } else if (event == "stars") {
             game.stars = starsOf(intMember(line, "endFrame"));
         } else if (event == "board" && game.played) {

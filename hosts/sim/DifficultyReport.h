@@ -16,7 +16,8 @@ struct GameOutcome {
     bool won = false;
     int shots = 0;  // shots fired
     int score = 0;
-    int stars = 0;  // of the results screen; 0 for a lost game
+    int stars = 0;      // of the results screen; 0 for a lost game
+    int shotsLeft = 0;  // at the end: the shots fired that used none (electric hits) are not in it
 
     // Reads the event lines of one "play --autoplay" run.
     static GameOutcome fromEvents(const std::string& lines);

@@ -39,30 +39,31 @@ TEST(DifficultyTest, TheOutcomeOfAGameComesFromItsEventLines) {
         const char* name;
         std::string lines;
         bool played, won;
-        int shots, score, stars;
+        int shots, score, stars, shotsLeft;
     };
     const std::string fire = "{\"frame\": 9, \"event\": \"fire\", \"code\": 1}\n";
     const Case cases[] = {
         {"a win with two stars and the end bonus on the last board",
          fire + fire +
-             "{\"frame\": 80, \"event\": \"end\", \"result\": \"victory\", \"score\": 900}\n"
+             "{\"frame\": 80, \"event\": \"end\", \"result\": \"victory\", \"movesLeft\": 7, "
+             "\"score\": 900}\n"
              "{\"frame\": 90, \"event\": \"stars\", \"frame\": 70, \"endFrame\": 70}\n"
              "{\"frame\": 91, \"event\": \"board\", \"score\": 2100}\n",
-         true, true, 2, 2100, 2},
+         true, true, 2, 2100, 2, 7},
         {"three stars past frame 70",
          fire + "{\"frame\": 80, \"event\": \"end\", \"result\": \"victory\", \"score\": 9}\n"
                 "{\"frame\": 90, \"event\": \"stars\", \"endFrame\": 120}\n",
-         true, true, 1, 9, 3},
+         true, true, 1, 9, 3, 0},
         {"a lost game has no stars",
          fire + fire + fire +
              "{\"frame\": 80, \"event\": \"end\", \"result\": \"gameOver\", \"score\": 40}\n",
-         true, false, 3, 40, 0},
+         true, false, 3, 40, 0, 0},
         {"a board before the end is not the final score",
-         fire + "{\"frame\": 1, \"event\": \"board\", \"score\": 700}\n", false, false, 1, 0, 0},
-        {"no end line: the game was not played out", fire + fire, false, false, 2, 0, 0},
+         fire + "{\"frame\": 1, \"event\": \"board\", \"score\": 700}\n", false, false, 1, 0, 0, 0},
+        {"no end line: the game was not played out", fire + fire, false, false, 2, 0, 0, 0},
         {"lines that are no JSON are skipped",
          "Initializing cpSpace\n{\"event\": \"end\", \"result\": \"victory\", \"score\": 5}\n",
-         true, true, 0, 5, 0},
+         true, true, 0, 5, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +73,7 @@ TEST(DifficultyTest, TheOutcomeOfAGameComesFromItsEventLines) {
         EXPECT_EQ(game.shots, c.shots);
         EXPECT_EQ(game.score, c.score);
         EXPECT_EQ(game.stars, c.stars);
+        EXPECT_EQ(game.shotsLeft, c.shotsLeft);
     }
 }
 
