@@ -27,6 +27,7 @@ PlayerModel::PlayerModel(Skill skill, unsigned seed) : skill_(skill), random_(se
 double PlayerModel::value(const Trial& trial) {
     if (!trial.hit) return -1000.0;
     if (trial.popped >= 3) return 1000.0 + 10.0 * trial.popped + 15.0 * trial.dropped;
+    if (trial.electric) return 1035.0;
     return 10.0 * trial.touching + trial.height / 10000.0;
 }
 

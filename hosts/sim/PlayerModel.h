@@ -34,12 +34,13 @@ struct Skill {
 
 // What one aim would do, as the board's own flight and rules resolve it.
 struct Trial {
-    bool hit = false;  // false: the shot leaves the board at the top
-    int bounces = 0;   // wall bounces before the hit: 0 is a direct shot, more a bank shot
-    int popped = 0;    // bubbles of the shot's group that pop, the shot included (0: no pop)
-    int dropped = 0;   // bubbles cut off by the pop
-    int touching = 0;  // bubbles of the shot's colour the shot would join when nothing pops
-    float height = 0;  // board y where the shot comes to rest
+    bool hit = false;       // false: the shot leaves the board at the top
+    int bounces = 0;        // wall bounces before the hit: 0 is a direct shot, more a bank shot
+    int popped = 0;         // bubbles of the shot's group that pop, the shot included (0: no pop)
+    int dropped = 0;        // bubbles cut off by the pop
+    int touching = 0;       // bubbles of the shot's colour the shot would join when nothing pops
+    bool electric = false;  // it touches an electric bubble, which goes off and costs no shot
+    float height = 0;       // board y where the shot comes to rest
 };
 
 // An aim: degrees from straight up, positive to the right; swap first to shoot the preview.
@@ -62,8 +63,9 @@ class PlayerModel {
     Aim choose(const ShotTrial& trial, bool canSwap);
     const Skill& skill() const { return skill_; }
 
-    // How much a player wants what a trial says: a pop first (drops counting most), else a
-    // shot that joins bubbles of its colour, high on the board; a lost shot least.
+    // How much a player wants what a trial says: a pop first (drops counting most), an electric
+    // bubble set off as much as a small pop, else a shot that joins bubbles of its colour, high
+    // on the board; a lost shot least.
     static double value(const Trial& trial);
 
   private:

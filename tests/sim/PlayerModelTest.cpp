@@ -19,10 +19,17 @@ Trial lost() {
     return {};
 }
 Trial miss(float height = 1000.f) {
-    return {true, 0, 0, 0, 0, height};
+    Trial t;
+    t.hit = true;
+    t.height = height;
+    return t;
 }
 Trial pop(int popped, int dropped, int bounces = 0) {
-    return {true, bounces, popped, dropped, 0, 1000.f};
+    Trial t = miss();
+    t.bounces = bounces;
+    t.popped = popped;
+    t.dropped = dropped;
+    return t;
 }
 
 // A field where only the aims in [from, to] degrees give the trial; every other aim hits and
@@ -60,6 +67,11 @@ TEST(PlayerModelTest, WhatAPlayerWantsMost) {
     const std::vector<Trial> order = {pop(3, 10),
                                       pop(8, 0),
                                       pop(3, 1),
+                                      [] {
+                                          Trial t = miss();
+                                          t.electric = true;
+                                          return t;
+                                      }(),
                                       pop(3, 0),
                                       [] {
                                           Trial t = miss(1700.f);
