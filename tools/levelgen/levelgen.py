@@ -27,66 +27,66 @@ import board
 # 3 s a shot.
 LEVELS = [
     # rows colours shape      type fruits electric shots timer
-    (4, 3, "full", 1, 0, 0, 20, 0),  # 1: the tutorial shows how to aim
+    (4, 3, "full", 1, 0, 0, 27, 0),  # 1: the tutorial shows how to aim
     (5, 3, "funnel", 1, 0, 0, 27, 0),
     (5, 3, "full", 1, 0, 0, 27, 0),  # 3: the tutorial shows how to swap
     (6, 3, "pillars", 1, 0, 0, 30, 0),
     (6, 3, "diamond", 1, 0, 0, 35, 0),
     (7, 3, "zigzag", 1, 0, 0, 28, 0),
-    (6, 4, "full", 1, 0, 0, 56, 0),  # 7: a fourth colour
-    (7, 4, "funnel", 1, 0, 0, 61, 0),
+    (6, 4, "full", 1, 0, 0, 54, 0),  # 7: a fourth colour
+    (7, 4, "funnel", 1, 0, 0, 57, 0),
     (6, 4, "chandelier", 2, 2, 0, 67, 0),  # 9: the first fruit
     (5, 4, "full", 1, 0, 0, 71, 0),  # 10: a breather
-    (6, 4, "lattice", 1, 0, 0, 60, 0),
+    (6, 4, "lattice", 1, 0, 0, 64, 0),
     (7, 4, "chandelier", 2, 2, 0, 54, 0),
     (8, 4, "hourglass", 1, 0, 0, 58, 0),
-    (7, 4, "funnel", 3, 0, 0, 57, 171),  # 14: the first clock
+    (7, 4, "funnel", 3, 0, 0, 54, 162),  # 14: the first clock
     (8, 4, "towers", 1, 0, 0, 73, 0),
-    (8, 4, "diamond", 3, 0, 0, 41, 123),
-    (16, 4, "towers", 1, 0, 0, 76, 0),  # 17: the first board that scrolls
+    (8, 4, "diamond", 3, 0, 0, 44, 132),
+    (16, 4, "towers", 1, 0, 0, 77, 0),  # 17: the first board that scrolls
     (8, 4, "chandelier", 2, 3, 0, 33, 0),
     (8, 5, "funnel", 1, 0, 0, 58, 0),  # 19: a fifth colour
     (7, 4, "funnel", 1, 0, 0, 61, 0),  # 20: a breather
     (9, 5, "zigzag", 1, 0, 0, 41, 0),
-    (9, 4, "full", 1, 0, 2, 63, 0),  # 22: the first electric bubbles
-    (9, 5, "frame", 1, 0, 0, 68, 0),
-    (8, 5, "pillars", 1, 0, 2, 75, 0),
-    (9, 5, "funnel", 3, 0, 0, 55, 165),
+    (9, 4, "full", 1, 0, 2, 55, 0),  # 22: the first electric bubbles
+    (9, 5, "frame", 1, 0, 0, 66, 0),
+    (8, 5, "pillars", 1, 0, 2, 73, 0),
+    (9, 5, "funnel", 3, 0, 0, 54, 162),
     (17, 5, "ropes", 1, 0, 0, 90, 0),
-    (6, 5, "chandelier", 2, 3, 1, 75, 0),  # 27: fruit and electric bubbles together
-    (10, 5, "hourglass", 1, 0, 0, 62, 0),
-    (9, 5, "diamond", 3, 0, 2, 62, 186),  # 29: electric bubbles against the clock
+    (6, 5, "chandelier", 2, 3, 1, 57, 0),  # 27: fruit and electric bubbles together
+    (10, 5, "hourglass", 1, 0, 0, 68, 0),
+    (9, 5, "diamond", 3, 0, 2, 66, 198),  # 29: electric bubbles against the clock
     (8, 5, "funnel", 1, 0, 0, 64, 0),  # 30: a breather
-    (10, 5, "towers", 1, 0, 2, 74, 0),
+    (10, 5, "towers", 1, 0, 2, 66, 0),
     (16, 5, "zigzag", 1, 0, 0, 68, 0),
     (8, 6, "diamond", 1, 0, 0, 69, 0),  # 33: a sixth colour
     (5, 6, "chandelier", 2, 3, 0, 84, 0),
     (10, 6, "zigzag", 3, 0, 0, 42, 126),
-    (10, 6, "funnel", 1, 0, 3, 86, 0),
+    (10, 6, "funnel", 1, 0, 3, 68, 0),
     (9, 6, "diamond", 1, 0, 0, 81, 0),
     (5, 6, "chandelier", 3, 3, 0, 84, 252),  # 38: fruit against the clock
     (17, 5, "zigzag", 1, 0, 2, 49, 0),
     (9, 5, "frame", 1, 0, 0, 74, 0),  # 40: a breather
-    (9, 6, "hourglass", 1, 0, 0, 90, 0),
-    (8, 6, "frame", 3, 0, 2, 59, 177),
-    (5, 6, "chandelier", 2, 3, 2, 58, 0),
+    (9, 6, "hourglass", 1, 0, 0, 83, 0),
+    (8, 6, "frame", 3, 0, 2, 57, 171),
+    (5, 6, "chandelier", 2, 3, 2, 43, 0),
     (9, 6, "pillars", 1, 0, 0, 90, 0),
     (8, 6, "towers", 1, 0, 3, 68, 0),
     (12, 6, "zigzag", 1, 0, 0, 49, 0),
     (9, 7, "zigzag", 1, 0, 0, 48, 0),  # 47: a seventh colour
-    (18, 5, "ropes", 1, 0, 3, 80, 0),
+    (18, 5, "ropes", 1, 0, 3, 76, 0),
     (5, 6, "chandelier", 2, 3, 0, 80, 0),
     (10, 6, "funnel", 1, 0, 0, 82, 0),  # 50: a breather
-    (8, 7, "diamond", 3, 0, 2, 84, 252),
+    (8, 7, "diamond", 3, 0, 2, 63, 189),
     (12, 7, "zigzag", 1, 0, 0, 60, 0),
-    (5, 7, "chandelier", 2, 3, 2, 59, 0),
-    (7, 7, "hourglass", 1, 0, 3, 80, 0),
+    (5, 7, "chandelier", 2, 3, 2, 58, 0),
+    (7, 7, "hourglass", 1, 0, 3, 57, 0),
     (16, 6, "zigzag", 1, 0, 2, 51, 0),
-    (8, 7, "frame", 3, 0, 0, 89, 267),
-    (5, 7, "chandelier", 3, 4, 2, 69, 207),
-    (6, 7, "towers", 1, 0, 3, 67, 0),
+    (7, 7, "frame", 3, 0, 0, 89, 267),
+    (5, 7, "chandelier", 3, 4, 2, 64, 192),
+    (6, 7, "towers", 1, 0, 3, 72, 0),
     (10, 7, "frame", 1, 0, 0, 83, 0),
-    (25, 7, "spine", 1, 0, 4, 85, 0),  # 60: the last level
+    (25, 7, "spine", 1, 0, 4, 64, 0),  # 60: the last level
 ]
 
 # Pictures exist for these fruit codes.
