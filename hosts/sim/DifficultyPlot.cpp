@@ -9,8 +9,8 @@ namespace sim {
 namespace {
 
 constexpr int kWidth = 1400;
-constexpr int kHeight = 800;
-constexpr double kLeft = 90, kRight = 40, kTop = 70, kBottom = 80;
+constexpr int kHeight = 840;
+constexpr double kLeft = 90, kRight = 40, kTop = 70, kBottom = 120;  // the legend is below
 
 struct Colour {
     double r, g, b;
@@ -66,7 +66,7 @@ void axes(cairo_t* cr, const Frame& f, int seeds) {
     cairo_line_to(cr, kLeft, f.y(1));
     cairo_stroke(cr);
     cairo_set_font_size(cr, 18);
-    text(cr, (kLeft + kWidth - kRight) / 2, kHeight - 22, "level", 0.5);
+    text(cr, (kLeft + kWidth - kRight) / 2, kHeight - kBottom + 58, "level", 0.5);
     cairo_save(cr);
     cairo_translate(cr, 28, (kTop + kHeight - kBottom) / 2);
     cairo_rotate(cr, -1.5707963);
@@ -124,29 +124,22 @@ bool plotDifficulty(const std::vector<LevelFigures>& levels, const std::vector<s
         curve(cr, f, levels, skills[k], true);
     }
 
-    // The legend, in a box at the lower right, below the curves of a difficulty that rises.
+    // The legend, in one row under the level axis, clear of every curve.
     cairo_set_dash(cr, nullptr, 0, 0);
-    const double boxW = 330, rowH = 26, boxH = rowH * 2 * skills.size() + 16;
-    const double bx = kWidth - kRight - boxW - 20, by = f.y(0) - boxH - 20;
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-    cairo_rectangle(cr, bx, by, boxW, boxH);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
     cairo_set_font_size(cr, 17);
+    const double entryW = 320, y = kHeight - 22;
+    double x = (kWidth - entryW * 2 * skills.size()) / 2;
     for (size_t k = 0; k < skills.size(); ++k) {
         const Colour c = kColours[k % 3];
-        for (int share = 0; share < 2; ++share) {
-            const double y = by + 22 + rowH * (2 * k + share);
+        for (int share = 0; share < 2; ++share, x += entryW) {
             cairo_set_source_rgb(cr, c.r, c.g, c.b);
             cairo_set_line_width(cr, share ? 2 : 3);
             cairo_set_dash(cr, dash, share ? 2 : 0, 0);
-            cairo_move_to(cr, bx + 12, y - 6);
-            cairo_line_to(cr, bx + 62, y - 6);
+            cairo_move_to(cr, x, y - 6);
+            cairo_line_to(cr, x + 50, y - 6);
             cairo_stroke(cr);
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-            text(cr, bx + 74, y, skills[k] + (share ? ": share of shots used" : ": win rate"), 0);
+            text(cr, x + 62, y, skills[k] + (share ? ": share of shots used" : ": win rate"), 0);
         }
     }
     cairo_destroy(cr);
