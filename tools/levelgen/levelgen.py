@@ -23,16 +23,17 @@ import board
 # Game type 1 clears the board, 2 frees the fruit (fruit levels), 3 runs against the clock.
 # The board counts every shot and, in timed levels, the clock as well. Colours, fruit, the clock,
 # tall boards and electric bubbles come one at a time, then mixed; every tenth level is a
-# breather. Shots are the ones tune.py suggests from the player model's games; timers give
-# 3 s a shot.
+# breather. Shots are the ones tune.py suggests from the player model's games (levels 1 to 6 the
+# larger of its suggestions on 20 and on 40 seeds, so the first levels hold on any seed); timers
+# give 3 s a shot.
 LEVELS = [
     # rows colours shape      type fruits electric shots timer
-    (4, 3, "full", 1, 0, 0, 27, 0),  # 1: the tutorial shows how to aim
+    (4, 3, "full", 1, 0, 0, 30, 0),  # 1: the tutorial shows how to aim
     (5, 3, "funnel", 1, 0, 0, 27, 0),
-    (5, 3, "full", 1, 0, 0, 27, 0),  # 3: the tutorial shows how to swap
-    (6, 3, "pillars", 1, 0, 0, 30, 0),
+    (5, 3, "full", 1, 0, 0, 34, 0),  # 3: the tutorial shows how to swap
+    (6, 3, "pillars", 1, 0, 0, 31, 0),
     (6, 3, "diamond", 1, 0, 0, 35, 0),
-    (7, 3, "zigzag", 1, 0, 0, 28, 0),
+    (7, 3, "zigzag", 1, 0, 0, 30, 0),
     (6, 4, "full", 1, 0, 0, 54, 0),  # 7: a fourth colour
     (7, 4, "funnel", 1, 0, 0, 57, 0),
     (6, 4, "chandelier", 2, 2, 0, 67, 0),  # 9: the first fruit
