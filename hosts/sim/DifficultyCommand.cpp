@@ -20,7 +20,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "engine/base/AutoreleasePool.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/DifficultyPlot.h"
 #include "hosts/sim/DifficultyReport.h"
@@ -249,6 +249,7 @@ int difficulty(const std::vector<std::string>& args) {
         figures.shotsAllowed = LevelData::create(level)->getMoves();
         report.push_back(figures);
     }
+    engine::AutoreleasePool::getInstance()->clear();  // the level files just read
     // Games run level by level, so the first lines of the report are ready first.
     std::vector<Game> games;
     for (size_t l = 0; l < report.size(); ++l)

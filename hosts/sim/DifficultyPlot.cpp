@@ -1,6 +1,7 @@
 #include "hosts/sim/DifficultyPlot.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -145,6 +146,9 @@ bool plotDifficulty(const std::vector<LevelFigures>& levels, const std::vector<s
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
     cairo_surface_destroy(surface);
+    // The text's font caches go with the plot: the simulator draws one plot per run.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
         fprintf(stderr, "kolbaro-sim difficulty: cannot write the plot %s: %s\n", file.c_str(),
                 cairo_status_to_string(status));

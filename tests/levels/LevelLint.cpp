@@ -197,7 +197,8 @@ std::vector<std::string> expertWins(const std::string& binary, const std::vector
             problems.push_back("level " + std::to_string(level) + ": the expert bot won " +
                                std::to_string(wins) + " of " + std::to_string(seeds) + " games");
     }
-    pclose(out);
+    const int status = pclose(out);
+    if (status != 0) problems.push_back(command + " ended with status " + std::to_string(status));
     for (int level : levels)
         if (!reported.count(level))
             problems.push_back("level " + std::to_string(level) + ": not in the report of " +
