@@ -776,7 +776,10 @@ bool BubbleMain::gameOver() {
         }
         gameEnded = true;
         canShoot = false;
-        if (levelRecord) levelRecord->end(true);
+        if (gameHud)
+            gameHud->commitWin(levelRecord.get(), levelData->getLevelID());
+        else if (levelRecord)
+            levelRecord->end(true);
         if (gameHud) gameHud->victory(levelRecord.get(), levelData->getLevelID());
         return true;
     }
@@ -957,6 +960,13 @@ void BubbleMain::actionBubble(int kind) {
     // The shooter has been shot: it is flying or on the board, and must keep its code.
     pendingPowerUp = code;
     engine::log("BubbleMain: power-up %d goes to the next shooter bubble", code);
+}
+
+bool BubbleMain::willLoadShooter() const {
+    if (gameEnded) return false;
+    if (currentBubble && !shooterFired) return true;
+    // The shot in flight loads the next shooter only when it is not the last one.
+    return movesLeft > 1;
 }
 
 void BubbleMain::applyPendingPowerUp() {

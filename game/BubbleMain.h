@@ -118,6 +118,10 @@ class BubbleMain : public VorlixScene {
     void powerUpBomb(Bubble* hit);
     void powerUpElectrify(Bubble* electric);
     virtual bool getPowerShoot() const { return powerShoot; }
+    // Whether a power-up armed now reaches a shooter: the loaded one is not yet shot, or the
+    // shot in flight is not the last, so another shooter will be loaded. False once the game
+    // has ended.
+    bool willLoadShooter() const;
     virtual void setPowerShoot(bool on) { powerShoot = on; }
 
     // The per-frame step and the touch handlers.
