@@ -80,14 +80,13 @@ bool GameInput::apply(const ReplayInput& input) {
             return true;
         }
         case Kind::MENU: {
+            // As a finger lifted from the button would; the handler does not read its sender.
             GameHUD* layer = hud();
-            engine::Node* root = layer ? layer->getRootNode() : nullptr;
-            engine::Node* button = root ? root->getChildByName("menu") : nullptr;
-            if (!button) {
+            if (!layer) {
                 engine::log("GameInput: no menu button to press");
                 return false;
             }
-            layer->menuCallback(button, GameHUD::TouchType::ENDED);
+            layer->menuCallback(layer, GameHUD::TouchType::ENDED);
             return true;
         }
         case Kind::BUY:

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "game/BubbleMain.h"
 #include "hosts/sim/PlayBot.h"
+#include "levels/GameHUD.h"
 #include "shell/Util.h"
 
 namespace sim {
@@ -36,10 +37,15 @@ void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
             host.tap(engine::Vec2(540, 1000));  // the first touch only closes the overlay
             continue;
         }
-        PlayChoice choice = PlayBot::choose(board);
+        PlayChoice choice =
+            host.player ? PlayBot::choose(board, *host.player) : PlayBot::choose(board);
         if (choice.found) {
             if (choice.swapFirst) host.tap(board.getNextBubble()->getPosition());
             host.tap(choice.tap);
+            // The farthest touch along a line can land on the menu button and open the pause
+            // panel; closing it lets the next touch reach the board.
+            auto* hud = dynamic_cast<GameHUD*>(Util::hudLayer());
+            if (hud && hud->isMenuOpen()) host.pressMenu();
         }
         if (!board.isShootingNow()) host.tap(engine::Vec2(540, 1500));
         if (!board.isShootingNow()) break;

@@ -1,7 +1,8 @@
 // The autoplay loop of "play --autoplay" and of "run"'s autoplay step: waits until the board is
 // ready, lets the first touch close the tutorial overlay, taps the preview first when the bot
-// wants its colour, fires the bot's choice (straight up when it has none), and stops when the game
-// ends, a tap fires nothing or the host's frames run out. The host owns the frames and the taps.
+// wants its colour, fires the bot's choice (straight up when it has none), closes the pause panel
+// when that touch opened it, and stops when the game ends, a tap fires nothing or the host's
+// frames run out. The host owns the frames, the taps and the menu button.
 #pragma once
 
 #include <functional>
@@ -12,11 +13,15 @@ class BubbleMain;
 
 namespace sim {
 
+class PlayerModel;
+
 struct AutoplayHost {
     std::function<void()> step;                    // runs one frame
     std::function<void(const engine::Vec2&)> tap;  // a tap at a scene point
+    std::function<void()> pressMenu;               // the HUD's menu button
     std::function<bool()> running;                 // false: no more frames (limit, quit)
     std::function<void()> afterShot;               // after each shot fired; may be empty
+    PlayerModel* player = nullptr;                 // who aims; null: the expert
 };
 
 class Autoplay {

@@ -1,5 +1,6 @@
 // kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]
-// [--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]:
+// [--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]
+// [--skill expert|casual|DEGREES] [--aim-error DEGREES]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
 // "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "tick", "scroll", "end" and
 // "board" (once set up, after every resolved shot with --boards, and last; its "hash" is the
@@ -7,7 +8,9 @@
 // "submit". Input comes from a script (tap X Y, wait N, ready, buy, decline, press rainbow, press
 // bomb) or from the autoplay bot; without either the board is only set up. --coins, --rainbow and
 // --bomb set the starting balances of the three items, --moves the level's shots, --timer its
-// clock. --record writes the game's replay file.
+// clock. --skill picks the bot's player (hosts/sim/PlayerModel.h): the expert, or a casual player
+// who misses by a human aim error (--aim-error degrees, 1.5 by default); the seed makes either
+// repeatable. --record writes the game's replay file.
 //
 // kolbaro-sim replay FILE [--boards] [--data-dir DIR]: plays a replay file's inputs at their
 // frames and prints the stream of the game it recorded. A file that is broken, of another version
@@ -370,13 +373,19 @@ class PlaySession {
         }
     }
 
-    void autoplay() {
+    void autoplay(PlayerModel& player) {
         const bool progress = isatty(STDERR_FILENO);
         const int shots = board_->getLevelData()->getMoves();
         AutoplayHost host;
         host.step = [this] { step(); };
         host.tap = [this](const engine::Vec2& point) { tap(point.x, point.y); };
+        host.pressMenu = [this] {
+            const ReplayInput input = inputNow(ReplayInput::Kind::MENU);
+            GameInput::apply(input);
+            record(input);
+        };
         host.running = [this] { return !out(); };
+        host.player = &player;
         if (progress)
             host.afterShot = [this, shots] {
                 fprintf(stderr, "\rlevel %d: shot %d of %d, %zu bubbles left   ",
@@ -474,7 +483,7 @@ int play(const std::vector<std::string>& args) {
     Options options;
     if (!options.parse(args,
                        {"--level", "--script", "--coins", "--rainbow", "--bomb", "--moves",
-                        "--timer", "--record"},
+                        "--timer", "--record", "--skill", "--aim-error"},
                        {"--autoplay", "--boards"}) ||
         !applyCommonOptions(options))
         return 2;
@@ -487,6 +496,14 @@ int play(const std::vector<std::string>& args) {
     const long long timer = options.getInt("--timer", 0);
     if (moves < 0 || moves > INT32_MAX || timer < 0 || timer > INT32_MAX) {
         fprintf(stderr, "kolbaro-sim play: --moves and --timer need a whole number from 1\n");
+        return 2;
+    }
+    Skill skill;
+    if (!Skill::parse(options.get("--skill", "expert"), skill) ||
+        (options.has("--aim-error") && !Skill::parse(options.get("--aim-error"), skill))) {
+        fprintf(stderr,
+                "kolbaro-sim play: --skill is expert, casual or an aim error in degrees"
+                " (0 to 10), and so is --aim-error\n");
         return 2;
     }
     std::vector<ScriptLine> script;
@@ -524,7 +541,10 @@ int play(const std::vector<std::string>& args) {
         status = 1;
     } else {
         if (!script.empty()) session.runScript(script);
-        if (options.has("--autoplay")) session.autoplay();
+        if (options.has("--autoplay")) {
+            PlayerModel player(skill, static_cast<unsigned>(options.getInt("--seed", 1)));
+            session.autoplay(player);
+        }
         if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();
         session.settle();
         // An ended game plays its results out: the completion screen comes 4 s after a win.
@@ -603,7 +623,8 @@ int replay(const std::vector<std::string>& args) {
 Registration registration(
     "play",
     "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet] "
-    "[--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]",
+    "[--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE] "
+    "[--skill expert|casual|DEGREES] [--aim-error DEGREES]",
     play);
 
 Registration replayRegistration("replay", "FILE [--boards] [--data-dir DIR] [--quiet]", replay);

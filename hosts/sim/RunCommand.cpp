@@ -21,6 +21,7 @@
 #include "hosts/sim/RunScript.h"
 #include "hosts/sim/RunWatch.h"
 #include "levels/GameHUD.h"
+#include "levels/GameInput.h"
 #include "shell/AppDelegate.h"
 #include "shell/Util.h"
 
@@ -131,6 +132,11 @@ class Run {
             ++frames;
         };
         host.tap = [this](const engine::Vec2& point) { input_.tap(point); };
+        host.pressMenu = [] {
+            ReplayInput menu;
+            menu.kind = ReplayInput::Kind::MENU;
+            GameInput::apply(menu);
+        };
         host.running = [this, &frames] { return !ended() && frames < kAutoplayFrameLimit; };
         Autoplay::play(*board, host);
         result = hud && !hud->getEndings().empty() ? hud->getEndings().back() : "none";

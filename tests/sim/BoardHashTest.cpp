@@ -20,12 +20,12 @@ struct PinnedGame {
 };
 
 const PinnedGame kPinnedGames[] = {
-    {1, "4e1cabcf31b5be82"},   // the tutorial, an ordinary board
-    {7, "f8de74b99da52cc9"},   // timed
-    {11, "665f75dfe8300727"},  // fruit
-    {14, "571acb8ce4a62b23"},  // electric bubbles
-    {45, "6d54784afb45ba93"},  // a tall board that scrolls
-    {60, "9c06ce2692773df7"},  // the last level
+    {1, "0b52120f47c766c3"},   // the tutorial, an ordinary board
+    {9, "ee17a0b3af30de29"},   // fruit
+    {14, "31ba10634e13e312"},  // timed
+    {22, "6b4c420c2ddf80d6"},  // electric bubbles
+    {39, "8361e12356ae0956"},  // a tall board that scrolls
+    {60, "f1819f19df4fc3ec"},  // the last level, scrolled
 };
 
 const char* const kScript =

@@ -47,7 +47,7 @@ const RecordedGame kRecordedGames[] = {
      "ready\ntap 540 1500\nready\ntap 250 1500\nready\ndecline\nwait 30\n",
      {"decline", "tap"}},
     {"a timed level with a swap",
-     "--level 7 --seed 2",
+     "--level 14 --seed 2",
      "ready\ntap 324 141\ntap 540 1500\nready\ntap 200 1400\nready\ntap 880 1450\nready\n"
      "wait 400\ntap 540 1600\nready\n",
      {"swap", "tap"}},
