@@ -4,14 +4,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
 namespace {
 bool readTextMembers(const std::string& text, std::map<std::string, std::string>& into) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!JsonReader::parse(text, doc) || !doc.IsObject()) return false;
     for (auto& member : doc.GetObject())
         if (member.value.IsString()) into[member.name.GetString()] = member.value.GetString();
     return true;

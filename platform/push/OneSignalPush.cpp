@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
 
 namespace push {
 
@@ -31,8 +32,7 @@ std::string newUserId(std::mt19937_64& random) {
 
 bool readIds(const std::string& text, std::string& userId, std::string& registrationId) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!engine::JsonReader::parse(text, doc) || !doc.IsObject()) return false;
     auto user = doc.FindMember("userId");
     auto registration = doc.FindMember("registrationId");
     if (user == doc.MemberEnd() || registration == doc.MemberEnd() || !user->value.IsString() ||
