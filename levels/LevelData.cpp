@@ -127,11 +127,10 @@ void LevelData::readFile(const std::string& fileName) {
         return;
     }
     // A byte-order mark that an editor left in front is not part of the JSON text.
-    size_t start = fileText_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (fileText_.compare(0, 3, "\xEF\xBB\xBF") == 0) fileText_.erase(0, 3);
     rapidjson::Document document;
     std::string error;
-    if (!engine::JsonReader::parse(fileText_.data() + start, fileText_.size() - start, document,
-                                   &error)) {
+    if (!engine::JsonReader::parse(fileText_, document, &error)) {
         engine::log("LevelData: %s is not valid JSON (%s); the level keeps its defaults",
                     fileName.c_str(), error.c_str());
         return;

@@ -1,7 +1,6 @@
 #include "engine/platform/JsonReader.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 namespace engine {
@@ -49,15 +48,16 @@ class DepthLimitedHandler {
 };
 }  // namespace
 
-bool JsonReader::parse(const char* text, size_t size, rapidjson::Document& doc,
-                       std::string* error) {
+bool JsonReader::parse(const std::string& text, rapidjson::Document& doc, std::string* error) {
     rapidjson::ParseResult result;
     bool tooDeep = false;
     auto generate = [&](rapidjson::Document& target) {
         DepthLimitedHandler handler(target);
-        rapidjson::MemoryStream stream(text, size);
+        // The recursive parse: with the depth bounded it needs little stack, and it is faster
+        // than rapidjson's iterative one on the game's files.
+        rapidjson::StringStream stream(text.c_str());
         rapidjson::Reader reader;
-        result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        result = reader.Parse(stream, handler);
         tooDeep = handler.tooDeep();
         return !result.IsError();
     };

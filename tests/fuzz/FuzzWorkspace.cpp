@@ -8,6 +8,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
@@ -56,6 +58,8 @@ std::string FuzzWorkspace::write(const std::string& name, const std::string& tex
 
 void FuzzWorkspace::clear() {
     engine::AutoreleasePool::getInstance()->clear();
+    // A frame's end: the scheduler lets go of the entries of nodes that are gone.
+    engine::Director::getInstance()->getScheduler()->update(0.f);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) {
         // The settings store stays open between inputs, with its journal.

@@ -15,7 +15,8 @@ class FuzzWorkspace {
     // Writes the bytes under name (may contain '/') and returns its full path.
     std::string write(const std::string& name, const uint8_t* data, size_t size);
     std::string write(const std::string& name, const std::string& text);
-    // Removes every file of the directory; the autorelease pool is drained too.
+    // Removes every file of the directory (the settings store's stays open); the autorelease pool
+    // is drained and the scheduler purged, as at the end of a frame.
     void clear();
     const std::string& path() const { return path_; }
 
