@@ -10,6 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonReader.h"
+#include "platform/push/JavaPushIds.h"
+#include "platform/push/PluginRegistry.h"
 
 namespace push {
 
@@ -87,6 +89,11 @@ void OneSignalPush::getIds(IdsHandler handler) {
         engine::log("OneSignalPush: getIds without a callback; ignored");
         return;
     }
+    if (JavaVM* vm = PluginRegistry::getInstance()->getJavaVM()) {
+        if (JavaPushIds::request(vm, engine::FileUtils::getInstance()->getWritablePath(), handler))
+            return;
+        engine::log("OneSignalPush: the Java side cannot report the ids; reporting them here");
+    }
     std::string userId, registrationId;
     loadOrCreateIds(userId, registrationId);
     report([handler, userId, registrationId] { handler(userId.c_str(), registrationId.c_str()); });
@@ -106,6 +113,7 @@ void OneSignalPush::deliverNotification(const std::string& message,
 
 void OneSignalPush::waitForReports() {
     if (reporter_.joinable()) reporter_.join();
+    if (JavaPushIds::pendingCount() > 0) JavaPushIds::waitForAnswers(kJavaReportWait);
 }
 
 // One report at a time, in the order asked for.
