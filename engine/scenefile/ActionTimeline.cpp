@@ -37,13 +37,14 @@ class TimelineParser {
         if (depth >= SceneReader::kMaxDepth) return;  // the scene reader logs this
         size_t index = 0;
         for (const auto& child : children->value.GetArray()) {
+            // Only an object has members: a child that is none is found by its place.
             ActionTimeline::PathStep step;
-            auto name = child.IsObject() ? child.FindMember("name") : child.MemberEnd();
-            if (child.IsObject() && name != child.MemberEnd() && name->value.IsString() &&
-                name->value.GetStringLength() > 0)
-                step.name.assign(name->value.GetString(), name->value.GetStringLength());
-            else
-                step.index = index;
+            step.index = index;
+            if (child.IsObject()) {
+                auto name = child.FindMember("name");
+                if (name != child.MemberEnd() && name->value.IsString())
+                    step.name.assign(name->value.GetString(), name->value.GetStringLength());
+            }
             path_.push_back(std::move(step));
             collect(child, depth + 1);
             path_.pop_back();
