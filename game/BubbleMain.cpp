@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
-#include <unordered_set>
+#include <string>
+#include <unordered_map>
 
 #include "economy/StoreEngine.h"
 #include "engine/actions/Actions.h"
@@ -225,12 +225,21 @@ engine::Node* BubbleMain::createGameScene() {
 void BubbleMain::initializePositions(engine::Node* sceneNode) {
     const bool fruitLevel = levelData->getContainsFruit();
     const bool electricLevel = levelData->getContainsElectric();
+    // The placeholders by name, found in one pass over the scene file's nodes (the first of a
+    // name, as a look-up by name finds it).
+    std::unordered_map<std::string, engine::Node*> placeholders;
+    for (engine::Node* child : sceneNode->getChildren())
+        placeholders.emplace(child->getName(), child);
+    auto placeholderNamed = [&placeholders](const char* name) -> engine::Node* {
+        auto found = placeholders.find(name);
+        return found == placeholders.end() ? nullptr : found->second;
+    };
     char name[32];
     for (int i = 1; i <= levelData->getBubbleSize(); ++i) {
         snprintf(name, sizeof name, "bubble_%d", i);
         // The draw comes first, as for every placeholder, so a skipped one keeps the sequence.
         int code = core_.drawColor();
-        engine::Node* placeholder = sceneNode->getChildByName(name);
+        engine::Node* placeholder = placeholderNamed(name);
         if (!placeholder) {
             engine::log("BubbleMain: %s has no placeholder %s, skipped",
                         levelData->getFileName().c_str(), name);
@@ -259,7 +268,7 @@ void BubbleMain::initializePositions(engine::Node* sceneNode) {
     if (!fruitLevel) return;
     for (int i = 1; i <= levelData->getFruitSize(); ++i) {
         snprintf(name, sizeof name, "fruit_%d", i);
-        engine::Node* placeholder = sceneNode->getChildByName(name);
+        engine::Node* placeholder = placeholderNamed(name);
         if (!placeholder) {
             engine::log("BubbleMain: %s has no placeholder %s, skipped",
                         levelData->getFileName().c_str(), name);

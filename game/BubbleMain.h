@@ -15,7 +15,6 @@
 #include "engine/base/Types.h"
 #include "game/BoardCore.h"
 #include "game/Bubble.h"
-#include "game/Queue.h"
 #include "levels/LevelData.h"
 #include "online/VorlixScene.h"
 
