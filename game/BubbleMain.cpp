@@ -176,10 +176,6 @@ void BubbleMain::initialize() {
     }
 
     levelRecord = LevelManager::getInstance()->getLevel(levelData->getLevelID());
-    if (levelRecord) {
-        if (progression::Score* single = levelRecord->getSingleScore()) single->setTempScore(0);
-        levelRecord->start();
-    }
 
     mainNode->setPosition(0, kBoardStartY);
     addChild(mainNode.get(), 0);
@@ -193,6 +189,19 @@ void BubbleMain::initialize() {
     }
     initializePots();
     arrangeLinkedBubbles();
+
+    // A level whose file or board cannot be read would be an empty board, won at once: it is
+    // not played, and nothing is paid or recorded for it.
+    unplayable_ = !levelData->wasRead() || bubbles.empty();
+    if (unplayable_) {
+        engine::log(
+            "BubbleMain: level %d cannot be played (%s); back to the level map",
+            levelData->getLevelID(),
+            levelData->wasRead() ? "its board has no bubbles" : "its level file cannot be read");
+    } else if (levelRecord) {
+        if (progression::Score* single = levelRecord->getSingleScore()) single->setTempScore(0);
+        levelRecord->start();
+    }
 
     rotateSprite = engine::Sprite::create("rotate.png");
     if (rotateSprite) {
@@ -209,8 +218,12 @@ void BubbleMain::initialize() {
         addChild(movesLabel, 11);
     }
 
-    createNewMoving();
-    runScrollThenHandOver();
+    if (unplayable_) {
+        canShoot = false;
+    } else {
+        createNewMoving();
+        runScrollThenHandOver();
+    }
 
     scheduleOnce([this](float dt) { tutorial(dt); }, 1.5f, "tutorial");
     scheduleUpdate();
@@ -767,7 +780,14 @@ bool BubbleMain::announceEnd(BoardCore::End end) {
 }
 
 bool BubbleMain::gameOver() {
-    if (unplayable_) return true;
+    if (unplayable_) {
+        // Told on the first frame, when the HUD of the scene is there to hear it.
+        if (!unplayableTold_) {
+            unplayableTold_ = true;
+            tellHud(kUnplayableEvent, HudNews());
+        }
+        return true;
+    }
     const bool canBuy = StoreEngine::getInstance()->getItem("coins") >= core_.rules().continuePrice;
     const BoardCore::EndCheck check = core_.checkEnd(timeRanOut, canBuy);
     switch (check.happened) {
