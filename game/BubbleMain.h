@@ -75,8 +75,8 @@ class BubbleMain : public VorlixScene {
 
     static constexpr int kBoardTag = 1;
     static constexpr int kHudTag = 2;
-    static constexpr float kRowHeight = 87.5f;  // one row of scrolling
-    static constexpr float kRiseStep = 45.f;    // rise of a shot per frame: 1800 / shotSpeed
+    static constexpr float kRowHeight = BoardRules{}.rowHeight;  // one row of scrolling
+    static constexpr float kRiseStep = BoardRules{}.riseStep;    // rise of a shot per frame
 
     // A scene with physics (gravity (0, -980)) and tag 0 holding the board (tag 1) and the HUD
     // (tag 2).
