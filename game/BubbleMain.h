@@ -31,6 +31,8 @@ namespace progression {
 class Level;
 }
 
+class AimGuide;
+
 class BubbleMain : public VorlixScene {
   public:
     // What the board reports as a game goes on, for hosts and tests that follow a game without
@@ -122,8 +124,14 @@ class BubbleMain : public VorlixScene {
     engine::FiniteTimeAction* checkBubblesHeight();
     bool gameOver();
     void replay();
+    // The player leaves before the end: the attempt ends as not completed and no more shots
+    // are taken; the scene is about to go. Nothing happens once the game has ended.
+    void leaveLevel();
+    // The game stands still while paused: the board's per-frame step, timers and actions, its
+    // touches, the physics world and the clock (no "tick"); resuming goes on where it stopped.
     void pauseGame();
     void resumeGame();
+    bool isGamePaused() const { return isPaused(); }
 
     // Power-ups and electric bubbles. actionBubble arms a power-up: kind 1 turns the shooter
     // bubble into the rainbow (11), kind 2 into the bomb (12); any other kind only sets
@@ -163,8 +171,9 @@ class BubbleMain : public VorlixScene {
     progression::Level* getLevelRecord() const { return levelRecord.get(); }
     bool isShootingNow() const { return core_.isShooting(); }
     bool getCanShoot() const { return canShoot; }
-    // Also true for a level that is not played (its file or board could not be read).
-    bool isGameEnded() const { return core_.gameEnded() || unplayable_; }
+    // Also true for a level the player left, and for one that is not played (its file or board
+    // could not be read).
+    bool isGameEnded() const { return core_.gameEnded() || left_ || unplayable_; }
     bool isUnplayable() const { return unplayable_; }
     bool isTimeRanOut() const { return timeRanOut; }
     int getMovesLeft() const { return core_.movesLeft(); }
@@ -176,6 +185,11 @@ class BubbleMain : public VorlixScene {
     float getShotSpeed() const { return shotSpeed; }
     // Ready for a touch to fire: loaded, not in flight, not waiting for a scroll, not ended.
     bool isReadyToShoot() const;
+    // The x step a touch at location (scene space) would fire with; false where a touch does not
+    // fire (the swap controls, the bottom strip, at or below the shooter's height, no shooter).
+    bool aimStep(const engine::Vec2& location, float* step) const;
+    // The dotted path and ghost shown while a touch that would fire is held; null before set-up.
+    const AimGuide* getAimGuide() const { return aimGuide_; }
 
     // One observer at a time; null removes it. The board does not own it.
     void setObserver(Observer* observer) { observer_ = observer; }
@@ -191,11 +205,18 @@ class BubbleMain : public VorlixScene {
     void takeOffBoard(Bubble* bubble);
     void resolveShot(Bubble* hit);
     void loseShot();
+    void showLostShot(Bubble* shot);
     void addSpark(const engine::Vec2& boardPosition);
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
     // and falling bubbles below the screen. They leave the tree.
     void removeSpentBubbles(float);
     void addScore(int points);
+    // Game time less the time spent paused: what the clock of a timed game reads.
+    double clockTime() const;
+    bool isOnSwapControl(const engine::Vec2& location) const;
+    bool isTutorialShown() const;
+    // Shows the guide for a touch at location, or hides it where that touch would not fire.
+    void updateAimGuide(const engine::Vec2& location);
     // Tells the HUD the points of the shot (or of the end bonus) at once.
     void reportShotScore();
     // Whether a HUD heard it.
@@ -228,6 +249,7 @@ class BubbleMain : public VorlixScene {
     void resolveFreeShot(Bubble* hit, void (BoardCore::*rule)(BoardCore::Id));
 
     BoardCore core_;
+    AimGuide* aimGuide_ = nullptr;  // child of mainNode
     std::vector<Bubble*> spriteOf_;  // by core id; `bubbles` holds the references
     std::unordered_map<const Bubble*, BoardCore::Id> ids_;
     std::unordered_map<int, engine::RefPtr<Bubble>> shotSprites_;  // the shooter and preview
@@ -251,6 +273,9 @@ class BubbleMain : public VorlixScene {
     engine::RefVector<Bubble> bubbles;
     engine::RefVector<Bubble> baseBubbles;
     float lastTick = 0;
+    double pausedSeconds = 0;  // game time spent paused, which the clock does not count
+    double pausedAt = 0;
+    bool left_ = false;  // the player left the level before its end
     int timeLeft = 0;
     float stepX = 0;
     float bubbleRadius = 47.0f;

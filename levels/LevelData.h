@@ -14,6 +14,7 @@ class LevelData : public engine::Ref {
   public:
     // Capacity of each point list; entries past it are ignored (with a log line).
     static constexpr int kMaxPoints = 10;
+    static constexpr int kTimedGameType = 3;
 
     // Reads the level file of the given number; returns it autoreleased. Never null.
     static LevelData* create(int levelNumber);
@@ -30,6 +31,8 @@ class LevelData : public engine::Ref {
     virtual bool getContainsElectric() const { return containsElectric_; }
     virtual void setContainsElectric(bool value) { containsElectric_ = value; }
     virtual int getGameType() const { return gameType_; }
+    // Game type 3: the level runs a clock.
+    bool isTimed() const { return getGameType() == kTimedGameType; }
     virtual void setGameType(int value) { gameType_ = value; }
     virtual int getRows() const { return rows_; }
     virtual void setRows(int value) { rows_ = value; }

@@ -352,6 +352,7 @@ class PlaySession {
                     tap(preview->getPositionX(), preview->getPositionY());
                 }
                 tap(choice.tap.x, choice.tap.y);
+                PlayBot::closePausePanel(hud_.get());
             }
             if (!board_->isShootingNow()) tap(540, 1500);
             if (!board_->isShootingNow()) break;
