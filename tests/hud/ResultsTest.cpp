@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "HudFixture.h"
+#include "WorldBox.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "levels/LevelScene.h"
@@ -360,13 +361,6 @@ TEST_F(ResultsTest, AWholeGameWonIsRecordedRewardedAndSubmitted) {
 TEST_F(ResultsTest, NoResultsButtonLiesOverTheShooterRow) {
     ASSERT_TRUE(start(kLostLevel));
     ASSERT_TRUE(stepUntilReady());
-    auto worldBox = [](engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2());
-        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
-                            std::fabs(b.y - a.y));
-    };
     std::vector<engine::Rect> row;
     for (engine::Node* node : {static_cast<engine::Node*>(board->getMovesLabel()),
                                static_cast<engine::Node*>(board->getRotateSprite()),
@@ -387,10 +381,7 @@ TEST_F(ResultsTest, NoResultsButtonLiesOverTheShooterRow) {
         for (engine::Node* node : nodes) {
             if (!dynamic_cast<engine::Button*>(node)) continue;
             const engine::Rect box = worldBox(node);
-            for (const engine::Rect& r : row)
-                EXPECT_FALSE(box.getMinX() < r.getMaxX() && r.getMinX() < box.getMaxX() &&
-                             box.getMinY() < r.getMaxY() && r.getMinY() < box.getMaxY())
-                    << node->getName();
+            for (const engine::Rect& r : row) EXPECT_FALSE(overlap(box, r)) << node->getName();
         }
         hud->removeChild(screen, true);
     }

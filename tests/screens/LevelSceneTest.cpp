@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ScreensFixture.h"
+#include "WorldBox.h"
 #include "economy/BuyCoins.h"
 #include "economy/BuyLives.h"
 #include "engine/base/Log.h"
@@ -339,17 +340,6 @@ TEST_F(LevelSceneTest, TopPanelsNeverCoverAPot) {
     seconds(1.5);
     engine::ScrollView* view = map->getScrollView();
     ASSERT_TRUE(view->isClippingEnabled());
-    auto worldBox = [](engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2());
-        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
-                            std::fabs(b.y - a.y));
-    };
-    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
-        return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() &&
-               a.getMinY() < b.getMaxY() && b.getMinY() < a.getMaxY();
-    };
     const engine::Rect shown = worldBox(view);
     std::vector<std::pair<std::string, engine::Rect>> panels;
     engine::Node* hud = map->getRootNode()->getChildByName("hud");
