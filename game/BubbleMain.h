@@ -249,7 +249,7 @@ class BubbleMain : public VorlixScene {
     void resolveFreeShot(Bubble* hit, void (BoardCore::*rule)(BoardCore::Id));
 
     BoardCore core_;
-    AimGuide* aimGuide_ = nullptr;  // child of mainNode
+    AimGuide* aimGuide_ = nullptr;   // child of mainNode
     std::vector<Bubble*> spriteOf_;  // by core id; `bubbles` holds the references
     std::unordered_map<const Bubble*, BoardCore::Id> ids_;
     std::unordered_map<int, engine::RefPtr<Bubble>> shotSprites_;  // the shooter and preview
