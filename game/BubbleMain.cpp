@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
-#include <unordered_set>
+#include <string>
+#include <unordered_map>
 
 #include "economy/StoreEngine.h"
 #include "engine/actions/Actions.h"
@@ -187,10 +187,6 @@ void BubbleMain::initialize() {
     }
 
     levelRecord = LevelManager::getInstance()->getLevel(levelData->getLevelID());
-    if (levelRecord) {
-        if (progression::Score* single = levelRecord->getSingleScore()) single->setTempScore(0);
-        levelRecord->start();
-    }
 
     mainNode->setPosition(0, kBoardStartY);
     addChild(mainNode.get(), 0);
@@ -207,6 +203,19 @@ void BubbleMain::initialize() {
     initializePots();
     arrangeLinkedBubbles();
 
+    // A level whose file or board cannot be read would be an empty board, won at once: it is
+    // not played, and nothing is paid or recorded for it.
+    unplayable_ = !levelData->wasRead() || bubbles.empty();
+    if (unplayable_) {
+        engine::log(
+            "BubbleMain: level %d cannot be played (%s); back to the level map",
+            levelData->getLevelID(),
+            levelData->wasRead() ? "its board has no bubbles" : "its level file cannot be read");
+    } else if (levelRecord) {
+        if (progression::Score* single = levelRecord->getSingleScore()) single->setTempScore(0);
+        levelRecord->start();
+    }
+
     rotateSprite = engine::Sprite::create("rotate.png");
     if (rotateSprite) {
         rotateSprite->setPosition(0.4f * size.width, 3 * r);
@@ -222,8 +231,12 @@ void BubbleMain::initialize() {
         addChild(movesLabel, 11);
     }
 
-    createNewMoving();
-    runScrollThenHandOver();
+    if (unplayable_) {
+        canShoot = false;
+    } else {
+        createNewMoving();
+        runScrollThenHandOver();
+    }
 
     scheduleOnce([this](float dt) { tutorial(dt); }, 1.5f, "tutorial");
     scheduleUpdate();
@@ -238,12 +251,21 @@ engine::Node* BubbleMain::createGameScene() {
 void BubbleMain::initializePositions(engine::Node* sceneNode) {
     const bool fruitLevel = levelData->getContainsFruit();
     const bool electricLevel = levelData->getContainsElectric();
+    // The placeholders by name, found in one pass over the scene file's nodes (the first of a
+    // name, as a look-up by name finds it).
+    std::unordered_map<std::string, engine::Node*> placeholders;
+    for (engine::Node* child : sceneNode->getChildren())
+        placeholders.emplace(child->getName(), child);
+    auto placeholderNamed = [&placeholders](const char* name) -> engine::Node* {
+        auto found = placeholders.find(name);
+        return found == placeholders.end() ? nullptr : found->second;
+    };
     char name[32];
     for (int i = 1; i <= levelData->getBubbleSize(); ++i) {
         snprintf(name, sizeof name, "bubble_%d", i);
         // The draw comes first, as for every placeholder, so a skipped one keeps the sequence.
         int code = core_.drawColor();
-        engine::Node* placeholder = sceneNode->getChildByName(name);
+        engine::Node* placeholder = placeholderNamed(name);
         if (!placeholder) {
             engine::log("BubbleMain: %s has no placeholder %s, skipped",
                         levelData->getFileName().c_str(), name);
@@ -272,7 +294,7 @@ void BubbleMain::initializePositions(engine::Node* sceneNode) {
     if (!fruitLevel) return;
     for (int i = 1; i <= levelData->getFruitSize(); ++i) {
         snprintf(name, sizeof name, "fruit_%d", i);
-        engine::Node* placeholder = sceneNode->getChildByName(name);
+        engine::Node* placeholder = placeholderNamed(name);
         if (!placeholder) {
             engine::log("BubbleMain: %s has no placeholder %s, skipped",
                         levelData->getFileName().c_str(), name);
@@ -775,7 +797,14 @@ bool BubbleMain::announceEnd(BoardCore::End end) {
 }
 
 bool BubbleMain::gameOver() {
-    if (unplayable_) return true;
+    if (unplayable_) {
+        // Told on the first frame, when the HUD of the scene is there to hear it.
+        if (!unplayableTold_) {
+            unplayableTold_ = true;
+            tellHud(kUnplayableEvent, HudNews());
+        }
+        return true;
+    }
     const bool canBuy = StoreEngine::getInstance()->getItem("coins") >= core_.rules().continuePrice;
     const BoardCore::EndCheck check = core_.checkEnd(timeRanOut, canBuy);
     switch (check.happened) {

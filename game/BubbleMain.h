@@ -15,7 +15,6 @@
 #include "engine/base/Types.h"
 #include "game/BoardCore.h"
 #include "game/Bubble.h"
-#include "game/Queue.h"
 #include "levels/LevelData.h"
 #include "online/VorlixScene.h"
 
@@ -61,10 +60,12 @@ class BubbleMain : public VorlixScene {
 
     // Custom events of the engine's dispatcher for the HUD of the board's scene, each with a
     // const HudNews* as user data: "board_score" the points of one shot, "board_celebrate" a big
-    // group popped, "board_end" the end of the game.
+    // group popped, "board_end" the end of the game, "board_unplayable" a level that could not
+    // be read and is not played.
     static constexpr const char* kScoreEvent = "board_score";
     static constexpr const char* kCelebrateEvent = "board_celebrate";
     static constexpr const char* kEndEvent = "board_end";
+    static constexpr const char* kUnplayableEvent = "board_unplayable";
     struct HudNews {
         const BubbleMain* board = nullptr;  // the sender: a HUD hears the board of its own scene
         int points = 0;
@@ -76,8 +77,8 @@ class BubbleMain : public VorlixScene {
 
     static constexpr int kBoardTag = 1;
     static constexpr int kHudTag = 2;
-    static constexpr float kRowHeight = 87.5f;  // one row of scrolling
-    static constexpr float kRiseStep = 45.f;    // rise of a shot per frame: 1800 / shotSpeed
+    static constexpr float kRowHeight = BoardRules{}.rowHeight;  // one row of scrolling
+    static constexpr float kRiseStep = BoardRules{}.riseStep;    // rise of a shot per frame
 
     // The custom event dispatched first thing by createSceneWithLevelData, before the game draws
     // any random number; its user data is the LevelData. A host that records games seeds there.
@@ -174,7 +175,10 @@ class BubbleMain : public VorlixScene {
     progression::Level* getLevelRecord() const { return levelRecord.get(); }
     bool isShootingNow() const { return core_.isShooting(); }
     bool getCanShoot() const { return canShoot; }
-    bool isGameEnded() const { return core_.gameEnded() || left_; }
+    // Also true for a level the player left, and for one that is not played (its file or board
+    // could not be read).
+    bool isGameEnded() const { return core_.gameEnded() || left_ || unplayable_; }
+    bool isUnplayable() const { return unplayable_; }
     bool isTimeRanOut() const { return timeRanOut; }
     int getMovesLeft() const { return core_.movesLeft(); }
     int getShiftedRows() const { return core_.shiftedRows(); }
@@ -249,7 +253,7 @@ class BubbleMain : public VorlixScene {
     void resolveFreeShot(Bubble* hit, void (BoardCore::*rule)(BoardCore::Id));
 
     BoardCore core_;
-    AimGuide* aimGuide_ = nullptr;  // child of mainNode
+    AimGuide* aimGuide_ = nullptr;   // child of mainNode
     std::vector<Bubble*> spriteOf_;  // by core id; `bubbles` holds the references
     std::unordered_map<const Bubble*, BoardCore::Id> ids_;
     std::unordered_map<int, engine::RefPtr<Bubble>> shotSprites_;  // the shooter and preview
@@ -258,6 +262,7 @@ class BubbleMain : public VorlixScene {
     uint64_t flightRevision_ = 0;
     int shotPoints_ = 0;  // points of the shot being resolved, for the HUD
     bool unplayable_ = false;
+    bool unplayableTold_ = false;
 
     Observer* observer_ = nullptr;
 

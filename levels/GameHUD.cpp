@@ -165,8 +165,8 @@ bool GameHUD::init() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     tickListener_ = dispatcher->addCustomEventListener(
         "tick", [this](engine::EventCustom* event) { onTick(event); });
-    for (const char* name :
-         {BubbleMain::kScoreEvent, BubbleMain::kCelebrateEvent, BubbleMain::kEndEvent}) {
+    for (const char* name : {BubbleMain::kScoreEvent, BubbleMain::kCelebrateEvent,
+                             BubbleMain::kEndEvent, BubbleMain::kUnplayableEvent}) {
         const std::string event = name;
         boardListeners_.push_back(dispatcher->addCustomEventListener(
             event, [this, event](engine::EventCustom* e) { onBoardNews(event, e); }));
@@ -230,6 +230,10 @@ void GameHUD::onBoardNews(const std::string& name, engine::EventCustom* event) {
         increaseScore(news->points);
     } else if (name == BubbleMain::kCelebrateEvent) {
         celebrate();
+    } else if (name == BubbleMain::kUnplayableEvent) {
+        // Nothing to show or pay: back to the map.
+        endings_.push_back("unplayable");
+        goToLevelMap();
     } else if (name == BubbleMain::kEndEvent) {
         switch (news->result) {
             case BoardCore::End::Victory:

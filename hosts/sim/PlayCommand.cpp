@@ -263,7 +263,7 @@ class PlaySession {
         hud_ = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
         if (!board_) return false;
         board_->setObserver(&reporter_);
-        reporter_.attach(board_, hud_);
+        reporter_.attach(board_.get(), hud_.get());
         EventLog& log = log_;
         ticks_ = director()->getEventDispatcher()->addCustomEventListener(
             "tick", [&log](engine::EventCustom* event) {
@@ -413,7 +413,7 @@ class PlaySession {
                 reporter_.fired(), hud_ ? hud_->getTotalScore() : 0, board_->getBubbles().size());
     }
 
-    BubbleMain* board() const { return board_; }
+    BubbleMain* board() const { return board_.get(); }
 
   private:
     static engine::Director* director() { return engine::Director::getInstance(); }
@@ -430,8 +430,9 @@ class PlaySession {
     EventLog& log_;
     PlayReporter& reporter_;
     ReplayRecorder* recorder_ = nullptr;
-    BubbleMain* board_ = nullptr;
-    GameHUD* hud_ = nullptr;
+    // Held: the game may leave its scene (a level that cannot be read goes back to the map).
+    engine::RefPtr<BubbleMain> board_;
+    engine::RefPtr<GameHUD> hud_;
     engine::RefPtr<engine::EventListenerCustom> ticks_;
     long long frame_ = 0;
 };

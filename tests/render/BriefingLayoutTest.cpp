@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "WorldBox.h"
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/platform/Application.h"
 #include "engine/render/FontStore.h"
@@ -59,11 +60,6 @@ class BriefingLayoutTest : public ScreensFixture {
     engine::FontStore fonts_{nullptr};
     std::string savedLanguage_;
 };
-
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
-}
 
 TEST_F(BriefingLayoutTest, EveryLevelsTextsFitTheirBoxesInBothLanguages) {
     for (const char* language : {"en", "ru"}) {

@@ -33,6 +33,7 @@ POT_SPACING = 250  # vertical distance between two pots on the map
 POT_FIRST_Y = 260
 MAP_TILES = 8  # copies of the 1920-high tablecloth stacked in the map
 MAP_HEIGHT = MAP_TILES * H
+MAP_TOP_BAR = 180  # the band at the top of the map that holds the balances and the exit button
 
 
 def node(kind, name=None, children=None, frames=None, **props):
@@ -150,7 +151,9 @@ def level_scene():
         x, y = pot_position(level)
         inside.append(sprite("pot%d" % level, "map/levelpot.png", x, y, children=[
             label("number", HUD_FONT, str(level), 100, 24)]))
-    scroll = node("ScrollView", "mainscroll", inside, x=0, y=0, width=W, height=H,
+    # The view ends below the top bar, so that no pot ever scrolls under the balances or the
+    # exit button: it shows the pots only inside itself.
+    scroll = node("ScrollView", "mainscroll", inside, x=0, y=0, width=W, height=H - MAP_TOP_BAR,
                   innerWidth=W, innerHeight=MAP_HEIGHT, direction="vertical")
     top = H - 90
     hud = node("Node", "hud", [
@@ -164,7 +167,9 @@ def level_scene():
         button("more_live_button", "ui/button_plus.png", 900, top),
     ], x=0, y=0)
     exit_button = button("exitbutton", "ui/button_back.png", 100, top)
-    return scene(0, node("Node", "root", [scroll, hud, exit_button]))
+    bar = sprite("top_bar", "ui/hud_bar.png", W / 2, H - MAP_TOP_BAR / 2,
+                 scaleY=MAP_TOP_BAR / 150)
+    return scene(0, node("Node", "root", [scroll, bar, hud, exit_button]))
 
 
 # ---- level briefing ----------------------------------------------------------------------------
