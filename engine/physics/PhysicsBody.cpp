@@ -160,6 +160,9 @@ void PhysicsBody::leaveWorld() {
 void PhysicsBody::enterSpace(cpSpace* space) {
     if (space_ && space_ != space) leaveSpace(space_);
     applyType();
+    // Shapes enter the space's index where their node stands: shapes indexed at a stale place
+    // (the origin, for a new body) would pair with everything there until the next step.
+    placeFromNode(space_);
     if (!space_) {
         cpSpaceAddBody(space, body_);
         space_ = space;

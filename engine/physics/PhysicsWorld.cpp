@@ -102,6 +102,18 @@ void PhysicsWorld::applyPendingChanges() {
     }
 }
 
+std::vector<PhysicsShape*> PhysicsWorld::getShapesAt(const Vec2& point) const {
+    std::vector<PhysicsShape*> found;
+    cpSpacePointQuery(
+        space_, cpv(point.x, point.y), 0.0, CP_SHAPE_FILTER_ALL,
+        [](cpShape* shape, cpVect, cpFloat, cpVect, void* data) {
+            static_cast<std::vector<PhysicsShape*>*>(data)->push_back(
+                static_cast<PhysicsShape*>(cpShapeGetUserData(shape)));
+        },
+        &found);
+    return found;
+}
+
 // ---- stepping ----
 
 void PhysicsWorld::step(float dt) {
