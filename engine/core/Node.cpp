@@ -185,43 +185,54 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
+    transformDirty_ = true;
     onPlacementChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
+    transformDirty_ = true;
     onPlacementChanged();
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
+    transformDirty_ = true;
     onPlacementChanged();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    transformDirty_ = true;
     onPlacementChanged();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    transformDirty_ = true;
     onPlacementChanged();
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    // Rotation is clockwise on screen (y up), so the angle enters negated.
-    double radians = -static_cast<double>(rotation_) * M_PI / 180.0;
-    float c = static_cast<float>(std::cos(radians));
-    float s = static_cast<float>(std::sin(radians));
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    // Rotation is clockwise on screen (y up), so the angle enters negated. A node that does not
+    // turn needs no trigonometry.
+    float c = 1.f, s = 0.f;
+    if (rotation_ != 0.f) {
+        double radians = -static_cast<double>(rotation_) * M_PI / 180.0;
+        c = static_cast<float>(std::cos(radians));
+        s = static_cast<float>(std::sin(radians));
+    }
     Vec2 anchor = getAnchorPointInPoints();
-    AffineTransform t;
+    AffineTransform& t = transform_;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
     t.c = -s * scaleY_;
     t.d = c * scaleY_;
     t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+    transformDirty_ = false;
     return t;
 }
 

@@ -100,7 +100,8 @@ class Node : public Ref {
     void* getUserData() const { return userData_; }
 
     // Spaces.
-    AffineTransform getNodeToParentTransform() const;
+    // Kept until the node's own placement changes.
+    const AffineTransform& getNodeToParentTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     // The content rectangle in the parent's space.
@@ -192,6 +193,9 @@ class Node : public Ref {
     RefPtr<PhysicsBody> physicsBody_;
 
   private:
+    mutable AffineTransform transform_;  // node to parent, valid while !transformDirty_
+    mutable bool transformDirty_ = true;
+
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
 };
