@@ -4,8 +4,11 @@
 // from the next event on. Holds one reference to every registered listener. Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -41,8 +44,12 @@ class EventDispatcher {
     void dispatchTouchCancelled(int id, const Vec2& location);
     void dispatchKey(KeyCode key, bool pressed);
 
-    // Listeners for an id in the order they would hear now (tests, physics contacts).
+    // Listeners for an id in the order they would hear now (tests).
     std::vector<EventListener*> listenersInOrder(const std::string& listenerId);
+    // Hands each listener of the id that can hear now to hear, in hearing order, until hear
+    // returns false. The order is computed once and kept until listeners are added or removed or
+    // a node tree changes, so a stream of events (physics contacts) does not sort it again.
+    void deliver(const std::string& listenerId, const std::function<bool(EventListener*)>& hear);
     size_t listenerCount() const;
 
   private:
@@ -51,12 +58,23 @@ class EventDispatcher {
     void purge();
     bool revive(EventListener* listener, Node* node, int priority);
     bool canHear(EventListener* listener) const;
+    // Registered listeners of the id whose nodes are in the running scene, in hearing order.
+    std::shared_ptr<const std::vector<EventListener*>> hearingOrder(const std::string& listenerId);
+
+    // One id's hearing order and what it was computed from.
+    struct HearingOrder {
+        unsigned listeners = 0, tree = 0;
+        const Node* scene = nullptr;
+        std::shared_ptr<const std::vector<EventListener*>> order;
+    };
 
     std::map<std::string, std::vector<EventListener*>> listeners_;
     std::map<int, std::vector<EventListener*>> claimed_;  // touch id -> claiming listeners
     std::map<int, Touch*> touches_;
     int dispatching_ = 0;
     unsigned addedSerial_ = 0;
+    unsigned listenersVersion_ = 0;  // changes whenever a listener is added or removed
+    std::unordered_map<std::string, HearingOrder> orders_;
 };
 
 }  // namespace engine
