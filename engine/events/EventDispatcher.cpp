@@ -198,16 +198,19 @@ std::shared_ptr<const std::vector<EventListener*>> EventDispatcher::hearingOrder
     const std::string& listenerId) {
     Scene* scene = Director::getInstance()->getRunningScene();
     HearingOrder& cached = orders_[listenerId];
+    // With fewer than two node-bound listeners the order does not depend on the node tree.
     if (cached.order && cached.listeners == listenersVersion_ &&
-        cached.tree == Node::treeVersion() && cached.scene == scene)
+        (!cached.byTree || (cached.tree == Node::treeVersion() && cached.scene == scene)))
         return cached.order;
     auto order = std::make_shared<std::vector<EventListener*>>();
+    int nodeBound = 0;
     auto it = listeners_.find(listenerId);
     if (it != listeners_.end())
         for (EventListener* l : it->second)
-            if (!l->removed_ &&
-                (l->fixedPriority_ != 0 || (l->node_ && drawOrder().of(l->node_) >= 0)))
+            if (!l->removed_) {
                 order->push_back(l);
+                if (l->fixedPriority_ == 0) ++nodeBound;
+            }
     // Fixed below zero first (lowest first), then the scene graph top to bottom, then fixed
     // above zero; ties keep registration order.
     auto rank = [](EventListener* l) {
@@ -219,6 +222,7 @@ std::shared_ptr<const std::vector<EventListener*>> EventDispatcher::hearingOrder
         return a->fixedPriority_ < b->fixedPriority_;
     });
     cached.listeners = listenersVersion_;
+    cached.byTree = nodeBound > 1;
     cached.tree = Node::treeVersion();
     cached.scene = scene;
     cached.order = std::move(order);
@@ -238,8 +242,11 @@ void EventDispatcher::deliver(const std::string& listenerId,
     // listener may add or remove listeners, its own included.
     std::shared_ptr<const std::vector<EventListener*>> order = hearingOrder(listenerId);
     ++dispatching_;
-    for (EventListener* l : *order)
-        if (canHear(l) && !hear(l)) break;
+    for (EventListener* l : *order) {
+        if (l->removed_ || !l->enabled_) continue;
+        if (l->fixedPriority_ == 0 && !(l->node_ && l->node_->isRunning())) continue;
+        if (!hear(l)) break;
+    }
     if (--dispatching_ == 0) purge();
 }
 

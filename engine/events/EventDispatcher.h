@@ -46,9 +46,10 @@ class EventDispatcher {
 
     // Listeners for an id in the order they would hear now (tests).
     std::vector<EventListener*> listenersInOrder(const std::string& listenerId);
-    // Hands each listener of the id that can hear now to hear, in hearing order, until hear
-    // returns false. The order is computed once and kept until listeners are added or removed or
-    // a node tree changes, so a stream of events (physics contacts) does not sort it again.
+    // Hands each listener of the id that can hear now (enabled; node-bound ones while their node
+    // runs) to hear, in hearing order, until hear returns false. The order is computed once and
+    // kept until listeners are added or removed or a node tree changes, so a stream of events
+    // (physics contacts) does not sort it again.
     void deliver(const std::string& listenerId, const std::function<bool(EventListener*)>& hear);
     size_t listenerCount() const;
 
@@ -58,12 +59,14 @@ class EventDispatcher {
     void purge();
     bool revive(EventListener* listener, Node* node, int priority);
     bool canHear(EventListener* listener) const;
-    // Registered listeners of the id whose nodes are in the running scene, in hearing order.
+    // Registered listeners of the id in hearing order (node-bound ones whose nodes are outside the
+    // running scene last); callers still check who can hear.
     std::shared_ptr<const std::vector<EventListener*>> hearingOrder(const std::string& listenerId);
 
     // One id's hearing order and what it was computed from.
     struct HearingOrder {
         unsigned listeners = 0, tree = 0;
+        bool byTree = false;  // whether the order depends on the node tree (and tree and scene)
         const Node* scene = nullptr;
         std::shared_ptr<const std::vector<EventListener*>> order;
     };

@@ -212,9 +212,14 @@ void PhysicsBody::applyScale(const Vec2& scale, cpSpace* space) {
 void PhysicsBody::placeFromNode(cpSpace* space) {
     if (!node_) return;
     AffineTransform toScene = node_->getNodeToWorldTransform();
-    Vec2 scale(std::hypot(toScene.a, toScene.b), std::hypot(toScene.c, toScene.d));
-    if (std::fabs(scale.x - scale_.x) > 1e-6f || std::fabs(scale.y - scale_.y) > 1e-6f)
-        applyScale(scale, space);
+    // Squared lengths first: most bodies keep their scale, and need no square root.
+    float squaredX = toScene.a * toScene.a + toScene.b * toScene.b;
+    float squaredY = toScene.c * toScene.c + toScene.d * toScene.d;
+    if (squaredX != scale_.x * scale_.x || squaredY != scale_.y * scale_.y) {
+        Vec2 scale(std::sqrt(squaredX), std::sqrt(squaredY));
+        if (std::fabs(scale.x - scale_.x) > 1e-6f || std::fabs(scale.y - scale_.y) > 1e-6f)
+            applyScale(scale, space);
+    }
 
     Vec2 scenePosition = toScene.apply(node_->getAnchorPointInPoints());
     float parentRotation = sceneRotationOfParents(node_);
