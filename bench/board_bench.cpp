@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -224,6 +225,8 @@ class FallingBatches {
             b->addPhysics();
         }
         director->mainLoop(1.f / 60.f);
+        // The record of played sounds (a contact sound each bounce) would grow through the run.
+        engine::AudioEngine::getInstance()->clearPlayed();
     }
     size_t falling() const { return world_->getBodies().size() - standing_; }
     engine::PhysicsWorld* world() const { return world_; }
