@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "online/GPGSManager.h"
+#include "platform/levels/Level.h"
+#include "platform/store/StoreController.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/StoreInventory.h"
 
@@ -48,6 +50,47 @@ bool StoreEngine::giveItem(std::string itemId, int amount) {
     StoreError error;
     StoreInventory::giveItem(itemId, amount, &error);
     return succeeded(error);
+}
+
+bool StoreEngine::completeLevelGiving(progression::Level* level, std::string itemId, int amount) {
+    // No attempt to store (no record, or a level played without starting one): only the give.
+    if (!level || !level->isRunning()) {
+        if (level) level->end(true);
+        return amount <= 0 || giveItem(itemId, amount);
+    }
+    store::StoreController* controller = store::StoreController::current();
+    if (!controller || amount <= 0) {
+        if (amount > 0) engine::log("StoreEngine: no store to give the level's %s", itemId.c_str());
+        return level->end(true);
+    }
+    StoreError error;
+    bool completed =
+        level->endCompleted({controller->attachment()}, [&](engine::SqliteDatabase& db) {
+            StoreInventory::giveItemWithin(db, itemId, amount, &error);
+            return !error.isSet();
+        });
+    if (error.isSet()) succeeded(error);
+    return completed;
+}
+
+bool StoreEngine::giveOnce(std::string decisionKey,
+                           const std::vector<std::pair<std::string, int>>& items) {
+    if (getDecision(decisionKey)) return false;
+    auto* settings = engine::UserDefault::getInstance();
+    const std::string settingsFile = settings->filePath();
+    std::vector<engine::SqliteDatabase::Attachment> files;
+    if (!settingsFile.empty()) files.push_back({settingsFile, "settings"});
+    bool alreadyGiven = false;
+    StoreError error;
+    StoreInventory::giveGrant(
+        decisionKey, items, &alreadyGiven, &error, files, [&](engine::SqliteDatabase& db) {
+            return settingsFile.empty() ||
+                   engine::UserDefault::setBoolForKeyWithin(db, "settings", decisionKey, true);
+        });
+    if (!succeeded(error)) return false;
+    // Given before (the settings were lost or not written): the setting says so again.
+    if (alreadyGiven || settingsFile.empty()) setDecision(decisionKey, true);
+    return !alreadyGiven;
 }
 
 bool StoreEngine::getDecision(std::string key) {

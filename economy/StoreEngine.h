@@ -5,6 +5,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace progression {
+class Level;
+}
 
 class StoreEngine {
   public:
@@ -18,6 +24,16 @@ class StoreEngine {
     bool buyItem(std::string itemId);
     bool takeItem(std::string itemId, int amount);
     bool giveItem(std::string itemId, int amount);
+
+    // Ends the level's running attempt as completed and gives amount of itemId in the same
+    // commit: after a crash at any moment both are stored or neither. False when nothing was
+    // stored (an error of the store is logged as above). Without a running attempt (no record,
+    // or its start was refused) only the items are given.
+    bool completeLevelGiving(progression::Level* level, std::string itemId, int amount);
+    // Gives the items once, unless the yes/no setting decisionKey is already set. The balances,
+    // the store's record of this gift and the setting are committed together, so neither a
+    // crash nor a lost settings file can give it twice. True when it was given now.
+    bool giveOnce(std::string decisionKey, const std::vector<std::pair<std::string, int>>& items);
 
     // Settings-store values under the caller's key; absent keys read as false and 0.
     bool getDecision(std::string key);

@@ -1,7 +1,6 @@
 #include "game/Bubble.h"
 
 #include <cstdio>
-#include <limits>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -9,6 +8,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/ui/Label.h"
+#include "game/BoardCore.h"
 #include "game/BubbleMain.h"
 #include "shell/Util.h"
 
@@ -27,42 +27,9 @@ std::string pictureOf(int code) {
 
 engine::Vec2 Bubble::chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
                                     const std::function<bool(const engine::Vec2&)>& occupied) {
-    // 1.72 rather than the square root of 3: the grid of the board files is built on it.
-    const double row = 1.72f;
-    const double offsets[6][2] = {{-1, -row}, {1, -row}, {2, 0}, {1, row}, {-1, row}, {-2, 0}};
-    engine::Vec2 cells[6];
-    bool taken[6];
-    for (int i = 0; i < 6; ++i) {
-        cells[i] = engine::Vec2(static_cast<float>(hit.x + r * offsets[i][0]),
-                                static_cast<float>(hit.y + r * offsets[i][1]));
-        taken[i] = occupied && occupied(cells[i]);
-    }
-
-    // The rule of the board: the bound starts at the lower-left cell's distance.
-    int chosen = -1;
-    float bound = shot.distance(cells[0]);
-    for (int i = 0; i < 6; ++i) {
-        float d = shot.distance(cells[i]);
-        if (d <= bound && !taken[i]) {
-            chosen = i;
-            bound = d;
-        }
-    }
-    if (chosen >= 0) return cells[chosen];
-
-    // Every free cell lies beyond the lower-left one, or none is free.
-    bool anyFree = false;
-    for (bool t : taken) anyFree = anyFree || !t;
-    bound = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 6; ++i) {
-        if (anyFree && taken[i]) continue;
-        float d = shot.distance(cells[i]);
-        if (d <= bound) {
-            chosen = i;
-            bound = d;
-        }
-    }
-    return cells[chosen];
+    return BoardCore::chooseNearCell(
+        hit, r, shot, BoardRules().rowSpacing,
+        [&occupied](const engine::Vec2& p) { return occupied && occupied(p); });
 }
 
 Bubble* Bubble::createWithColor(int code) {

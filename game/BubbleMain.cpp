@@ -389,6 +389,34 @@ void BubbleMain::tutorial(float) {
     }
 }
 
+void BubbleMain::buildCore() {
+    BoardRules rules;
+    rules.fieldWidth = screen().width;
+    rules.fieldHeight = screen().height;
+    rules.bubbleRadius = bubbleRadius;
+    rules.shotSpeed = shotSpeed;
+    rules.riseStep = kRiseStep;
+    core_ = BoardCore(rules);
+    spriteOf_.clear();
+    ids_.clear();
+    for (Bubble* bubble : bubbles) putOnBoard(bubble);
+    for (Bubble* anchor : baseBubbles) core_.addAnchor(idOf(anchor));
+}
+
+void BubbleMain::putOnBoard(Bubble* bubble) {
+    const engine::Size size = bubble->getContentSize();
+    const BoardCore::Id id =
+        core_.add(bubble->getPosition(), bubble->getBubbleColor(), size.width, size.height);
+    if (spriteOf_.size() <= static_cast<size_t>(id)) spriteOf_.resize(static_cast<size_t>(id) + 1);
+    spriteOf_[static_cast<size_t>(id)] = bubble;
+    ids_[bubble] = id;
+}
+
+BoardCore::Id BubbleMain::idOf(const Bubble* bubble) const {
+    auto found = ids_.find(bubble);
+    return found == ids_.end() ? BoardCore::kNone : found->second;
+}
+
 // ---- the shooter and the preview ----
 
 int BubbleMain::drawColor() {
@@ -506,21 +534,27 @@ bool BubbleMain::isReadyToShoot() const {
 // ---- the grid ----
 
 void BubbleMain::findLinkedBubbles(Bubble* bubble) {
-    const Vec2 at = bubble->getPosition();
-    for (Bubble* other : bubbles) {
-        if (other == bubble) continue;
-        const double reach = static_cast<double>(other->getContentSize().width) * 0.5 * 2.75;
-        if (static_cast<double>(at.distance(other->getPosition())) <= reach) {
-            bubble->addToLinkedBubbles(other);
-            other->addToLinkedBubbles(bubble);
-        }
+    const BoardCore::Id id = idOf(bubble);
+    if (id == BoardCore::kNone) {
+        engine::log("BubbleMain::findLinkedBubbles: the bubble is not on the board, not linked");
+        return;
+    }
+    core_.findLinkedBubbles(id);
+    for (BoardCore::Id n : core_.cell(id).links) {
+        Bubble* other = spriteOf_[static_cast<size_t>(n)];
+        bubble->addToLinkedBubbles(other);
+        other->addToLinkedBubbles(bubble);
     }
 }
 
 void BubbleMain::arrangeLinkedBubbles() {
+    // The board as laid out now: the core is built afresh from the bubbles' places and codes.
+    buildCore();
+    core_.arrangeLinkedBubbles();
     for (Bubble* bubble : bubbles) {
         bubble->clearLinkedBubbles();
-        findLinkedBubbles(bubble);
+        for (BoardCore::Id n : core_.cell(idOf(bubble)).links)
+            bubble->addToLinkedBubbles(spriteOf_[static_cast<size_t>(n)]);
     }
 }
 
@@ -546,9 +580,7 @@ void BubbleMain::bubblesConnectedToBase() {
 }
 
 bool BubbleMain::isBubbleAtPosition(const Vec2& point) const {
-    for (Bubble* bubble : bubbles)
-        if (bubble->getBoundingBox().containsPoint(point)) return true;
-    return false;
+    return core_.isBubbleAtPosition(point);
 }
 
 engine::RefVector<Bubble> BubbleMain::findMatchingBubbles(Bubble* start) {
@@ -572,6 +604,12 @@ engine::RefVector<Bubble> BubbleMain::findMatchingBubbles(Bubble* start) {
 void BubbleMain::takeOffBoard(Bubble* bubble, size_t index) {
     // Anchors may be listed more than once (one entry per matching base point).
     while (baseBubbles.eraseObject(bubble)) {
+    }
+    const BoardCore::Id id = idOf(bubble);
+    if (id != BoardCore::kNone) {
+        core_.remove(id);
+        spriteOf_[static_cast<size_t>(id)] = nullptr;
+        ids_.erase(bubble);
     }
     if (index < bubbles.size() && bubbles.at(index) == bubble)
         bubbles.erase(index);
@@ -738,7 +776,10 @@ bool BubbleMain::gameOver() {
         }
         gameEnded = true;
         canShoot = false;
-        if (levelRecord) levelRecord->end(true);
+        if (gameHud)
+            gameHud->commitWin(levelRecord.get(), levelData->getLevelID());
+        else if (levelRecord)
+            levelRecord->end(true);
         if (gameHud) gameHud->victory(levelRecord.get(), levelData->getLevelID());
         return true;
     }
@@ -806,24 +847,40 @@ void BubbleMain::update(float) {
     }
     if (!isShooting || !currentBubble) return;
     Bubble* shot = currentBubble.get();
-    const engine::Size size = screen();
-    const float r = bubbleRadius;
-
-    if (shot->getPositionY() >= size.height + r) {
-        loseShot();
+    if (core_.revision() != flightRevision_) {
+        // The board changed under the shot: the rest of its flight is traced afresh.
+        engine::log("BubbleMain: the board changed during a flight, its path is traced again");
+        startFlight(shot->getPosition());
+    }
+    // One point of the traced path per frame; at its last point the shot has hit or is lost.
+    if (flightFrame_ + 1 >= flight_.points.size()) {
+        if (flight_.reachedTop())
+            loseShot();
+        else
+            resolveShot(spriteOf_[static_cast<size_t>(flight_.hit)]);
         return;
     }
-    const Vec2 at = shot->getPosition();
-    // The first touching bubble in list order, not the nearest: the hit is found where the shot
-    // stood after the previous frame's move.
-    for (Bubble* b : bubbles) {
-        if (at.distance(b->getPosition()) <= b->getContentSize().width) {
-            resolveShot(b);
-            return;
-        }
+    if (nextBounce_ < flight_.bounces.size() && flight_.bounces[nextBounce_] == flightFrame_) {
+        stepX = -stepX;
+        ++nextBounce_;
     }
-    if (at.x <= r || at.x >= size.width - r) stepX = -stepX;
-    shot->setPosition(at.x + stepX, at.y + kRiseStep);
+    ++flightFrame_;
+    shot->setPosition(flight_.points[flightFrame_]);
+}
+
+Vec2 BubbleMain::snapCellBeside(Bubble* hit, Bubble* shot) const {
+    const BoardCore::Id id = idOf(hit);
+    if (id != BoardCore::kNone) return core_.nearCell(id, shot->getPosition());
+    const double r = 0.5 * static_cast<double>(hit->getContentSize().width);
+    return Bubble::chooseNearCell(hit->getPosition(), r, shot->getPosition(),
+                                  [this](const Vec2& p) { return isBubbleAtPosition(p); });
+}
+
+void BubbleMain::startFlight(const Vec2& from) {
+    flight_ = core_.traceShot(from, stepX);
+    flightFrame_ = 0;
+    nextBounce_ = 0;
+    flightRevision_ = core_.revision();
 }
 
 void BubbleMain::loseShot() {
@@ -855,9 +912,11 @@ void BubbleMain::resolveShot(Bubble* hit) {
         return;
     }
     engine::RefPtr<Bubble> shot = currentBubble;
-    hit->setInNearPosition(shot.get());
+    hit->addToLinkedBubbles(shot.get());
+    shot->setPosition(snapCellBeside(hit, shot.get()));
     isShooting = false;
     bubbles.pushBack(shot.get());
+    putOnBoard(shot.get());
     if (observer_) observer_->onSnap(shot.get());
     findLinkedBubbles(shot.get());
     collapseMatchingBubbles();
@@ -903,6 +962,13 @@ void BubbleMain::actionBubble(int kind) {
     engine::log("BubbleMain: power-up %d goes to the next shooter bubble", code);
 }
 
+bool BubbleMain::willLoadShooter() const {
+    if (gameEnded) return false;
+    if (currentBubble && !shooterFired) return true;
+    // The shot in flight loads the next shooter only when it is not the last one.
+    return movesLeft > 1;
+}
+
 void BubbleMain::applyPendingPowerUp() {
     if (!pendingPowerUp || !currentBubble) return;
     currentBubble->changeBubbleColor(pendingPowerUp);
@@ -929,18 +995,18 @@ void BubbleMain::powerUpRainbow(Bubble*) {
     // Fruits (above 19) keep their codes; electric bubbles within reach become ordinary ones.
     for (size_t i = bubbles.size(); i-- > 0;) {
         Bubble* b = bubbles.at(i);
-        if (at.distance(b->getPosition()) <= reach && b->getBubbleColor() <= 19)
+        if (at.distance(b->getPosition()) <= reach && b->getBubbleColor() <= 19) {
             b->changeBubbleColor(color);
+            core_.setCode(idOf(b), b->getBubbleColor());
+        }
     }
     finishFreeShot();
 }
 
 void BubbleMain::powerUpBomb(Bubble* hit) {
     engine::RefPtr<Bubble> shot = currentBubble;
-    hit->setInNearPosition(shot.get());
-    // The bomb never joins the board: the link the snap made to the hit bubble goes again.
-    hit->removeFromLinkedBubbles(shot.get());
-    shot->clearLinkedBubbles();
+    // The bomb goes off at the cell it would snap to, without joining the board.
+    shot->setPosition(snapCellBeside(hit, shot.get()));
     playEffect(kSparkSound);
     addSpark(hit->getPosition());
     isShooting = false;
@@ -1055,6 +1121,7 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
     stepX = dx / (dy * shotSpeed / 1800.f);
     isShooting = true;
     shooterFired = true;
+    startFlight(from);
     if (observer_) observer_->onFire(shooter, location, from, stepX);
 }
 

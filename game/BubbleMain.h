@@ -2,15 +2,18 @@
 // flight of a shot, snapping, linking, the two searches, popping and dropping, the pots and walls
 // of the physics world, scrolling and the end-of-game test. Made by createSceneWithLevelData for
 // one level and held by its scene with tag 1; `bubbles` and `baseBubbles` hold one reference per
-// entry, and every board bubble is a child of the board node. Main thread only.
+// entry, every board bubble is a child of the board node, and the board core (getCore) mirrors
+// them: shots fly along its traced path and position tests ask its grid. Main thread only.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/base/Types.h"
+#include "game/BoardCore.h"
 #include "game/Bubble.h"
 #include "game/Queue.h"
 #include "levels/LevelData.h"
@@ -115,6 +118,10 @@ class BubbleMain : public VorlixScene {
     void powerUpBomb(Bubble* hit);
     void powerUpElectrify(Bubble* electric);
     virtual bool getPowerShoot() const { return powerShoot; }
+    // Whether a power-up armed now reaches a shooter: the loaded one is not yet shot, or the
+    // shot in flight is not the last, so another shooter will be loaded. False once the game
+    // has ended.
+    bool willLoadShooter() const;
     virtual void setPowerShoot(bool on) { powerShoot = on; }
 
     // The per-frame step and the touch handlers.
@@ -126,6 +133,8 @@ class BubbleMain : public VorlixScene {
     bool onContactBegin(engine::PhysicsContact& contact);
 
     // Read access for the HUD, hosts and tests.
+    // The rules' view of the board: the bubbles of getBubbles with their codes, links and anchors.
+    const BoardCore& getCore() const { return core_; }
     const engine::RefVector<Bubble>& getBubbles() const { return bubbles; }
     const engine::RefVector<Bubble>& getBaseBubbles() const { return baseBubbles; }
     const std::vector<int>& getColorsInPlay() const { return colorsInPlay; }
@@ -177,6 +186,24 @@ class BubbleMain : public VorlixScene {
     void removeSpentBubbles(float);
     void addScore(int points);
     void releaseAllLinks();
+    // The core of the bubbles laid out, in list order, with the anchors.
+    void buildCore();
+    // The core's id of a board bubble; kNone for any other bubble.
+    BoardCore::Id idOf(const Bubble* bubble) const;
+    void putOnBoard(Bubble* bubble);
+    // The cell beside hit where shot snaps: the same the traced flight predicted.
+    engine::Vec2 snapCellBeside(Bubble* hit, Bubble* shot) const;
+    // Traces the shot's flight from `from` with the current stepX.
+    void startFlight(const engine::Vec2& from);
+
+    BoardCore core_;
+    std::vector<Bubble*> spriteOf_;  // by core id; `bubbles` holds the references
+    std::unordered_map<const Bubble*, BoardCore::Id> ids_;
+    // The flight of the shot in the air, stepped one point per frame.
+    BoardCore::ShotPath flight_;
+    size_t flightFrame_ = 0;
+    size_t nextBounce_ = 0;
+    uint64_t flightRevision_ = 0;
 
     Observer* observer_ = nullptr;
 

@@ -34,6 +34,16 @@ const char* const kFail = "sound/fail.mp3";
 const char* const kCookJson = "tula.json";
 const char* const kCookAtlas = "tula.atlas";
 const engine::Color3B kGrey(166, 166, 166);
+
+// The two power-up buttons: button name, tag, the ledger's item and the board's power-up kind.
+struct PowerUpButton {
+    const char* name;
+    int tag;
+    const char* item;
+    int kind;
+};
+const PowerUpButton kPowerUps[] = {{"rainbow_button", GameHUD::kRainbowTag, "rainbow_bubble", 1},
+                                   {"bomb_button", GameHUD::kBombTag, "bomb_bubble", 2}};
 constexpr int kLastLevel = 60;
 constexpr float kCelebrationSeconds = 3.0f;
 constexpr float kCompletionDelay = 4.0f;
@@ -129,13 +139,7 @@ bool GameHUD::init() {
     setLabel(scoreLabel_, 0);
 
     bindButton(rootChild("menu"), &GameHUD::menuCallback);
-    const struct {
-        const char* name;
-        int tag;
-        const char* item;
-    } powerups[] = {{"rainbow_button", kRainbowTag, "rainbow_bubble"},
-                    {"bomb_button", kBombTag, "bomb_bubble"}};
-    for (const auto& p : powerups) {
+    for (const PowerUpButton& p : kPowerUps) {
         engine::Node* button = rootChild(p.name);
         if (!button) continue;
         button->setTag(p.tag);
@@ -250,17 +254,11 @@ void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
     if (type != TouchType::ENDED) return;
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
-    const char* item = nullptr;
-    int kind = 0;
-    if (button->getTag() == kRainbowTag) {
-        item = "rainbow_bubble";
-        kind = 1;
-    } else if (button->getTag() == kBombTag) {
-        item = "bomb_bubble";
-        kind = 2;
-    } else {
-        return;
-    }
+    const PowerUpButton* pressed = nullptr;
+    for (const PowerUpButton& p : kPowerUps)
+        if (button->getTag() == p.tag) pressed = &p;
+    if (!pressed) return;
+    const char* item = pressed->item;
     BubbleMain* game = board();
     if (!game) {
         engine::log("GameHUD: a power-up press with no board is ignored");
@@ -270,9 +268,21 @@ void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
     StoreEngine* ledger = StoreEngine::getInstance();
     const int balance = ledger->getItem(item);
     if (balance <= 0) return;
-    game->actionBubble(kind);
-    ledger->takeItem(item, 1);
+    if (!game->willLoadShooter()) {
+        // The last shot is in flight: the item would be taken and never shot.
+        engine::log("GameHUD: no shooter is left to take the %s; the item is kept", item);
+        button->setColor(kGrey);
+        return;
+    }
+    if (!ledger->takeItem(item, 1)) return;
+    game->actionBubble(pressed->kind);
     refreshStock(button, balance - 1);
+}
+
+void GameHUD::refreshPowerUps() {
+    for (const PowerUpButton& p : kPowerUps)
+        if (engine::Node* button = rootChild(p.name))
+            refreshStock(button, StoreEngine::getInstance()->getItem(p.item));
 }
 
 // ---- results ----
@@ -309,6 +319,15 @@ void GameHUD::showCook(engine::Node* holder, const std::string& file, const std:
     cook->setScale(scale);
     cook->setName("tula");
     place->getParent()->addChild(cook);
+}
+
+void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber) {
+    const int coins = levelNumber == kLastLevel ? 0 : totalScore_ / 2;
+    winCoins_ = 0;
+    if (StoreEngine::getInstance()->completeLevelGiving(levelRecord, "coins", coins))
+        winCoins_ = coins;
+    else
+        engine::log("GameHUD: the win and its %d coins could not be stored", coins);
 }
 
 void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
@@ -366,13 +385,9 @@ void GameHUD::levelCompleted() {
     const int bestShown = best >= INT_MAX ? INT_MAX : static_cast<int>(best);
     setLabel(childOf(panel, "highscore_value", "Layer.csb"), bestShown < 0 ? 0 : bestShown);
 
-    const int earned = totalScore_ / 2;
-    int given = 0;
-    if (earned > 0 && StoreEngine::getInstance()->giveItem("coins", earned)) {
-        given = earned;
-        GameEvents::coins(given);
-    }
-    setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), given);
+    // Given with the win's commit; shown here.
+    if (winCoins_ > 0) GameEvents::coins(winCoins_);
+    setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), winCoins_);
 
     if (static_cast<double>(totalScore_) >= best) {
         const std::string leaderboard = presentLeaderboard();
@@ -385,9 +400,9 @@ void GameHUD::levelCompleted() {
         return;
     }
     if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Layer.csb")) {
-        const int end = totalScore_ <= 1500   ? 50
-                        : totalScore_ <= 2500 ? 70
-                                              : timeline->getDuration();
+        // The frame ranges reveal one, two or three stars.
+        const int stars = LevelManager::getStars(totalScore_);
+        const int end = stars == 1 ? 50 : stars == 2 ? 70 : timeline->getDuration();
         timeline->gotoFrameAndPlay(0, end, false);
         GameEvents::stars(end);
     }
@@ -425,6 +440,8 @@ void GameHUD::buyCallback(engine::Ref*, TouchType type) {
         game->replay();
     else
         engine::log("GameHUD: no board to continue");
+    // Five more shots: a power-up refused on the last shot can be used again.
+    refreshPowerUps();
 }
 
 void GameHUD::timeUp() {

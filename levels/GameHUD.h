@@ -47,11 +47,16 @@ class GameHUD : public engine::Layer {
     void celebrate();
     void endCelebrate(float);
     void menuCallback(engine::Ref* sender, TouchType type);
+    // Arms a power-up on the board and takes one of the item; refused (the item kept, the
+    // button greyed) when no shooter is left to carry it.
     void powerupCallback(engine::Ref* sender, TouchType type);
     // The countdown for s seconds left (what a "tick" shows).
     void showCountdown(int seconds);
 
-    // The end of a game, as the board decides it.
+    // The end of a game, as the board decides it. A won game is first committed: commitWin ends
+    // the level's attempt as completed and gives the win's coins (half the total; none on the
+    // last level) in one commit, so a crash never keeps one without the other; then victory.
+    void commitWin(progression::Level* levelRecord, int levelNumber);
     void victory(progression::Level* levelRecord, int levelNumber);
     void levelCompleted();
     void timeUp();
@@ -82,6 +87,7 @@ class GameHUD : public engine::Layer {
     engine::Node* rootChild(const std::string& name) const;
     void bindButton(engine::Node* button, void (GameHUD::*handler)(engine::Ref*, TouchType));
     void refreshStock(engine::Node* button, int balance);
+    void refreshPowerUps();
     void onTick(engine::EventCustom* event);
     void removeTickListener();
     void playTimeline(int from, int to);
@@ -99,6 +105,7 @@ class GameHUD : public engine::Layer {
     engine::RefPtr<engine::Node> rootNode_;
     engine::RefPtr<engine::ActionTimeline> timeline_;
     int totalScore_ = 0;
+    int winCoins_ = 0;  // given by commitWin, shown by the completion screen
     bool menuOpen_ = false;
     engine::RefPtr<progression::Level> levelRecord_;
 

@@ -77,8 +77,9 @@ bool LevelInfoScene::initWithLevel(int level) {
     if (Widget* b = bind("leaderboard_button", &LevelInfoScene::showLeaderboard))
         b->setVisible(false);
     bind("exitbtn", &LevelInfoScene::close);
-    if (Widget* b = bind("multicoloredbtn", &LevelInfoScene::store)) b->setVisible(false);
-    if (Widget* b = bind("explosionbtn", &LevelInfoScene::store)) b->setVisible(false);
+    // Both power-up buttons are shown: they open the store, where coins buy power-ups.
+    bind("multicoloredbtn", &LevelInfoScene::store);
+    bind("explosionbtn", &LevelInfoScene::store);
     hide("storemulticoloredbubble");
     hide("storemulticoloredbubble_Copy");
     hide("selecttext");

@@ -44,13 +44,34 @@ void LevelManager::destroyInstance() {
     instanceSlot().reset();
 }
 
-Level* LevelManager::getLevel(int levelNumber) {
-    setPresentLevelID(levelNumber);
+namespace {
+Level* levelRecord(int levelNumber) {
     World* top = mainWorld();
     World* levels = top ? top->getInnerWorldAt(0) : nullptr;
-    Level* level = levels ? levels->getLevelAt(levelNumber - 1) : nullptr;
+    return levels ? levels->getLevelAt(levelNumber - 1) : nullptr;
+}
+}  // namespace
+
+Level* LevelManager::getLevel(int levelNumber) {
+    setPresentLevelID(levelNumber);
+    Level* level = levelRecord(levelNumber);
     if (!level) engine::log("LevelManager: there is no level %d", levelNumber);
     return level;
+}
+
+int LevelManager::getStars(int total) {
+    if (total <= kOneStarTotal) return 1;
+    if (total <= kTwoStarTotal) return 2;
+    return 3;
+}
+
+int LevelManager::getBestStars(int levelNumber) {
+    Level* level = levelRecord(levelNumber);
+    progression::Score* score = level ? level->getSingleScore() : nullptr;
+    if (!score || !level->isCompleted()) return 0;
+    const double best = score->getRecord();
+    if (best < 0) return 0;
+    return getStars(best >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(best));
 }
 
 Level* LevelManager::getNextLevel() {

@@ -8,6 +8,10 @@
 
 class LevelManager {
   public:
+    // The highest totals that earn one and two stars.
+    static constexpr int kOneStarTotal = 1500;
+    static constexpr int kTwoStarTotal = 2500;
+
     static LevelManager* getInstance();
     // Forgets the object (the present level number goes back to 0); for tests and restarts.
     static void destroyInstance();
@@ -21,6 +25,13 @@ class LevelManager {
     // Sum of the stored best scores of the levels that have one, each addition truncated toward
     // zero; kept within the range of int.
     int getAllScores();
+
+    // Stars of a result, as the completion screen shows them: 1 for a total up to 1500, 2 up to
+    // 2500, 3 above.
+    static int getStars(int total);
+    // Stars of the level's stored best result; 0 when it has none (or there is no such level).
+    // The present level number is left as it is.
+    int getBestStars(int levelNumber);
 
     virtual int getPresentLevelID() const { return presentLevelID_; }
     virtual void setPresentLevelID(int value) { presentLevelID_ = value; }

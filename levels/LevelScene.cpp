@@ -34,6 +34,12 @@ namespace {
 const char* const kSceneFile = "LevelScene.csb";
 const char* const kMusic = "sound/game_sound.aac";
 const engine::Color3B kLockedTint(128, 128, 128);
+// The stars of a finished pot, in the pot's own space (its picture is 200 x 200).
+const char* const kStarFull = "ui/star_full.png";
+const char* const kStarEmpty = "ui/star_empty.png";
+constexpr float kStarScale = 0.3f;
+constexpr float kStarSpacing = 54.f;
+constexpr float kStarY = 22.f;
 
 std::string balanceText(const char* itemId) {
     char text[16];
@@ -120,6 +126,10 @@ bool LevelScene::init() {
     };
     setBalance("coin_label", "coins");
     setBalance("live_label", "gold");
+    // Nothing in the game gives or takes lives, and the pop-ups that would sell them sell
+    // nothing: the lives counter is not shown.
+    for (const char* name : {"live_box", "live_icon", "live_label"})
+        if (engine::Node* node = hud ? hud->getChildByName(name) : nullptr) node->setVisible(false);
 
     if (auto* exit = dynamic_cast<Widget*>(root_->getChildByName("exitbutton")))
         exit->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
@@ -173,6 +183,7 @@ void LevelScene::layOutPots() {
         if (i < present) {
             if (!pot->setSpriteFrame("levelselectpotfull.png"))
                 engine::log("LevelScene: no frame levelselectpotfull.png in pelmarinth.plist");
+            showStars(pot, LevelManager::getInstance()->getBestStars(i));
         } else if (i == present) {
             scrollToPot(pot);
             if (auto* cooking = engine::Animate::create(Util::createAnimation(
@@ -188,6 +199,25 @@ void LevelScene::layOutPots() {
             pot->setColor(kLockedTint);
         }
     }
+}
+
+void LevelScene::showStars(engine::Sprite* pot, int stars) {
+    if (stars <= 0) return;
+    auto* row = engine::Node::create();
+    row->setName("stars");
+    const float middle = pot->getContentSize().width / 2;
+    char name[8];
+    for (int s = 1; s <= 3; ++s) {
+        auto* star = engine::Sprite::create(s <= stars ? kStarFull : kStarEmpty);
+        if (!star) continue;
+        snprintf(name, sizeof name, "star%d", s);
+        star->setName(name);
+        star->setScale(kStarScale);
+        // The middle star sits a little higher, as on the completion screen.
+        star->setPosition(middle + (s - 2) * kStarSpacing, s == 2 ? kStarY + 8.f : kStarY);
+        row->addChild(star);
+    }
+    pot->addChild(row);
 }
 
 float LevelScene::percentForPot(float potY, float contentHeight, float viewHeight) {

@@ -10,8 +10,9 @@
 #include "engine/ui/Widget.h"
 
 namespace engine {
+class Sprite;
 class ScrollView;
-}
+}  // namespace engine
 
 class LevelScene : public engine::Layer {
   public:
@@ -52,6 +53,8 @@ class LevelScene : public engine::Layer {
 
   private:
     void layOutPots();
+    // Under a finished pot: a row "stars" of three, "star1" to "star3", the first `stars` full.
+    static void showStars(engine::Sprite* pot, int stars);
     void scrollToPot(engine::Node* pot);
     void submitOverallScoreIfGrown();
 

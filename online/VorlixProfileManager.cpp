@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
@@ -124,6 +125,11 @@ bool refuseUnsafe(const std::string& url) {
 
 }  // namespace
 
+namespace {
+// The bridge group and the timer key of the wait for the user agent.
+const char* const kUserAgentGroup = "VorlixProfileManager";
+}  // namespace
+
 VorlixProfileManager* VorlixProfileManager::getInstance() {
     if (!instance) {
         instance = new VorlixProfileManager();
@@ -140,12 +146,56 @@ void VorlixProfileManager::destroyInstance() {
     settings() = Settings();
 }
 
+VorlixProfileManager::~VorlixProfileManager() {
+    engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    bridge::JavaBridge::getInstance()->removeHandlersInGroup(kUserAgentGroup);
+}
+
 void VorlixProfileManager::init() {
     profile_ = UserProfile::getInstance();
+    if (profile_->getUserAgent().empty())
+        waitForUserAgent();
+    else
+        sendFirstRequest();
+}
+
+void VorlixProfileManager::waitForUserAgent() {
+    auto* bridge = bridge::JavaBridge::getInstance();
+    // The answer goes to the first handler of its name: a screen's, or this one before any.
+    bridgeTarget_ = engine::Node::create();
+    bridge->addHandler(
+        kUserAgentGroup, "setUserAgent", bridgeTarget_.get(),
+        [](engine::Node*, const bridge::BridgeValue* params) { takeUserAgent(params); });
+    bridge->sendMessage("fetchUserAgent", bridge::BridgeValue::dictionary());
+    waitedForUserAgent_ = 0.f;
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) {
+            waitedForUserAgent_ += dt;
+            if (profile_->getUserAgent().empty() && waitedForUserAgent_ < kUserAgentWait) return;
+            if (profile_->getUserAgent().empty())
+                engine::log("VorlixProfileManager: no user agent after %.0f s; sending without",
+                            kUserAgentWait);
+            engine::Director::getInstance()->getScheduler()->unschedule(kUserAgentGroup, this);
+            bridge::JavaBridge::getInstance()->removeHandlersInGroup(kUserAgentGroup);
+            sendFirstRequest();
+        },
+        this, 0.f, engine::Scheduler::REPEAT_FOREVER, 0.f, false, kUserAgentGroup);
+}
+
+void VorlixProfileManager::sendFirstRequest() {
     if (profile_->getID().empty())
         createAnonymousProfile();
     else
         userLogin(false);
+}
+
+void VorlixProfileManager::takeUserAgent(const bridge::BridgeValue* params) {
+    if (!params) return;
+    const bridge::BridgeValue* agent = params->find("user-agent");
+    if (!agent || !agent->isText() || agent->asText().empty()) return;
+    UserProfile* profile = UserProfile::getInstance();
+    profile->setUserAgent(agent->asText());
+    profile->saveData();
 }
 
 bool VorlixProfileManager::isVorlixInitialized() {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
 #include "platform/bridge/BridgeValue.h"
 
 namespace engine {
@@ -17,8 +19,10 @@ class UserProfile;
 
 class VorlixProfileManager {
   public:
-    // The first call makes the client, which at once asks for an anonymous profile (no id yet)
-    // or logs in.
+    // The first call makes the client, which asks for an anonymous profile (no id yet) or logs
+    // in: at once when the profile knows the device's user agent; otherwise it asks the Java side
+    // for it and sends the first request when it has come, or after kUserAgentWait seconds of
+    // game time without it.
     static VorlixProfileManager* getInstance();
     // Tests: forgets the client (answers still on their way are dropped), clears the started
     // flag and goes back to the configured addresses with an empty game id.
@@ -68,12 +72,20 @@ class VorlixProfileManager {
 
     bool isUploadScoreAfterLogin() const { return uploadScoreAfterLogin_; }
 
+    static constexpr float kUserAgentWait = 2.0f;
+    // Keeps the user agent of a "setUserAgent" answer in the profile and saves it; an answer
+    // without a text "user-agent" changes nothing.
+    static void takeUserAgent(const bridge::BridgeValue* params);
+
     static constexpr const char* kScoresUploadedEvent = "SCORES_UPLOADED_EVENT";
     static constexpr const char* kLeaderboardFetchedEvent = "LEADERBOARD_FETCHED_EVENT";
 
   private:
     VorlixProfileManager() = default;
+    ~VorlixProfileManager();
     void init();
+    void waitForUserAgent();
+    void sendFirstRequest();
     // POST of a form to url, tagged with url; the user-agent header when withUserAgent.
     void post(const std::string& url, const std::string& form, bool withUserAgent);
 
@@ -85,4 +97,7 @@ class VorlixProfileManager {
 
     UserProfile* profile_ = nullptr;
     bool uploadScoreAfterLogin_ = false;
+    float waitedForUserAgent_ = 0.f;
+    // The bridge's handlers need a node to run for: this one, while the client waits.
+    engine::RefPtr<engine::Node> bridgeTarget_;
 };

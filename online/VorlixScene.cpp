@@ -48,10 +48,5 @@ void VorlixScene::getPlayGameUserInfo(engine::Node*, const bridge::BridgeValue* 
 }
 
 void VorlixScene::setUserAgent(engine::Node*, const bridge::BridgeValue* params) {
-    if (!params) return;
-    const bridge::BridgeValue* agent = params->find("user-agent");
-    if (!agent || !agent->isText() || agent->asText().empty()) return;
-    UserProfile* profile = UserProfile::getInstance();
-    profile->setUserAgent(agent->asText());
-    profile->saveData();
+    VorlixProfileManager::takeUserAgent(params);
 }

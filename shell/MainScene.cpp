@@ -10,9 +10,11 @@
 #include "engine/events/EventListener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/ui/Label.h"
 #include "levels/LevelScene.h"
 #include "online/GPGSManager.h"
 #include "online/VorlixProfileManager.h"
@@ -26,6 +28,10 @@ using engine::Widget;
 namespace {
 
 const char* const kSceneFile = "MainScene.csb";
+// The notice of a data folder that cannot be written: small, at the foot of the screen.
+const char* const kNoticeFont = "DejaVuSans.ttf";
+constexpr float kNoticeFontSize = 34.f;
+constexpr float kNoticeY = 60.f;
 constexpr int kOverallLeaderboard = 61;
 
 }  // namespace
@@ -63,6 +69,7 @@ bool MainScene::init() {
     menuNode_ = createGameScene();
     if (!menuNode_) return false;
     addChild(menuNode_);
+    showUnsavedNotice();
 
     wire("startbtn", &MainScene::startCallback);
     wire("settingsbtn", &MainScene::settingsCallback);
@@ -71,7 +78,8 @@ bool MainScene::init() {
         b->setTag(kLeaderboardTag);
         b->setVisible(false);
     }
-    if (Widget* b = wire("storebtn", &MainScene::storeCallback)) b->setVisible(false);
+    // The store is open: wins pay coins, and the store is where they buy power-ups.
+    wire("storebtn", &MainScene::storeCallback);
     if (Widget* b = wire("facebookbtn", &MainScene::socialCallback)) {
         b->setTag(kFacebookTag);
         b->setVisible(false);
@@ -115,12 +123,19 @@ Widget* MainScene::wire(const std::string& name, Handler handler) {
     return button;
 }
 
+void MainScene::showUnsavedNotice() {
+    if (engine::FileUtils::getInstance()->getUnwritableDataFolder().empty()) return;
+    auto* notice = engine::Label::createWithTTF(
+        LanguageManager::getInstance()->getStringForKey("data_not_saved"), kNoticeFont,
+        kNoticeFontSize, engine::Size(), engine::TextHAlignment::CENTER);
+    notice->setPosition(Util::screenSize().width / 2, kNoticeY);
+    notice->setColor(engine::Color3B(255, 230, 160));
+    addChild(notice, kPopUpZ - 1, std::string("data_notice"));
+}
+
 void MainScene::giveFirstStartGift() {
-    StoreEngine* ledger = StoreEngine::getInstance();
-    if (ledger->getDecision("isNotFirstTime")) return;
-    ledger->giveItem("rainbow_bubble", 3);
-    ledger->giveItem("bomb_bubble", 3);
-    ledger->setDecision("isNotFirstTime", true);
+    StoreEngine::getInstance()->giveOnce("isNotFirstTime",
+                                         {{"rainbow_bubble", 3}, {"bomb_bubble", 3}});
 }
 
 void MainScene::startUpMenu(float) {

@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include <cctype>
+
 namespace engine {
 
 namespace {
@@ -27,6 +29,19 @@ std::string Application::getCurrentLanguageCode() {
 
 void Application::setCurrentLanguageCode(const std::string& code) {
     languageCode = code;
+}
+
+std::string Application::languageOfLocale(
+    const std::function<const char*(const char*)>& environment) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = environment(variable);
+        if (!value || value[0] == '\0') continue;
+        std::string locale(value);
+        std::string language = locale.substr(0, locale.find_first_of("_.@"));
+        for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return language == "c" || language == "posix" ? "" : language;
+    }
+    return "";
 }
 
 bool Application::openURL(const std::string& url) {

@@ -22,6 +22,11 @@ class Application {
     // Two-letter language code of the device ("en", "ru", ...). The hosts set it.
     static std::string getCurrentLanguageCode();
     static void setCurrentLanguageCode(const std::string& code);
+    // The language of the locale that messages use: the first of LC_ALL, LC_MESSAGES and LANG
+    // that is set and not empty, lower-cased up to its "_", "." or "@" ("ru_RU.UTF-8" gives
+    // "ru"); empty for "C", "POSIX" (also "C.UTF-8") or none. environment reads a variable, null
+    // when unset.
+    static std::string languageOfLocale(const std::function<const char*(const char*)>& environment);
 
     // Opens an address in the platform's browser. Headless it is only recorded; a host may
     // install a handler that really opens it.

@@ -28,6 +28,10 @@ class FileUtils {
     // Ends with '/'. Created when set.
     std::string getWritablePath() const { return writablePath_; }
     bool setWritablePath(const std::string& directory);
+    // The folder the host meant to save in but could not write (the game then saves nothing
+    // that outlasts the run and says so); empty when saving works.
+    const std::string& getUnwritableDataFolder() const { return unwritableDataFolder_; }
+    void setUnwritableDataFolder(const std::string& folder) { unwritableDataFolder_ = folder; }
 
     // Writes the whole file at once (a temporary beside it, then renamed).
     static bool writeStringToFile(const std::string& data, const std::string& fullPath);
@@ -37,6 +41,7 @@ class FileUtils {
     FileUtils();
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::string unwritableDataFolder_;
 };
 
 }  // namespace engine

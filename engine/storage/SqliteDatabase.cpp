@@ -117,3 +117,31 @@ bool SqliteDatabase::transaction(const std::function<bool()>& work) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool SqliteDatabase::transactionAcross(const std::vector<Attachment>& files,
+                                       const std::function<bool()>& work) {
+    if (!db_) return false;
+    std::vector<std::string> attached;
+    auto detachAll = [&] {
+        for (const std::string& name : attached) execute("DETACH DATABASE " + name);
+    };
+    for (const Attachment& file : files) {
+        const bool plainName =
+            !file.schemaName.empty() &&
+            file.schemaName.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
+        // The path is bound, never spliced into the statement; the name is checked above.
+        if (!plainName || !execute("ATTACH DATABASE ? AS " + file.schemaName, {file.path})) {
+            log("SqliteDatabase: %s cannot be attached to %s", file.path.c_str(), path_.c_str());
+            detachAll();
+            return false;
+        }
+        attached.push_back(file.schemaName);
+    }
+    bool committed = transaction(work);
+    detachAll();
+    return committed;
+}
+
+}  // namespace engine

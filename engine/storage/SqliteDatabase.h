@@ -1,7 +1,8 @@
 // One SQLite file opened for the game's saved data. Opening checks the file: one that is not a
 // database, or fails its integrity check, is moved aside (name + ".corrupt") with a log line and a
 // fresh file takes its place, so bad data never stops the game. Each statement commits on its own
-// unless run inside transaction(). Main thread only.
+// unless run inside transaction(). Files stay in rollback-journal mode, so a transaction that
+// writes to attached files commits in all of them or in none. Main thread only.
 #pragma once
 
 #include <sqlite3.h>
@@ -41,6 +42,17 @@ class SqliteDatabase {
     // Runs work inside BEGIN IMMEDIATE / COMMIT; work returning false (or any failed step) rolls
     // everything back. Returns whether the transaction committed.
     bool transaction(const std::function<bool()>& work);
+
+    // Another database file and the schema name (a plain identifier of ours, lower case) under
+    // which a transaction reaches it.
+    struct Attachment {
+        std::string path;
+        std::string schemaName;
+    };
+    // transaction(), with the files attached for its length and detached after it, so that its
+    // work can write to them too: the transaction then commits in every file or in none. False
+    // (logged) as well when a file cannot be attached; nothing is written then.
+    bool transactionAcross(const std::vector<Attachment>& files, const std::function<bool()>& work);
 
   private:
     bool openFile();

@@ -39,11 +39,23 @@ std::optional<std::string> UserDefault::read(const std::string& key) {
     return db_.queryValue("SELECT value FROM settings WHERE key = ?", {key});
 }
 
+namespace {
+bool writeSetting(SqliteDatabase& db, const std::string& schemaName, const std::string& key,
+                  const std::string& value) {
+    return db.execute("INSERT INTO " + schemaName +
+                          ".settings (key, value) VALUES (?, ?) "
+                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                      {key, value});
+}
+}  // namespace
+
 void UserDefault::write(const std::string& key, const std::string& value) {
-    db_.execute(
-        "INSERT INTO settings (key, value) VALUES (?, ?) "
-        "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-        {key, value});
+    writeSetting(db_, "main", key, value);
+}
+
+bool UserDefault::setBoolForKeyWithin(SqliteDatabase& connection, const std::string& schemaName,
+                                      const std::string& key, bool value) {
+    return writeSetting(connection, schemaName, key, value ? "true" : "false");
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {

@@ -28,6 +28,12 @@ class UserDefault {
     void flush() {}
 
     static std::string fileName() { return "UserDefault.sqlite"; }
+    // The store's file, for attaching it to another connection (empty when it is not open).
+    std::string filePath() const { return db_.isOpen() ? db_.path() : ""; }
+    // setBoolForKey as one step of a transaction open on another connection, to which this
+    // store's file is attached under schemaName. False when the write fails.
+    static bool setBoolForKeyWithin(SqliteDatabase& connection, const std::string& schemaName,
+                                    const std::string& key, bool value);
 
   private:
     UserDefault();

@@ -3,19 +3,45 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FileUtils.h"
 
 namespace desktop {
 
 namespace {
-const std::set<std::string> kValued{"--screenshot", "--frames",   "--level",
-                                    "--seed",       "--script",   "--size",
-                                    "--data-dir",   "--language", "--config"};
+const std::set<std::string> kValued{"--screenshot", "--frames",        "--level",    "--seed",
+                                    "--script",     "--size",          "--data-dir", "--language",
+                                    "--config",     "--profile-server"};
+
+// The folder the run saves in. A window keeps the player's data in the user's data folder; an
+// off-screen run uses a temporary folder, removed at exit, unless one is named. A folder that
+// cannot be written is said once; the run then saves nothing that outlasts it.
+std::string chooseDataFolder(const DesktopOptions& options) {
+    std::string folder = options.get("--data-dir");
+    if (folder.empty() && !options.has("--headless"))
+        folder = engine::DataFolder::userFolder("kolbaro", std::getenv);
+    if (!folder.empty() && engine::DataFolder::isWritable(folder))
+        return std::filesystem::absolute(folder).string();
+    if (!folder.empty()) {
+        engine::log("kolbaro: the data folder %s cannot be written; nothing is saved in this run",
+                    folder.c_str());
+        engine::FileUtils::getInstance()->setUnwritableDataFolder(folder);
+    }
+    static std::unique_ptr<engine::DataFolder> temporary;
+    temporary = engine::DataFolder::makeTemporary("kolbaro");
+    return temporary ? temporary->path() : "";
+}
+
+// The device language from the locale: Russian for a Russian locale, English otherwise.
+std::string languageFromLocale() {
+    return engine::Application::languageOfLocale(std::getenv) == "ru" ? "ru" : "en";
+}
 const std::set<std::string> kFlags{"--headless", "--quiet", "--help", "--silent"};
 }  // namespace
 
@@ -39,8 +65,10 @@ const char* const kUsage =
     "                   \"FRAME key back|escape|backspace\", \"FRAME button NAME\" (taps the\n"
     "                   centre of the visible node of that name); '#' starts a comment\n"
     "  --size WxH       window or screenshot size in pixels (default 540x960)\n"
-    "  --data-dir DIR   where the game saves (default: a fresh temporary directory)\n"
-    "  --language CODE  device language (en, ru, ...)\n"
+    "  --data-dir DIR   where the game saves (default: $XDG_DATA_HOME/kolbaro, else\n"
+    "                   ~/.local/share/kolbaro; --headless: a temporary folder removed at exit)\n"
+    "  --language CODE  device language (en, ru, ...; default: ru for a Russian locale in\n"
+    "                   LC_ALL, LC_MESSAGES or LANG, else en)\n"
     "  --config FILE    configuration overrides (JSON object of texts)\n"
     "  --profile-server URL  the profile server (off-screen runs: a closed local port)\n"
     "  --silent         no sound at all (the engine's silent backend)\n"
@@ -93,24 +121,17 @@ bool DesktopOptions::getInt(const std::string& name, long long fallback, long lo
 
 bool applyCommonOptions(const DesktopOptions& options) {
     if (options.has("--quiet")) engine::setLogQuiet(true);
-    std::string dataDir = options.get("--data-dir");
-    if (dataDir.empty()) {
-        // A fresh directory per run unless one is named, so runs do not see each other's saves.
-        char pattern[] = "/tmp/kolbaro-XXXXXX";
-        if (!mkdtemp(pattern)) return false;
-        dataDir = pattern;
-    }
-    if (!engine::FileUtils::getInstance()->setWritablePath(
-            std::filesystem::absolute(dataDir).string())) {
-        fprintf(stderr, "kolbaro: cannot use %s as the data directory\n", dataDir.c_str());
+    std::string dataDir = chooseDataFolder(options);
+    if (dataDir.empty() || !engine::FileUtils::getInstance()->setWritablePath(dataDir)) {
+        fprintf(stderr, "kolbaro: no folder to run in, not even a temporary one\n");
         return false;
     }
     long long seed = 1;
     if (!options.getInt("--seed", 1, &seed)) return false;
     srand48(seed);                                      // the colour draws
     engine::random::seed(static_cast<unsigned>(seed));  // the physics
-    if (options.has("--language"))
-        engine::Application::setCurrentLanguageCode(options.get("--language"));
+    engine::Application::setCurrentLanguageCode(
+        options.has("--language") ? options.get("--language") : languageFromLocale());
     // Off-screen runs talk to no outside server: the profile server is a closed port on this
     // machine unless one is named. A window uses the configured server.
     if (options.has("--profile-server") || options.has("--headless")) {

@@ -25,8 +25,9 @@ class DesktopOptions {
     std::set<std::string> flags_;
 };
 
-// --data-dir (a fresh temporary directory when missing), --seed, --language, --config, --quiet,
-// --profile-server (off-screen runs: a closed port on this machine unless one is named).
+// --data-dir (the user's data folder for a window, a temporary folder removed at exit for
+// --headless), --seed, --language (default from the locale), --config, --quiet, --profile-server
+// (off-screen runs: a closed port on this machine unless one is named).
 bool applyCommonOptions(const DesktopOptions& options);
 
 // Parses "WxH" (both 1 to 8192).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace sim {
 
@@ -84,7 +85,10 @@ std::string EventLog::quote(const std::string& text) {
 std::string EventLog::object(const std::vector<Field>& fields) {
     std::string out = "{";
     bool first = true;
+    std::set<std::string> written;
     for (const auto& [key, value] : fields) {
+        // A key given again is dropped: JSON readers disagree on which of two equal keys wins.
+        if (!written.insert(key).second) continue;
         if (!first) out += ", ";
         first = false;
         out += quote(key) + ": " + valueText(value);

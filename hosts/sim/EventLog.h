@@ -1,6 +1,7 @@
 // The simulator's output: one JSON object per line on the stream it was given, each with the
 // frame number and the event name first. Numbers print in the shortest form that reads back as
-// the same float. Standard output carries nothing else (see SimOutput).
+// the same float. Every key appears once in a line: a field that repeats an earlier key (the
+// line's own "frame" and "event" come first) is left out. Standard output carries nothing else.
 #pragma once
 
 #include <cstdio>

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FileUtils.h"
 
 namespace sim {
@@ -65,10 +67,12 @@ bool applyCommonOptions(const Options& options) {
     if (options.has("--quiet")) engine::setLogQuiet(true);
     std::string dataDir = options.get("--data-dir");
     if (dataDir.empty()) {
-        // A fresh directory per run unless one is named, so runs do not see each other's saves.
-        char pattern[] = "/tmp/kolbaro-sim-XXXXXX";
-        if (!mkdtemp(pattern)) return false;
-        dataDir = pattern;
+        // A fresh folder per run unless one is named, so runs do not see each other's saves; it
+        // is removed when the process exits.
+        static std::unique_ptr<engine::DataFolder> temporary;
+        temporary = engine::DataFolder::makeTemporary("kolbaro-sim");
+        if (!temporary) return false;
+        dataDir = temporary->path();
     }
     if (!engine::FileUtils::getInstance()->setWritablePath(
             std::filesystem::absolute(dataDir).string()))

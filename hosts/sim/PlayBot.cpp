@@ -1,7 +1,6 @@
 #include "hosts/sim/PlayBot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "game/BubbleMain.h"
@@ -17,49 +16,10 @@ struct Outcome {
     Vec2 cell;
 };
 
-// The flight of a shot as the board's per-frame step moves it: hit test before the move, a bounce
-// at the side edges, lost at the top.
-Outcome follow(const BubbleMain& board, Vec2 at, float stepX) {
-    const engine::Size size = Util::screenSize();
-    const float r = board.getBubbleRadius();
-    const auto& bubbles = board.getBubbles();
-    for (int frame = 0; frame < 400; ++frame) {
-        if (at.y >= size.height + r) return {};
-        for (Bubble* b : bubbles) {
-            if (at.distance(b->getPosition()) <= b->getContentSize().width) {
-                const double hr = 0.5 * static_cast<double>(b->getContentSize().width);
-                Vec2 cell = Bubble::chooseNearCell(
-                    b->getPosition(), hr, at,
-                    [&board](const Vec2& p) { return board.isBubbleAtPosition(p); });
-                return {true, cell};
-            }
-        }
-        if (at.x <= r || at.x >= size.width - r) stepX = -stepX;
-        at = Vec2(at.x + stepX, at.y + BubbleMain::kRiseStep);
-    }
-    return {};
-}
-
-// Size of the group of that colour a shot snapped at cell would join, the shot included.
-int groupAt(const BubbleMain& board, const Vec2& cell, int color) {
-    const auto& bubbles = board.getBubbles();
-    std::vector<char> seen(bubbles.size(), 0);
-    std::vector<Vec2> frontier{cell};
-    int size = 1;
-    while (!frontier.empty()) {
-        Vec2 at = frontier.back();
-        frontier.pop_back();
-        for (size_t i = 0; i < bubbles.size(); ++i) {
-            Bubble* b = bubbles.at(i);
-            if (seen[i] || b->getBubbleColor() != color) continue;
-            const double reach = static_cast<double>(b->getContentSize().width) * 0.5 * 2.75;
-            if (static_cast<double>(at.distance(b->getPosition())) > reach) continue;
-            seen[i] = 1;
-            ++size;
-            frontier.push_back(b->getPosition());
-        }
-    }
-    return size;
+Outcome follow(const BubbleMain& board, const Vec2& from, float stepX) {
+    const BoardCore::ShotPath path = board.getCore().traceShot(from, stepX);
+    if (path.reachedTop()) return {};
+    return {true, path.cell};
 }
 
 }  // namespace
@@ -100,7 +60,7 @@ PlayChoice PlayBot::choose(const BubbleMain& board) {
             if (!outcome.hit) {
                 value = -100;
             } else {
-                group = groupAt(board, outcome.cell, colour);
+                group = board.getCore().groupSizeAt(outcome.cell, colour);
                 // A pop first, the bigger the better; otherwise a neighbour of its colour, high up.
                 value = (group >= 3 ? 1000.0 + 10.0 * group : 10.0 * group) +
                         outcome.cell.y / 10000.0 - (swap ? 0.5 : 0.0);

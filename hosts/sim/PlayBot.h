@@ -1,7 +1,7 @@
 // The autoplay bot of "play --autoplay": reads the board's public state, follows every shot it
-// could fire with the board's own flight and snapping rules, and picks the tap whose shot joins
-// the largest group of its colour (trying the preview's colour too, after a swap). Stateless;
-// it never changes the board.
+// could fire through the board core's flight (traceShot) and group rule, and picks the tap whose
+// shot joins the largest group of its colour (trying the preview's colour too, after a swap).
+// Stateless; it never changes the board.
 #pragma once
 
 #include "engine/base/Types.h"

@@ -186,9 +186,7 @@ class ResultsReporter : public GameEvents::Listener {
   public:
     explicit ResultsReporter(EventLog& log) : log_(log) {}
     void onCoins(int amount) override { log_.emit("coins", {{"amount", amount}}); }
-    void onStars(int frame) override {
-        log_.emit("stars", {{"frame", frame}, {"endFrame", frame}});
-    }
+    void onStars(int frame) override { log_.emit("stars", {{"endFrame", frame}}); }
     void onSubmit(const std::string& leaderboardId, int score) override {
         log_.emit("submit", {{"leaderboard", leaderboardId}, {"score", score}});
     }

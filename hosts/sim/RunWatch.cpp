@@ -29,7 +29,7 @@ void RunWatch::onCoins(int amount) {
 }
 
 void RunWatch::onStars(int frame) {
-    log_.emit("stars", {{"frame", frame}, {"endFrame", frame}});
+    log_.emit("stars", {{"endFrame", frame}});
 }
 
 void RunWatch::onSubmit(const std::string& leaderboardId, int score) {

@@ -2,9 +2,9 @@
 // and popped ("push", "pop", each with the screen's class name), the first-start gift ("gift",
 // with both power-up balances), changes of the sound setting ("sound-setting", "on") and addresses
 // opened ("open-url", "url"), and what the results screens report: "coins" ("amount"), "stars"
-// ("frame", the end frame played, again as "endFrame" since the line's own "frame" comes first),
-// "submit" ("leaderboard", "score"). Owned by the run; it hooks the director, the platform and the
-// game events while it lives and unhooks them when destroyed.
+// ("endFrame", the end frame played; the line's "frame" is the frame it happened in), "submit"
+// ("leaderboard", "score"). Owned by the run; it hooks the director, the platform and the game
+// events while it lives and unhooks them when destroyed.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The Java side for runs without a phone (the headless engine, the desktop game): it answers
-// "fetchUserAgent" with "setUserAgent" carrying a fixed Android-like user agent, and takes every
-// other message without an answer. Made and owned by the bridge unless a host installs another.
+// "fetchUserAgent" with "setUserAgent" carrying the game's own user agent,
+// "Kolbaro/VERSION (OS; ARCH)" of the machine it runs on, and takes every other message without
+// an answer. Made and owned by the bridge unless a host installs another.
 #pragma once
 
 #include <string>
@@ -11,11 +12,11 @@ namespace bridge {
 
 class StandInJavaSide : public JavaSide {
   public:
-    static constexpr const char* kDefaultUserAgent =
-        "Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) "
-        "Chrome/120.0.6099.144 Mobile Safari/537.36";
+    // "Kolbaro/" + the project's version + " (" + the system's name + "; " + its machine
+    // architecture + ")", such as "Kolbaro/0.1 (Linux; x86_64)".
+    static std::string defaultUserAgent();
 
-    explicit StandInJavaSide(std::string userAgent = kDefaultUserAgent)
+    explicit StandInJavaSide(std::string userAgent = defaultUserAgent())
         : userAgent_(std::move(userAgent)) {}
     void receiveFromNative(const std::string& envelope) override;
     const std::string& getUserAgent() const { return userAgent_; }

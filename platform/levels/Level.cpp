@@ -50,6 +50,15 @@ bool Level::start() {
 }
 
 bool Level::end(bool completed) {
+    return end(completed, Commit{});
+}
+
+bool Level::endCompleted(const std::vector<engine::SqliteDatabase::Attachment>& files,
+                         const Alongside& alongside) {
+    return end(true, Commit{files, alongside});
+}
+
+bool Level::end(bool completed, const Commit& with) {
     if (!running_) {
         engine::log("Level %s: no attempt is running; end ignored", getId().c_str());
         return false;
@@ -63,7 +72,7 @@ bool Level::end(bool completed) {
                     getId().c_str(), -duration);
         duration = 0;
     }
-    if (!storeCompletedAttempt(duration)) {
+    if (!storeCompletedAttempt(duration, with)) {
         engine::log("Level %s: the completed attempt could not be stored", getId().c_str());
         return false;
     }
@@ -71,8 +80,8 @@ bool Level::end(bool completed) {
     return true;
 }
 
-bool Level::storeCompletedAttempt(int64_t duration) {
-    return store().transaction([&] {
+bool Level::storeCompletedAttempt(int64_t duration, const Commit& with) {
+    return store().database().transactionAcross(with.files, [&] {
         LevelStats stats = store().levelStats(getId());
         if (!stats.fastestMillis || duration < *stats.fastestMillis) stats.fastestMillis = duration;
         if (!stats.slowestMillis || duration > *stats.slowestMillis) stats.slowestMillis = duration;
@@ -81,7 +90,8 @@ bool Level::storeCompletedAttempt(int64_t duration) {
         if (!store().saveLevelStats(getId(), stats)) return false;
         for (Score* score : getScores())
             if (!score->storeRunningValue()) return false;
-        return store().setCompleted(getId(), true);
+        if (!store().setCompleted(getId(), true)) return false;
+        return !with.alongside || with.alongside(store().database());
     });
 }
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/storage/SqliteDatabase.h"
 #include "platform/levels/World.h"
 
 namespace progression {
@@ -29,6 +31,13 @@ class Level : public World {
     // the running scores return to their start values once stored. False as well when the store
     // could not be written (then nothing of the attempt is stored).
     bool end(bool completed);
+    // Writes made inside the transaction that stores a completed attempt, on the progress
+    // store's connection. Returning false rolls the whole attempt back.
+    using Alongside = std::function<bool(engine::SqliteDatabase&)>;
+    // end(true) with the files attached and alongside run in the same transaction: after a
+    // crash at any moment the attempt and alongside's writes are both stored or neither.
+    bool endCompleted(const std::vector<engine::SqliteDatabase::Attachment>& files,
+                      const Alongside& alongside);
     bool isRunning() const { return running_; }
 
     int64_t getTimesStarted() const;
@@ -45,7 +54,12 @@ class Level : public World {
     ~Level() override = default;
 
   private:
-    bool storeCompletedAttempt(int64_t duration);
+    struct Commit {
+        std::vector<engine::SqliteDatabase::Attachment> files;
+        Alongside alongside;
+    };
+    bool end(bool completed, const Commit& with);
+    bool storeCompletedAttempt(int64_t duration, const Commit& with);
 
     bool running_ = false;
     int64_t startMillis_ = 0;

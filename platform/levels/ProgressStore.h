@@ -49,6 +49,8 @@ class ProgressStore {
     // Runs work as one transaction: all of its writes are kept, or none (work returning false,
     // a failed write or a crash before the commit).
     bool transaction(const std::function<bool()>& work) { return db_.transaction(work); }
+    // The connection, for attaching another file whose writes must commit with the progress.
+    engine::SqliteDatabase& database() { return db_; }
 
   private:
     engine::SqliteDatabase db_;

@@ -12,7 +12,8 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS balances ("
     " item_id TEXT PRIMARY KEY NOT NULL,"
     " balance INTEGER NOT NULL CHECK (typeof(balance) = 'integer' AND balance >= 0"
-    " AND balance <= 2147483647));";
+    " AND balance <= 2147483647));"
+    "CREATE TABLE IF NOT EXISTS grants (grant_id TEXT PRIMARY KEY NOT NULL);";
 
 std::unique_ptr<StoreController>& instanceSlot() {
     static std::unique_ptr<StoreController> instance;
@@ -60,6 +61,10 @@ bool StoreController::restart() {
 
 void StoreController::shutdown() {
     instanceSlot().reset();
+}
+
+engine::SqliteDatabase::Attachment StoreController::attachment() const {
+    return {database_.path(), "store"};
 }
 
 void StoreController::setPurchaseStepHook(std::function<bool()> hook) {

@@ -1,5 +1,6 @@
 // The initialised store: the catalogue it was given, the index of its item ids, and the
-// "store.sqlite" database in the writable directory that holds the balances. One per process,
+// "store.sqlite" database in the writable directory that holds the balances and the ids of the
+// grants already given. One per process,
 // made by initialize() after StoreCore::initialize(); balances are reached through
 // StoreInventory. Main thread only.
 #pragma once
@@ -47,6 +48,10 @@ class StoreController {
     static void setPurchaseStepHook(std::function<bool()> hook);
 
     static std::string fileName() { return "store.sqlite"; }
+
+    // The balances' file under the name "store", for a transaction on another connection that
+    // changes balances (StoreInventory::giveItemWithin) together with its own file.
+    engine::SqliteDatabase::Attachment attachment() const;
 
     // Null for an item id that the catalogue does not define.
     const ItemInfo* findItem(const std::string& itemId) const;

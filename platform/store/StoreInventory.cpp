@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/storage/SqliteDatabase.h"
 #include "platform/store/StoreController.h"
 
 namespace store {
@@ -78,8 +79,9 @@ bool changeBalance(engine::SqliteDatabase& db, const std::string& itemId, int64_
 
 // Runs the changes as one transaction; a failure without a reason of its own is the database's.
 void commit(StoreController& controller, const std::function<bool()>& changes,
-            const std::string& what, StoreError& error) {
-    if (controller.database().transaction(changes)) return;
+            const std::string& what, StoreError& error,
+            const std::vector<engine::SqliteDatabase::Attachment>& files = {}) {
+    if (controller.database().transactionAcross(files, changes)) return;
     if (!error.isSet()) error.set(Code::StorageFailure, what + " did not complete");
 }
 
@@ -100,6 +102,17 @@ void changeItem(const std::string& itemId, int amount, int sign, StoreError* slo
         *controller,
         [&] { return changeBalance(db, itemId, sign * static_cast<int64_t>(amount), error); },
         (sign > 0 ? "giving \"" : "taking \"") + itemId + "\"", error);
+}
+
+bool recordGrant(engine::SqliteDatabase& db, const std::string& grantId, bool& alreadyGiven,
+                 StoreError& error) {
+    std::optional<std::string> found =
+        db.queryValue("SELECT grant_id FROM grants WHERE grant_id = ?", {grantId});
+    alreadyGiven = found.has_value();
+    if (alreadyGiven) return true;
+    if (db.execute("INSERT INTO grants (grant_id) VALUES (?)", {grantId})) return true;
+    error.set(Code::StorageFailure, "the grant \"" + grantId + "\" cannot be recorded");
+    return false;
 }
 
 }  // namespace
@@ -144,6 +157,57 @@ void StoreInventory::buyItem(const std::string& itemId, StoreError* slot) {
                    controller->runPurchaseStepHook() && changeBalance(db, itemId, 1, error);
         },
         "the purchase of \"" + itemId + "\"", error);
+}
+
+void StoreInventory::giveItemWithin(engine::SqliteDatabase& connection, const std::string& itemId,
+                                    int amount, StoreError* slot) {
+    StoreError local;
+    StoreError& error = slot ? *slot : local;
+    error.clear();
+    StoreController* controller = nullptr;
+    if (!lookUp(itemId, controller, error)) return;
+    if (amount < 0) {
+        error.set(Code::InvalidAmount,
+                  "negative amount " + std::to_string(amount) + " of \"" + itemId + "\"");
+        return;
+    }
+    if (amount > 0) changeBalance(connection, itemId, amount, error);
+}
+
+void StoreInventory::giveGrant(const std::string& grantId, const Grant& items, bool* alreadyGiven,
+                               StoreError* slot,
+                               const std::vector<engine::SqliteDatabase::Attachment>& files,
+                               const std::function<bool(engine::SqliteDatabase&)>& alongside) {
+    StoreError local;
+    StoreError& error = slot ? *slot : local;
+    error.clear();
+    bool given = false;
+    if (alreadyGiven) *alreadyGiven = false;
+    StoreController* controller = StoreController::current();
+    if (!controller) {
+        error.set(Code::NotInitialized, "the store is not initialised");
+        return;
+    }
+    for (const auto& [itemId, amount] : items) {
+        if (!lookUp(itemId, controller, error)) return;
+        if (amount < 0) {
+            error.set(Code::InvalidAmount,
+                      "negative amount " + std::to_string(amount) + " of \"" + itemId + "\"");
+            return;
+        }
+    }
+    auto& db = controller->database();
+    commit(
+        *controller,
+        [&] {
+            if (!recordGrant(db, grantId, given, error)) return false;
+            if (given) return true;
+            for (const auto& [itemId, amount] : items)
+                if (!changeBalance(db, itemId, amount, error)) return false;
+            return !alongside || alongside(db);
+        },
+        "the grant \"" + grantId + "\"", error, files);
+    if (alreadyGiven) *alreadyGiven = given && !error.isSet();
 }
 
 }  // namespace store

@@ -5,8 +5,12 @@
 // are errors, never new balances. Requires StoreController::initialize(); main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/storage/SqliteDatabase.h"
 #include "platform/store/StoreError.h"
 
 namespace store {
@@ -22,6 +26,23 @@ class StoreInventory {
     // Buys one unit of a good: takes its price from the price's currency and gives the unit.
     // Without the full price in that currency nothing changes and the error is filled.
     static void buyItem(const std::string& itemId, StoreError* error);
+
+    // giveItem as one step of a transaction already open on another connection, to which the
+    // store's file is attached (StoreController::attachment): it commits or rolls back with that
+    // transaction. The error is filled when the step fails; the caller then rolls back.
+    static void giveItemWithin(engine::SqliteDatabase& connection, const std::string& itemId,
+                               int amount, StoreError* error);
+
+    // What one grant gives: (item id, amount >= 0) pairs.
+    using Grant = std::vector<std::pair<std::string, int>>;
+    // Gives a grant once per store: the balances and the grant's id are one transaction, and a
+    // grant id already recorded gives nothing (alreadyGiven is set; no error). alongside, when
+    // given, runs inside that transaction on the store's connection, with the files attached to
+    // it; its false rolls everything back, with a StorageFailure error.
+    static void giveGrant(const std::string& grantId, const Grant& items, bool* alreadyGiven,
+                          StoreError* error,
+                          const std::vector<engine::SqliteDatabase::Attachment>& files = {},
+                          const std::function<bool(engine::SqliteDatabase&)>& alongside = {});
 };
 
 }  // namespace store

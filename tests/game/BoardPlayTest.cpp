@@ -94,6 +94,32 @@ TEST_F(BoardPlayTest, FirstBubbleInListOrderIsTheHitEvenWhenALaterOneIsNearer) {
     EXPECT_NEAR(record.lastSnap.y, 1760 - 47 * 1.72, 0.01);
 }
 
+TEST_F(BoardPlayTest, TheTracedFlightIsTheFlightTheShotFlies) {
+    // Aims straight, to either wall and far across, on ten rows of eleven: the core's traced path
+    // names the frames the shot takes and the cell it snaps to before it is fired.
+    for (const Vec2& aim : {Vec2(540, 1500), Vec2(1040, 641), Vec2(40, 641), Vec2(1079, 1000),
+                            Vec2(5, 1300), Vec2(700, 1900)}) {
+        ASSERT_TRUE(start(910));
+        ASSERT_TRUE(stepUntilReady());
+        Bubble* shot = board->getCurrentBubble();
+        const int snapsBefore = record.snaps;
+        tap(aim);
+        ASSERT_TRUE(board->isShootingNow()) << aim.x << ", " << aim.y;
+        const BoardCore::ShotPath path =
+            board->getCore().traceShot(shot->getPosition(), board->getStepX());
+        ASSERT_FALSE(path.reachedTop());
+        for (size_t i = 1; i < path.points.size(); ++i) {
+            frames(1);
+            ASSERT_EQ(shot->getPosition(), path.points[i]) << "frame " << i;
+        }
+        frames(1);
+        ASSERT_EQ(record.snaps, snapsBefore + 1) << aim.x << ", " << aim.y;
+        EXPECT_EQ(record.lastSnap, path.cell) << aim.x << ", " << aim.y;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BoardPlayTest, LinksReachTwoAndThreeQuarterRadii) {
     ASSERT_TRUE(start(903));
     Bubble* a = board->getBubbles().at(0);

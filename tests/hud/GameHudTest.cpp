@@ -103,6 +103,40 @@ TEST_F(GameHudTest, TwoPressesLoadOnePowerUp) {
     EXPECT_EQ(rootChild("rainbow_button")->getColor(), Color3B::white());
 }
 
+// A press while a shot flies arms the next shooter; on the last shot no shooter follows, so the
+// press is refused: the item stays in the stock, also after the game has ended.
+TEST_F(GameHudTest, APowerUpPressOnTheLastShotInFlightIsRefused) {
+    struct Case {
+        int shotsBefore;  // fired and resolved before the one pressed during
+        bool taken;
+    };
+    const Case cases[] = {{0, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shotsBefore);
+        engine::Director::getInstance()->reset();
+        const int have = ledger()->getItem("bomb_bubble");
+        if (have > 0) {
+            ASSERT_TRUE(ledger()->takeItem("bomb_bubble", have));
+        }
+        give("bomb_bubble", 1);
+        ASSERT_TRUE(start(kLostLevel));
+        for (int i = 0; i < c.shotsBefore; ++i) shootStraightUp();
+        ASSERT_TRUE(stepUntilReady());
+        tap(engine::Vec2(540, 1500));
+        ASSERT_TRUE(board->isShootingNow());
+        EXPECT_EQ(board->willLoadShooter(), c.taken);
+        engine::Node* button = rootChild("bomb_button");
+        press(button);
+        EXPECT_EQ(board->getPowerShoot(), c.taken);
+        EXPECT_EQ(ledger()->getItem("bomb_bubble"), c.taken ? 0 : 1);
+        EXPECT_EQ(button->getColor(), kGrey) << "taken: none left; refused: cannot be used now";
+        ASSERT_TRUE(stepUntil([this] { return board->isGameEnded() || board->isReadyToShoot(); }));
+        if (!board->isGameEnded()) playOutShots();
+        EXPECT_TRUE(board->isGameEnded());
+        EXPECT_EQ(ledger()->getItem("bomb_bubble"), c.taken ? 0 : 1);
+    }
+}
+
 TEST_F(GameHudTest, APressWithNoStockDoesNothing) {
     ASSERT_TRUE(start(kLostLevel));
     ASSERT_TRUE(stepUntilReady());

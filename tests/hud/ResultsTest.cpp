@@ -10,8 +10,8 @@ namespace {
 
 class ResultsTest : public HudTest {
   protected:
-    // The level record of level 1 with a stored best (none when best < 0), then a completed
-    // attempt of total points, as the board leaves it before calling victory.
+    // The level record of level 1 with a stored best (none when best < 0), then a running
+    // attempt of total points, as the board leaves it when the board is cleared.
     progression::Level* levelOneWonWith(int total, double best) {
         progression::Level* record = LevelManager::getInstance()->getLevel(1);
         if (!record) return nullptr;
@@ -22,12 +22,14 @@ class ResultsTest : public HudTest {
         }
         record->start();
         record->getSingleScore()->setTempScore(total);
-        record->end(true);
         return record;
     }
+    // What the board does at a win: the commit of the win, then victory.
     void win(int total, double best = -1) {
         hud->increaseScore(total);
-        hud->victory(levelOneWonWith(total, best), 1);
+        progression::Level* record = levelOneWonWith(total, best);
+        hud->commitWin(record, 1);
+        hud->victory(record, 1);
     }
     engine::Node* completion() const { return screenWith("winbg"); }
     engine::Node* finalDefeat() const { return screenWith("retrybtn"); }
@@ -62,9 +64,10 @@ TEST_F(ResultsTest, CompletionScreenStarsAndCoinsFollowTheTotal) {
         EXPECT_FALSE(hud->getRootNode()->isVisible());
         ASSERT_NE(hud->getChildByName("victory"), nullptr);
         EXPECT_EQ(soundsPlayed("sound/cheering.mp3"), 1);
+        EXPECT_EQ(ledger()->getItem("coins"), coinsBefore + c.coins)
+            << "the coins are committed with the win";
         seconds(3.9f);
         EXPECT_EQ(completion(), nullptr) << "the completion screen comes 4 s after the win";
-        EXPECT_EQ(ledger()->getItem("coins"), coinsBefore);
         seconds(0.2f);
         EXPECT_EQ(hud->getChildByName("victory"), nullptr);
         engine::Node* screen = completion();

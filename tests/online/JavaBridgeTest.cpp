@@ -250,11 +250,13 @@ TEST_F(JavaBridgeTest, TheStandInJavaSideAnswersWithAUserAgent) {
     JavaBridge::getInstance()->sendMessage("fetchUserAgent", BridgeValue::dictionary());
     EXPECT_EQ(UserProfile::getInstance()->getUserAgent(), "");
     frame();
-    EXPECT_EQ(UserProfile::getInstance()->getUserAgent(),
-              bridge::StandInJavaSide::kDefaultUserAgent);
+    const std::string agent = UserProfile::getInstance()->getUserAgent();
+    EXPECT_EQ(agent, bridge::StandInJavaSide::defaultUserAgent());
+    // "Kolbaro/VERSION (OS; ARCH)" of this machine.
+    EXPECT_EQ(agent.rfind(std::string("Kolbaro/") + KOLBARO_VERSION + " (Linux; ", 0), 0u) << agent;
+    EXPECT_EQ(agent.back(), ')');
     restart();
-    EXPECT_EQ(UserProfile::getInstance()->getUserAgent(),
-              bridge::StandInJavaSide::kDefaultUserAgent);
+    EXPECT_EQ(UserProfile::getInstance()->getUserAgent(), agent);
 }
 
 }  // namespace

@@ -149,6 +149,9 @@ class OnlineTest : public ::testing::Test {
     // handled in turn (up to `rounds` steps of such a chain): each round sends a request to the
     // sentinel route behind them and waits for its answer.
     void settle(const ProfileServer& server, int rounds = 4) {
+        // A client without a user agent sends its first request after waiting for one.
+        for (int f = 0; f <= static_cast<int>(VorlixProfileManager::kUserAgentWait * 60) + 1; ++f)
+            engine::Director::getInstance()->mainLoop(1.f / 60.f);
         for (int i = 0; i < rounds; ++i) {
             bool answered = false;
             engine::HttpRequest* request = engine::HttpRequest::create();

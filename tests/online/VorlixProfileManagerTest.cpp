@@ -1,4 +1,5 @@
 #include "online/VorlixProfileManager.h"
+#include "platform/bridge/StandInJavaSide.h"
 
 #include <rapidjson/document.h>
 
@@ -353,9 +354,37 @@ TEST_F(ProfileClientTest, BadAnswersAndDeadServersChangeNothing) {
     }
 }
 
+// A new installation without a user agent: the client asks the Java side for it and its first
+// requests carry it; a Java side that never answers lets them go without, after the wait.
+TEST_F(ProfileClientTest, TheFirstRequestsWaitForTheUserAgent) {
+    struct Case {
+        bool javaSideAnswers;
+        std::string agent;
+    };
+    const Case cases[] = {{true, bridge::StandInJavaSide::defaultUserAgent()}, {false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.javaSideAnswers);
+        TearDown();
+        SetUp();
+        if (c.javaSideAnswers) bridge::JavaBridge::getInstance()->setJavaSide(nullptr);
+        ProfileServer server;
+        useServer(server);
+        VorlixProfileManager::getInstance();
+        EXPECT_TRUE(server.paths().empty()) << "nothing goes before the user agent is known";
+        settle(server);
+        ASSERT_EQ(server.paths(), (std::vector<std::string>{
+                                      "POST /apps/" + std::string(kGameId) + "/user",
+                                      "POST /apps/user/login",
+                                  }));
+        for (const auto& request : server.requests())
+            EXPECT_EQ(request.header("user-agent"), c.agent) << request.path;
+    }
+}
+
 TEST_F(ProfileClientTest, AnAnswerForAnOldUrlTableIsDropped) {
     ProfileServer server;
     useServer(server);
+    UserProfile::getInstance()->setUserAgent("Agent/3.0");  // so the first request goes at once
     VorlixProfileManager::getInstance();  // the anonymous-profile request is on its way
     VorlixProfileManager::setGameID("ffffffffffffffffffffffff");
     settle(server);

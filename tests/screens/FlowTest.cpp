@@ -153,6 +153,27 @@ TEST_F(FlowTest, TheSameInstallationGetsNoSecondGift) {
     EXPECT_EQ(balances->fields.at("rainbow_bubble"), "3");
 }
 
+// Two launches on one data folder: the second finds the first one's win and coins, no second
+// gift, and its own win adds to the coins kept.
+TEST_F(FlowTest, ASecondLaunchKeepsTheWinAndTheCoins) {
+    SimRun first = run("flow_won_level.txt");
+    ASSERT_EQ(first.status, 0);
+    const SimEvent* firstBalances = first.first("balances");
+    ASSERT_NE(firstBalances, nullptr);
+    const int kept = std::stoi(firstBalances->fields.at("coins"));
+    ASSERT_GT(kept, 0);
+    SimRun second = run("flow_won_level.txt");
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(second.first("gift"), nullptr);
+    const SimEvent* coins = second.first("coins");
+    ASSERT_NE(coins, nullptr);
+    const SimEvent* balances = second.first("balances");
+    ASSERT_NE(balances, nullptr);
+    EXPECT_EQ(std::stoi(balances->fields.at("coins")),
+              kept + std::stoi(coins->fields.at("amount")));
+    EXPECT_EQ(balances->fields.at("rainbow_bubble"), "3");
+}
+
 TEST_F(FlowTest, BackKeysLeaveTheMapThenTheApplication) {
     SimRun run1 = run("back_keys.txt");
     ASSERT_EQ(run1.status, 0);

@@ -68,15 +68,22 @@ TEST_F(LevelInfoSceneTest, MakesItsLevelThePresentOne) {
     EXPECT_EQ(briefing->getLevelRecord(), LevelManager::getInstance()->getLevel(4));
 }
 
-TEST_F(LevelInfoSceneTest, HidesTheStoreAndLeaderboardControlsAndAddsTheCook) {
+TEST_F(LevelInfoSceneTest, ShowsThePowerUpButtonsHidesTheLeaderboardAndAddsTheCook) {
     LevelInfoScene* briefing = showBriefing(1);
     ASSERT_NE(briefing, nullptr);
-    for (const char* hidden :
-         {"leaderboard_button", "multicoloredbtn", "explosionbtn", "storemulticoloredbubble",
-          "storemulticoloredbubble_Copy", "selecttext"}) {
-        engine::Node* node = engine::SceneReader::findNodeByName(briefing->getRootNode(), hidden);
-        ASSERT_NE(node, nullptr) << hidden;
-        EXPECT_FALSE(node->isVisible()) << hidden;
+    const struct {
+        const char* name;
+        bool shown;
+    } nodes[] = {{"leaderboard_button", false},
+                 {"multicoloredbtn", true},
+                 {"explosionbtn", true},
+                 {"storemulticoloredbubble", false},
+                 {"storemulticoloredbubble_Copy", false},
+                 {"selecttext", false}};
+    for (const auto& n : nodes) {
+        engine::Node* node = engine::SceneReader::findNodeByName(briefing->getRootNode(), n.name);
+        ASSERT_NE(node, nullptr) << n.name;
+        EXPECT_EQ(node->isVisible(), n.shown) << n.name;
     }
     engine::Node* panel =
         engine::SceneReader::findNodeByName(briefing->getRootNode(), "blue transparent bg");

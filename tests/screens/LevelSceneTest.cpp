@@ -101,6 +101,45 @@ TEST_F(LevelSceneTest, EveryLevelCompletedLeavesEveryPotOpenAndFull) {
     expectMap(map, LevelScene::kLevelCount + 1);
 }
 
+// Each finished pot shows the stars of its best result, by the completion screen's rule; the
+// best of several results counts, and open or grey pots show none.
+TEST_F(LevelSceneTest, FinishedPotsShowTheStarsOfTheirBestResult) {
+    struct Case {
+        std::vector<double> results;  // of one level, in the order played
+        int stars;
+    };
+    const Case cases[] = {{{0}, 1},    {{1500}, 1},      {{1501}, 2},      {{2500}, 2},
+                          {{2501}, 3}, {{3000, 200}, 3}, {{900, 2000}, 2}, {{1e12}, 3}};
+    const int levels = static_cast<int>(std::size(cases));
+    for (int level = 1; level <= levels; ++level) {
+        for (double result : cases[level - 1].results) {
+            progression::Level* record = LevelManager::getInstance()->getLevel(level);
+            ASSERT_TRUE(record->start());
+            record->getSingleScore()->setTempScore(result);
+            ASSERT_TRUE(record->end(true));
+        }
+    }
+    LevelScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    for (int level = 1; level <= levels + 2; ++level) {
+        SCOPED_TRACE(level);
+        engine::Node* row = pot(map, level)->getChildByName("stars");
+        if (level > levels) {
+            EXPECT_EQ(row, nullptr) << "an open or grey pot shows no stars";
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->getChildrenCount(), 3u);
+        for (int s = 1; s <= 3; ++s) {
+            auto* star =
+                dynamic_cast<engine::Sprite*>(row->getChildByName("star" + std::to_string(s)));
+            ASSERT_NE(star, nullptr);
+            const bool full = star->getTextureName().find("star_full") != std::string::npos;
+            EXPECT_EQ(full, s <= cases[level - 1].stars) << "star " << s;
+        }
+    }
+}
+
 TEST_F(LevelSceneTest, GreyPotsDoNotOpenTheBriefing) {
     LevelScene* map = showMap();
     ASSERT_NE(map, nullptr);
@@ -196,7 +235,7 @@ TEST_F(LevelSceneTest, BackKeyAndExitButtonPopToTheMenu) {
     EXPECT_EQ(screen<LevelScene>(), map);
 }
 
-TEST_F(LevelSceneTest, ShowsTheBalancesAndHidesTheMoreButtons) {
+TEST_F(LevelSceneTest, ShowsTheCoinsAndHidesTheLivesAndTheMoreButtons) {
     ASSERT_TRUE(StoreEngine::getInstance()->giveItem("coins", 1234));
     ASSERT_TRUE(StoreEngine::getInstance()->giveItem("gold", 7));
     LevelScene* map = showMap();
@@ -206,6 +245,9 @@ TEST_F(LevelSceneTest, ShowsTheBalancesAndHidesTheMoreButtons) {
     EXPECT_EQ(dynamic_cast<engine::Label*>(hud->getChildByName("coin_label"))->getString(),
               std::to_string(balance("coins")));
     EXPECT_EQ(dynamic_cast<engine::Label*>(hud->getChildByName("live_label"))->getString(), "7");
+    for (const char* lives : {"live_box", "live_icon", "live_label"})
+        EXPECT_FALSE(hud->getChildByName(lives)->isVisible()) << lives;
+    EXPECT_TRUE(hud->getChildByName("coin_label")->isVisible());
     EXPECT_FALSE(hud->getChildByName("more_coin_button")->isVisible());
     EXPECT_FALSE(hud->getChildByName("more_live_button")->isVisible());
 }

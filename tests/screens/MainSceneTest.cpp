@@ -171,7 +171,7 @@ TEST_F(MainSceneTest, BackKeyEndsTheApplication) {
     }
 }
 
-TEST_F(MainSceneTest, LinkButtonsAreHiddenAndTagged) {
+TEST_F(MainSceneTest, LinkButtonsAreHiddenAndTaggedAndTheStoreIsShown) {
     MainScene* menu = showMenu();
     ASSERT_NE(menu, nullptr);
     struct Case {
@@ -179,7 +179,6 @@ TEST_F(MainSceneTest, LinkButtonsAreHiddenAndTagged) {
         int tag;
     };
     const Case hidden[] = {{"leaderboardbtn", MainScene::kLeaderboardTag},
-                           {"storebtn", engine::Node::INVALID_TAG},
                            {"facebookbtn", MainScene::kFacebookTag},
                            {"twitterbtn", MainScene::kTwitterTag},
                            {"more_games_button", MainScene::kMoreGamesTag}};
@@ -188,7 +187,8 @@ TEST_F(MainSceneTest, LinkButtonsAreHiddenAndTagged) {
         EXPECT_FALSE(button(menu, c.name)->isVisible()) << c.name;
         EXPECT_EQ(button(menu, c.name)->getTag(), c.tag) << c.name;
     }
-    for (const char* shown : {"startbtn", "settingsbtn", "SOUNDBTN", "INFOBTN", "menubtn"})
+    for (const char* shown :
+         {"startbtn", "settingsbtn", "storebtn", "SOUNDBTN", "INFOBTN", "menubtn"})
         EXPECT_TRUE(button(menu, shown)->isVisible()) << shown;
 }
 

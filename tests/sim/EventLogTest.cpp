@@ -25,3 +25,18 @@ TEST(EventLogNumbers, ShortestFormThatReadsBack) {
 TEST(EventLogText, QuotesAndControlCharactersAreEscaped) {
     EXPECT_EQ(EventLog::quote("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
 }
+
+// A field that repeats a key never makes a second key: the first one written stays.
+TEST(EventLogObject, EachKeyOnce) {
+    struct Case {
+        std::vector<sim::Field> fields;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"frame", 3}, {"event", "stars"}, {"frame", 70}, {"endFrame", 70}},
+         "{\"frame\": 3, \"event\": \"stars\", \"endFrame\": 70}"},
+        {{{"a", 1}, {"b", 2}, {"a", 3}}, "{\"a\": 1, \"b\": 2}"},
+        {{{"a", 1}}, "{\"a\": 1}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EventLog::object(c.fields), c.text);
+}

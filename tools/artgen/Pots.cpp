@@ -384,20 +384,6 @@ void paintMapPot(cairo_t* cr, MapPotState state, int frame) {
             steamPuff(cr, x, y, 10 + k * 12, 0.75 * (1 - k));
         }
     }
-    if (state == MapPotState::Full) {
-        // a gold star: this level is cooked
-        cairo_save(cr);
-        cairo_translate(cr, 160, 150);
-        starPath(cr, 0, 0, 26, 11, 5);
-        radialSource(cr, -6, -8, 1, 0, 0, 28,
-                     {{0, hex(0xfff6b0)}, {0.6, hex(0xffcc1a)}, {1, hex(0xd98a00)}});
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 2.5);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setColor(cr, hex(0x9a5a00));
-        cairo_stroke(cr);
-        cairo_restore(cr);
-    }
 }
 
 // "pelmarinth.plist": the map's full pot and the five frames of the pot that is cooking now,

@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <deque>
+
+#include "game/BoardCore.h"
+
+using engine::Vec2;
+
+std::vector<BoardCore::Id> BoardCore::neighboursOf(Id id) const {
+    const Cell& me = cell(id);
+    std::vector<Id> found;
+    const float radius =
+        static_cast<float>(0.5 * static_cast<double>(largest_) * rules_.linkReach) + 1.f;
+    forEachNear(me.position, radius, [&](Id other) {
+        if (other == id) return;
+        const Cell& o = cell(other);
+        const double reach = static_cast<double>(o.width) * 0.5 * rules_.linkReach;
+        if (static_cast<double>(me.position.distance(o.position)) <= reach) found.push_back(other);
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void BoardCore::findLinkedBubbles(Id id) {
+    if (!contains(id)) return;
+    auto addLink = [this](Id from, Id to) {
+        auto& links = cells_[static_cast<size_t>(from)].links;
+        if (std::find(links.begin(), links.end(), to) == links.end()) links.push_back(to);
+    };
+    for (Id other : neighboursOf(id)) {
+        addLink(id, other);
+        addLink(other, id);
+    }
+    ++revision_;
+}
+
+void BoardCore::arrangeLinkedBubbles() {
+    for (Id id : bubbles()) {
+        cells_[static_cast<size_t>(id)].links.clear();
+        findLinkedBubbles(id);
+    }
+}
+
+std::vector<BoardCore::Id> BoardCore::findMatchingBubbles(Id start) const {
+    std::vector<Id> group;
+    if (!contains(start)) return group;
+    const int code = cell(start).code;
+    std::vector<char> inGroup(cells_.size(), 0);
+    std::deque<Id> queue{start};
+    while (!queue.empty()) {
+        const Id x = queue.front();
+        queue.pop_front();
+        for (Id n : cell(x).links) {
+            if (cell(n).code != code || inGroup[static_cast<size_t>(n)]) continue;
+            inGroup[static_cast<size_t>(n)] = 1;
+            queue.push_back(n);
+            group.push_back(n);
+        }
+    }
+    return group;
+}
+
+void BoardCore::bubblesConnectedToBase() {
+    for (Cell& c : cells_) c.mark = false;
+    std::deque<Id> queue;
+    for (Id anchor : anchors_) {
+        queue.push_back(anchor);
+        while (!queue.empty()) {
+            const Id x = queue.front();
+            queue.pop_front();
+            for (Id n : cell(x).links) {
+                Cell& c = cells_[static_cast<size_t>(n)];
+                if (c.mark) continue;
+                c.mark = true;
+                queue.push_back(n);
+            }
+        }
+    }
+}
+
+std::vector<BoardCore::Id> BoardCore::hangingBubbles() const {
+    std::vector<Id> hanging;
+    for (size_t i = cells_.size(); i-- > 0;)
+        if (cells_[i].onBoard && !cells_[i].mark) hanging.push_back(static_cast<Id>(i));
+    return hanging;
+}
+
+int BoardCore::groupSizeAt(const Vec2& position, int code) const {
+    std::vector<char> seen(cells_.size(), 0);
+    std::vector<Vec2> frontier{position};
+    const float radius =
+        static_cast<float>(0.5 * static_cast<double>(largest_) * rules_.linkReach) + 1.f;
+    int size = 1;
+    while (!frontier.empty()) {
+        const Vec2 at = frontier.back();
+        frontier.pop_back();
+        forEachNear(at, radius, [&](Id id) {
+            const Cell& c = cell(id);
+            if (seen[static_cast<size_t>(id)] || c.code != code) return;
+            const double reach = static_cast<double>(c.width) * 0.5 * rules_.linkReach;
+            if (static_cast<double>(at.distance(c.position)) > reach) return;
+            seen[static_cast<size_t>(id)] = 1;
+            ++size;
+            frontier.push_back(c.position);
+        });
+    }
+    return size;
+}
+
+BoardCore::ShotOutcome BoardCore::snapShot(const Vec2& cell, int code, float width, float height) {
+    ShotOutcome outcome;
+    outcome.snapped = add(cell, code, width, height);
+    findLinkedBubbles(outcome.snapped);
+    std::vector<Id> group = findMatchingBubbles(outcome.snapped);
+    if (group.size() < 3) return outcome;
+    for (Id g : group) remove(g);
+    outcome.popped = std::move(group);
+    bubblesConnectedToBase();
+    outcome.fallen = hangingBubbles();
+    for (Id b : outcome.fallen) remove(b);
+    return outcome;
+}
