@@ -182,7 +182,8 @@ class BubbleMain : public VorlixScene {
     void applyPendingPowerUp();
     void loseShot();
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
-    // and falling bubbles below the screen. Their links are cleared and they leave the tree.
+    // and falling bubbles that left the playfield (below the screen, over its top edge, past a
+    // wall). Their links are cleared and they leave the tree, their bodies the world.
     void removeSpentBubbles(float);
     void addScore(int points);
     void releaseAllLinks();
