@@ -59,6 +59,8 @@ class Director {
     void mainLoop(float dt);
     void mainLoop() { mainLoop(static_cast<float>(animationInterval_)); }
     double getGameTime() const { return gameTime_; }
+    // Game time stepped since the director was made, through every reset (hosts report speeds).
+    double getLifetimeGameTime() const { return lifetimeGameTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
@@ -96,6 +98,7 @@ class Director {
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60.0;
     double gameTime_ = 0;
+    double lifetimeGameTime_ = 0;
     uint64_t totalFrames_ = 0;
     std::function<void(Scene*)> renderer_;
     std::function<void(Scene*)> sceneObserver_;
