@@ -1,8 +1,8 @@
 // The board's costs: resolving one shot (snap, link, group search, pop, drop) on a board of 264
-// bubbles; the whole frame a shot lands in on boards of 100 to 1,000 bubbles; and one frame of the
-// game scene while 150 bubbles fall through the pots, beside Chipmunk stepping a copy of the same
-// world alone. The levels and their board scenes are written to a temporary directory that is
-// searched first.
+// bubbles, with the scene and in the board core alone; the whole frame a shot lands in on boards
+// of 100 to 1,000 bubbles; and one frame of the game scene while 150 bubbles fall through the
+// pots, beside Chipmunk stepping a copy of the same world alone. The levels and their board scenes
+// are written to a temporary directory that is searched first.
 #include <benchmark/benchmark.h>
 #include <chipmunk/chipmunk.h>
 
@@ -27,6 +27,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/FileUtils.h"
+#include "game/BoardCore.h"
 #include "game/BubbleMain.h"
 #include "levels/LevelData.h"
 #include "levels/VorlixLevelAssets.h"
@@ -123,9 +124,9 @@ void paintColumnBoard(BubbleMain* board) {
     const float top = board->getBubbles().at(0)->getPositionY();
     for (Bubble* b : board->getBubbles()) {
         const bool column = std::abs(b->getPositionX() - 540.f) <= 47.f;
-        b->changeBubbleColor(column || b->getPositionY() == top ? 2 : 1);
+        board->setBubbleCode(b, column || b->getPositionY() == top ? 2 : 1);
     }
-    board->getCurrentBubble()->changeBubbleColor(2);
+    board->setBubbleCode(board->getCurrentBubble(), 2);
 }
 
 void fireUpTheMiddle() {
@@ -160,6 +161,45 @@ void BM_ResolveOneShot(benchmark::State& state) {
     state.counters["fallen"] = fallen;
 }
 BENCHMARK(BM_ResolveOneShot)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The same board and shot in the board core alone: no scene, no sprites, no bodies. Each round
+// times the flight, the resolution and the loading on a fresh copy of the prepared core.
+void BM_ResolveOneShotInTheCore(benchmark::State& state) {
+    BoardCore prepared;
+    prepared.startGame(60, 2, false);
+    for (int k = 0; k < kRows; ++k) {
+        for (int j = 0; j < kColumns; ++j) {
+            const float x = 60.f + 94.f * static_cast<float>(j) + (k % 2 ? 47.f : 0.f);
+            const bool column = std::abs(x - 540.f) <= 47.f;
+            const BoardCore::Id id = prepared.add(Vec2(x, 1800.f - 81.f * static_cast<float>(k)),
+                                                  column || k == 0 ? 2 : 1, 94.f, 94.f);
+            if (k == 0 && j < 10) prepared.addAnchor(id);
+        }
+    }
+    prepared.arrangeLinkedBubbles();
+    prepared.createNewMoving();
+    prepared.setShotCode(prepared.current(), 2);
+    prepared.takeEvents();
+    int popped = 0, fallen = 0;
+    for (auto _ : state) {
+        BoardCore core = prepared;
+        const Clock::time_point begin = Clock::now();
+        core.fire(Vec2(540, 235), 0.f, 94.f, 94.f);
+        core.resolveFlight();
+        core.finishShot();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+        popped = fallen = 0;
+        for (const BoardEvent& e : core.takeEvents()) {
+            if (e.kind == BoardEvent::Kind::PopMember) ++popped;
+            if (e.kind == BoardEvent::Kind::Fall) ++fallen;
+        }
+    }
+    if (fallen == 0) state.SkipWithError("the shot did not pop and drop");
+    state.counters["bubbles"] = kRows * kColumns;
+    state.counters["popped"] = popped;
+    state.counters["fallen"] = fallen;
+}
+BENCHMARK(BM_ResolveOneShotInTheCore)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The whole frame (input, flight, snap, pops, drops and the physics step) in which the shot lands,
 // on boards of about 100, 250, 500 and 1,000 bubbles: the cost should grow about linearly.

@@ -95,3 +95,59 @@ BoardCore::Id BoardCore::firstTouching(const Vec2& point) const {
     });
     return first;
 }
+
+// ---- the game ----
+
+std::vector<BoardEvent> BoardCore::takeEvents() {
+    std::vector<BoardEvent> taken;
+    taken.swap(events_);
+    return taken;
+}
+
+void BoardCore::emit(BoardEvent::Kind kind, int id, int value) {
+    BoardEvent event;
+    event.kind = kind;
+    event.id = id;
+    event.value = value;
+    events_.push_back(event);
+}
+
+void BoardCore::startGame(int shots, int colors, bool timed) {
+    shots_ = shots;
+    movesLeft_ = shots;
+    levelColors_ = colors;
+    timed_ = timed;
+    colorsInPlay_.clear();
+    for (int c = 1; c <= colors; ++c) colorsInPlay_.push_back(c);
+    score_ = 0;
+    shiftedRows_ = 0;
+    scrollDecided_ = false;
+    attempt_ = 1;
+    gameEnded_ = false;
+    shooting_ = false;
+}
+
+void BoardCore::clearBoard() {
+    cells_.clear();
+    anchors_.clear();
+    grid_.clear();
+    largest_ = 0.f;
+    count_ = 0;
+    ++revision_;
+}
+
+int BoardCore::drawColor() {
+    const unsigned long draw = draw_.fn ? static_cast<unsigned long>(draw_.fn()) : 0ul;
+    if (!colorsInPlay_.empty()) return colorsInPlay_[draw % colorsInPlay_.size()];
+    if (levelColors_ < 1) return 0;
+    return 1 + static_cast<int>(draw % static_cast<unsigned long>(levelColors_));
+}
+
+int BoardCore::fallScore(int code) const {
+    return code <= rules_.lastOrdinaryColor ? rules_.fallPoints : rules_.specialFallPoints;
+}
+
+void BoardCore::addScore(int points) {
+    score_ += points;
+    emit(BoardEvent::Kind::Score, -1, points);
+}

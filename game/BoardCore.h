@@ -1,16 +1,22 @@
 // The board's rules on plain data: the bubbles hanging on the board (position, code, size, links,
-// search mark) in the list order the rules walk, the anchors, and a grid index for position tests;
-// the flight of a shot, snapping, linking and the searches. Held by value: copy it to try a shot
-// without touching the scene. Links are ids into the same core, never pointers, so a copy is whole.
+// search mark) in the list order the rules walk, the anchors, a grid index for position tests, the
+// shooter and preview, the shots, the score, the scroll rows and the end of a game. It applies
+// every rule of the board and reports what happens as events that its owner reads (takeEvents);
+// it never calls out, except to the draw function it is given for colours. Held by value: copy it
+// to try a shot without touching the scene (links are ids, never pointers). Split by phase:
+// BoardCore.cpp (state), BoardFlight.cpp (flight and snap), BoardSearch.cpp (links, searches,
+// pops and drops), BoardPowerUps.cpp, BoardShooter.cpp (loading), BoardScroll.cpp (scroll, end).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "game/BoardEvent.h"
 #include "game/BoardRules.h"
 #include "game/GridIndex.h"
 
@@ -18,6 +24,23 @@ class BoardCore {
   public:
     using Id = int;
     static constexpr Id kNone = -1;
+    static constexpr Id kShot = -2;  // the shot in flight, in events
+    // Bubble codes: 1 to 10 ordinary colours, then the special kinds; fruits are above 20.
+    static constexpr int kRainbow = 11;
+    static constexpr int kBomb = 12;
+    static constexpr int kElectric = 13;
+    static constexpr int kFruitAbove = 20;
+    // The random draws of the board: a value as lrand48 gives it (0 to 2^31 - 1).
+    using Draw = std::function<long()>;
+
+    // How a game ends, as the end-of-game test decides it.
+    enum class End { None, Victory, TimeUp, OfferContinue, GameOver };
+    // A scroll decision: move says whether the board moves (a move by 0 rows still takes its
+    // time), rows how far, up when positive.
+    struct Scroll {
+        bool move = false;
+        int rows = 0;
+    };
 
     struct Cell {
         engine::Vec2 position;  // board space
@@ -50,6 +73,36 @@ class BoardCore {
     explicit BoardCore(const BoardRules& rules = BoardRules());
 
     const BoardRules& rules() const { return rules_; }
+    // The events since the last call, oldest first; the list is emptied.
+    std::vector<BoardEvent> takeEvents();
+    const std::vector<BoardEvent>& events() const { return events_; }
+
+    // ---- the game (BoardCore.cpp) ----
+    // A level of `shots` shots and `colors` ordinary colours, all of them in play; timed games
+    // cannot be continued.
+    void startGame(int shots, int colors, bool timed);
+    // Draws come from draw. A copy does not share it (a trial on a copy must not take the game's
+    // draws): until it is given one, each of its draws gives 0.
+    void setDraw(Draw draw) { draw_.fn = std::move(draw); }
+    // Takes every bubble and anchor off, keeping the game (shots, score, shooter, scroll rows).
+    void clearBoard();
+    int movesLeft() const { return movesLeft_; }
+    int shots() const { return shots_; }
+    int score() const { return score_; }
+    int shiftedRows() const { return shiftedRows_; }
+    bool scrollDecided() const { return scrollDecided_; }
+    int attempt() const { return attempt_; }
+    bool gameEnded() const { return gameEnded_; }
+    bool isShooting() const { return shooting_; }
+    const std::vector<int>& colorsInPlay() const { return colorsInPlay_; }
+    // A colour for a new bubble: from the colours in play, or from 1 to the level's colour count
+    // when only fruit and electric bubbles are left; 0 when the level has no colours.
+    int drawColor();
+    // The points of a pop (each member), of a fall of that code, and how they add to the score.
+    int popScore() const { return rules_.popPoints; }
+    int fallScore(int code) const;
+    void addScore(int points);
+    static bool isFruit(int code) { return code > kFruitAbove; }
 
     // ---- state (BoardCore.cpp) ----
     // Appends a bubble to the end of the list, unlinked.
@@ -105,8 +158,82 @@ class BoardCore {
     // following reach by geometry rather than links.
     int groupSizeAt(const engine::Vec2& position, int code) const;
     // An ordinary shot of `code` snapped at cell: linked, its group popped when it has three or
-    // more members, then every bubble cut off from the anchors taken off.
+    // more members, then every bubble cut off from the anchors taken off (with their events and
+    // scores, as collapseMatchingBubbles gives them).
     ShotOutcome snapShot(const engine::Vec2& cell, int code, float width, float height);
+
+    // ---- the shooter and the preview (BoardShooter.cpp) ----
+    // Tokens name the bubbles loaded into the two slots (0: none); the same token may fill both.
+    int current() const { return current_; }
+    int next() const { return next_; }
+    int codeOf(int token) const;
+    // Gives a loaded bubble another code, without an event (its owner changed it already).
+    void setShotCode(int token, int code);
+    bool shooterFired() const { return fired_; }
+    // Loads the shooter (from the preview, or new bubbles when there is none) and a new preview
+    // while more than two shots are left; nothing on a level without colours.
+    void createNewMoving();
+    // For a code above 0: whether it is in play. For 0 or below: drops every colour no board
+    // bubble has, and returns false.
+    bool screenColors(int code);
+    // Exchanges the codes of the shooter and a separate preview; false when nothing changed.
+    bool swapShooter();
+    // Arms a power-up: the shooter becomes the rainbow or the bomb, or, once it is shot, the next
+    // bubble loaded does. Returns false when the power-up waits for the next bubble.
+    bool armPowerUp(PowerUp kind);
+    int pendingPowerUp() const { return pending_; }
+
+    // ---- a shot (BoardFlight.cpp, BoardSearch.cpp, BoardPowerUps.cpp) ----
+    // Fires the shooter (a bubble of the given size) from `from` with stepX per frame and traces
+    // its flight.
+    const ShotPath& fire(const engine::Vec2& from, float stepX, float width, float height);
+    const ShotPath& flight() const { return flight_; }
+    // The shot reached its end: lost past the top, or resolved against the bubble it hit (an
+    // electric bubble goes off, the rainbow and the bomb act, an ordinary shot snaps, links and
+    // pops). Returns whether it counts as a shot (the power-ups and electric hits do not).
+    bool resolveFlight();
+    // The shot (standing at shotAt) touched hit; returns whether it counts as a shot.
+    bool resolveShot(Id hit);
+    // The shot lost past the top: it is gone, the shooter is loaded, the shot counted.
+    void loseShot();
+    // Pops the group of the shot just snapped (three or more) and drops what is cut off.
+    void collapseMatchingBubbles(Id shot);
+    // Drops every bubble no longer connected to an anchor.
+    void clearHangingBubbles();
+    // The power-ups act with the shot where it stands (shotAt) and the size it was fired with.
+    void powerUpRainbow(Id hit);
+    void powerUpBomb(Id hit);
+    void powerUpElectrify(Id electric);
+    // Moves the shot in flight (between frames, or for a test that places it).
+    void setShotAt(const engine::Vec2& at) { shotAt_ = at; }
+    const engine::Vec2& shotAt() const { return shotAt_; }
+    // After a power-up or an electric hit: the next shooter (a fresh one when the loading left the
+    // spent shot in it), then the scroll decision. The shots are not counted.
+    Scroll finishFreeShot();
+    // After a counted shot: the shooter loaded, then the scroll decision (taken only when its move
+    // will run: with more than one shot left), then the shot counted.
+    Scroll finishShot();
+
+    // ---- scroll and end (BoardScroll.cpp) ----
+    // The number of rows: distinct y positions, each truncated.
+    int checkHeight() const;
+    // The scroll decision from the board as it stands; planScroll changes nothing, takeScroll
+    // records it (the board is then moved by it).
+    Scroll planScroll() const;
+    Scroll takeScroll();
+    // What checkEnd found: whether the frame must do nothing more, the end that happened in this
+    // call, and for a victory the points of the shots left and the clearing bonus.
+    struct EndCheck {
+        bool over = false;
+        End happened = End::None;
+        int shotsLeftPoints = 0;
+        int bonus = 0;
+    };
+    // The end-of-game test of each frame: timeRanOut from the clock, canBuy whether the player
+    // can pay for a continue.
+    EndCheck checkEnd(bool timeRanOut, bool canBuy);
+    // The continue: five more shots, a fresh shooter and preview. The owner runs takeScroll.
+    void replay();
 
   private:
     int bucketOf(float v) const;
@@ -117,7 +244,31 @@ class BoardCore {
     std::vector<Id> neighboursOf(Id id) const;
     void unlink(Id id);
 
+    void emit(BoardEvent::Kind kind, int id = -1, int value = 0);
+    int makeToken(int code, BoardEvent::Place place);
+    void recolorToken(int token, int code);
+    void applyPendingPowerUp();
+    void reportLoad();
+    void fall(Id id, BoardEvent::Cause cause);
+    // The scroll decision with the state it leaves: rows, shiftedRows, scrollDecided.
+    Scroll decideScroll(int& shifted, bool& decided) const;
+
+    // Holds the draw function; copies start without one.
+    struct DrawSlot {
+        Draw fn;
+        DrawSlot() = default;
+        DrawSlot(const DrawSlot&) {}
+        DrawSlot& operator=(const DrawSlot&) {
+            fn = nullptr;
+            return *this;
+        }
+        DrawSlot(DrawSlot&&) = default;
+        DrawSlot& operator=(DrawSlot&&) = default;
+    };
+
     BoardRules rules_;
+    DrawSlot draw_;
+    std::vector<BoardEvent> events_;
     std::vector<Cell> cells_;  // indexed by id
     std::vector<Id> anchors_;
     GridIndex grid_;
@@ -125,6 +276,27 @@ class BoardCore {
     float largest_ = 0.f;  // the largest width or height on the board so far
     size_t count_ = 0;
     uint64_t revision_ = 0;
+
+    int shots_ = 0;
+    int levelColors_ = 0;
+    bool timed_ = false;
+    std::vector<int> colorsInPlay_;
+    int movesLeft_ = 0;
+    int score_ = 0;
+    int shiftedRows_ = 0;
+    bool scrollDecided_ = false;
+    int attempt_ = 1;
+    bool gameEnded_ = false;
+    bool shooting_ = false;
+
+    std::vector<int> tokenCodes_{0};  // by token; token 0 is none
+    int current_ = 0;
+    int next_ = 0;
+    bool fired_ = false;  // the bubble in current_ has been shot
+    int pending_ = 0;     // code for the next loaded shooter, armed while none could take it
+    ShotPath flight_;
+    engine::Vec2 shotAt_;
+    float shotWidth_ = 94.f, shotHeight_ = 94.f;
 };
 
 inline int BoardCore::bucketOf(float v) const {

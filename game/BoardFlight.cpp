@@ -32,3 +32,63 @@ Vec2 BoardCore::nearCell(Id hit, const Vec2& shot) const {
     return chooseNearCell(c.position, r, shot, rules_.rowSpacing,
                           [this](const Vec2& p) { return isBubbleAtPosition(p); });
 }
+
+const BoardCore::ShotPath& BoardCore::fire(const Vec2& from, float stepX, float width,
+                                           float height) {
+    fired_ = true;
+    shooting_ = true;
+    shotAt_ = from;
+    // Room for what the shot can report: a pop or a fall and a score for each bubble, and a few
+    // more for the snap, the loading and the scroll.
+    events_.reserve(events_.size() + 3 * count_ + 16);
+    shotWidth_ = width;
+    shotHeight_ = height;
+    flight_ = traceShot(from, stepX);
+    return flight_;
+}
+
+bool BoardCore::resolveFlight() {
+    if (!flight_.points.empty()) shotAt_ = flight_.points.back();
+    if (flight_.reachedTop() || !contains(flight_.hit)) {
+        loseShot();
+        return true;
+    }
+    return resolveShot(flight_.hit);
+}
+
+void BoardCore::loseShot() {
+    shooting_ = false;
+    BoardEvent event;
+    event.kind = BoardEvent::Kind::Lost;
+    event.token = current_;
+    events_.push_back(event);
+}
+
+bool BoardCore::resolveShot(Id hit) {
+    // An electric bubble goes off whatever touches it, power-ups included.
+    if (cell(hit).code == kElectric) {
+        powerUpElectrify(hit);
+        return false;
+    }
+    const int code = codeOf(current_);
+    if (code == kRainbow) {
+        powerUpRainbow(hit);
+        return false;
+    }
+    if (code == kBomb) {
+        powerUpBomb(hit);
+        return false;
+    }
+    shotAt_ = nearCell(hit, shotAt_);
+    shooting_ = false;
+    const Id shot = add(shotAt_, code, shotWidth_, shotHeight_);
+    BoardEvent snap;
+    snap.kind = BoardEvent::Kind::Snap;
+    snap.id = shot;
+    snap.token = current_;
+    snap.at = shotAt_;
+    events_.push_back(snap);
+    findLinkedBubbles(shot);
+    collapseMatchingBubbles(shot);
+    return true;
+}

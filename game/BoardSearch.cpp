@@ -110,12 +110,43 @@ BoardCore::ShotOutcome BoardCore::snapShot(const Vec2& cell, int code, float wid
     ShotOutcome outcome;
     outcome.snapped = add(cell, code, width, height);
     findLinkedBubbles(outcome.snapped);
-    std::vector<Id> group = findMatchingBubbles(outcome.snapped);
-    if (group.size() < 3) return outcome;
-    for (Id g : group) remove(g);
-    outcome.popped = std::move(group);
-    bubblesConnectedToBase();
-    outcome.fallen = hangingBubbles();
-    for (Id b : outcome.fallen) remove(b);
+    const size_t first = events_.size();
+    collapseMatchingBubbles(outcome.snapped);
+    for (size_t i = first; i < events_.size(); ++i) {
+        if (events_[i].kind == BoardEvent::Kind::PopMember) outcome.popped.push_back(events_[i].id);
+        if (events_[i].kind == BoardEvent::Kind::Fall) outcome.fallen.push_back(events_[i].id);
+    }
     return outcome;
+}
+
+void BoardCore::collapseMatchingBubbles(Id shot) {
+    const std::vector<Id> group = findMatchingBubbles(shot);
+    const int size = static_cast<int>(group.size());
+    if (size < rules_.minGroup) return;
+    emit(BoardEvent::Kind::Pop, -1, size);
+    for (int k = 0; k < size; ++k) {
+        addScore(popScore());
+        remove(group[static_cast<size_t>(k)]);
+        emit(BoardEvent::Kind::PopMember, group[static_cast<size_t>(k)], k);
+    }
+    addScore(rules_.groupBonusPerMember * size);
+    bubblesConnectedToBase();
+    // Last to first; past the first fallExtraAfter bubbles visited (held or not), a fall earns
+    // the extra points too.
+    const std::vector<Id> list = bubbles();
+    const size_t m = list.size();
+    for (size_t i = 1; i <= m; ++i) {
+        const Id id = list[m - i];
+        if (cell(id).mark) continue;
+        if (i > static_cast<size_t>(rules_.fallExtraAfter)) addScore(rules_.fallExtraPoints);
+        addScore(fallScore(cell(id).code));
+        fall(id, BoardEvent::Cause::Dropped);
+    }
+    screenColors(0);
+}
+
+void BoardCore::clearHangingBubbles() {
+    bubblesConnectedToBase();
+    for (Id id : hangingBubbles()) fall(id, BoardEvent::Cause::Dropped);
+    screenColors(0);
 }

@@ -1,5 +1,6 @@
 #include "game/Bubble.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
+#include "game/CollisionBits.h"
 #include "shell/Util.h"
 
 namespace {
@@ -67,19 +69,21 @@ void Bubble::changeBubbleColor(int code) {
     color_ = code;
 }
 
+bool Bubble::isLinkedTo(const Bubble* other) const {
+    return std::find(links_.begin(), links_.end(), other) != links_.end();
+}
+
 void Bubble::addToLinkedBubbles(Bubble* other) {
-    if (!other || links_.contains(other)) return;
-    links_.pushBack(other);
+    if (!other || isLinkedTo(other)) return;
+    links_.push_back(other);
 }
 
 void Bubble::removeFromLinkedBubbles(Bubble* other) {
-    links_.eraseObject(other);
+    links_.erase(std::remove(links_.begin(), links_.end(), other), links_.end());
 }
 
 void Bubble::removeFromAllLinkedBubbles() {
-    // A copy: a neighbour's release must not change the list being walked.
-    engine::RefVector<Bubble> neighbours = links_;
-    for (Bubble* neighbour : neighbours) neighbour->removeFromLinkedBubbles(this);
+    for (Bubble* neighbour : links_) neighbour->removeFromLinkedBubbles(this);
 }
 
 void Bubble::clearLinkedBubbles() {
@@ -107,7 +111,7 @@ void Bubble::endParticleEffect() {
 }
 
 void Bubble::unLinked() {
-    if (color_ <= kFruitAbove) {
+    if (!isFruit()) {
         addPhysics();
         return;
     }
@@ -132,8 +136,8 @@ void Bubble::addPhysics() {
         return;
     }
     engine::PhysicsShape* shape = body->getFirstShape();
-    shape->setCollisionBitmask(1);
-    shape->setContactTestBitmask(1);
+    shape->setCollisionBitmask(CollisionBits::kFallingBubble);
+    shape->setContactTestBitmask(CollisionBits::kTouchesBubbles);
     float vx = static_cast<float>(engine::random::randomInt(-500, 500));
     float vy = static_cast<float>(engine::random::randomInt(-500, 500));
     body->setVelocity(engine::Vec2(vx, vy));

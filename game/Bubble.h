@@ -1,14 +1,15 @@
 // The sprite of one bubble: its colour code, the bubbles touching it on the board (its links), the
 // traversal mark of the board's searches, its pop effect and its switch to a falling body, and the
-// snapping rule that places a shot next to it. Each link holds a reference; the board keeps links
-// symmetric, and whoever drops a bubble for good clears its links (links form reference cycles).
+// snapping rule that places a shot next to it. Links are plain pointers, not ownership: the board
+// owns its bubbles, sets the links as its core makes them and clears them when a bubble leaves.
 #pragma once
 
 #include <functional>
+#include <vector>
 
-#include "engine/base/RefVector.h"
 #include "engine/base/Types.h"
 #include "engine/ui/Sprite.h"
+#include "game/BoardCore.h"
 
 namespace engine {
 class Label;
@@ -17,10 +18,10 @@ class Label;
 class Bubble : public engine::Sprite {
   public:
     // Colour codes: 1 to 10 ordinary colours, then the special kinds; fruits are above 20.
-    static constexpr int kRainbow = 11;
-    static constexpr int kBomb = 12;
-    static constexpr int kElectric = 13;
-    static constexpr int kFruitAbove = 20;
+    static constexpr int kRainbow = BoardCore::kRainbow;
+    static constexpr int kBomb = BoardCore::kBomb;
+    static constexpr int kElectric = BoardCore::kElectric;
+    static constexpr int kFruitAbove = BoardCore::kFruitAbove;
 
     // The cell of the six around hit (radius r) that a shot at shot snaps to, tried in the order
     // lower left, lower right, right, upper right, upper left, left: the nearest free one, the
@@ -34,10 +35,12 @@ class Bubble : public engine::Sprite {
     bool initWithColor(int code);
 
     int getBubbleColor() const { return color_; }
+    bool isFruit() const { return BoardCore::isFruit(color_); }
     // Codes 1 to 13 only; any other code leaves the bubble as it is.
     void changeBubbleColor(int code);
 
-    const engine::RefVector<Bubble>& getLinkedBubbles() const { return links_; }
+    const std::vector<Bubble*>& getLinkedBubbles() const { return links_; }
+    bool isLinkedTo(const Bubble* other) const;
     // No bubble is listed twice.
     void addToLinkedBubbles(Bubble* other);
     void removeFromLinkedBubbles(Bubble* other);
@@ -72,7 +75,7 @@ class Bubble : public engine::Sprite {
 
   private:
     int color_ = 0;
-    engine::RefVector<Bubble> links_;
+    std::vector<Bubble*> links_;
     bool traversed_ = false;
     bool popped_ = false;
     engine::Label* label_ = nullptr;  // a child: the node tree holds it

@@ -27,7 +27,7 @@
 #include "engine/sprites/Animation.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
-#include "levels/GameHUD.h"
+#include "game/CollisionBits.h"
 #include "levels/LevelManager.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
@@ -47,8 +47,6 @@ constexpr float kBoardStartY = -94.f;
 constexpr float kScrollSeconds = 2.0f;
 constexpr float kBottomStrip = 200.f;  // touches below it never fire
 constexpr int kPots = 5;
-constexpr uint32_t kFallingMask = 1;  // collision mask of a falling bubble
-constexpr uint32_t kPotFloorMask = 3;
 const engine::PhysicsMaterial kMaterial(0.1f, 1.0f, 0.f);
 
 const char* const kMusic = "sound/game_sound.aac";
@@ -64,10 +62,6 @@ engine::Size screen() {
 
 void playEffect(const char* file) {
     engine::AudioEngine::getInstance()->playEffect(file, false, 1.f, 0.f, 1.f);
-}
-
-GameHUD* hud() {
-    return dynamic_cast<GameHUD*>(Util::hudLayer());
 }
 
 // A picture, or an empty sprite (with a log line) when the file is missing, so that whatever the
@@ -91,7 +85,7 @@ engine::Scene* BubbleMain::createSceneWithLevelData(LevelData* levelData) {
         scene->addChild(board, 0, kBoardTag);
     else
         engine::log("BubbleMain: the board could not be built");
-    if (GameHUD* gameHud = GameHUD::create()) scene->addChild(gameHud, 0, kHudTag);
+    if (engine::Node* hudLayer = Util::createHudLayer()) scene->addChild(hudLayer, 0, kHudTag);
     return scene;
 }
 
@@ -147,18 +141,7 @@ bool BubbleMain::init() {
     return true;
 }
 
-BubbleMain::~BubbleMain() {
-    releaseAllLinks();
-}
-
-void BubbleMain::releaseAllLinks() {
-    // Links hold references both ways: without this, board bubbles would keep each other alive.
-    for (Bubble* bubble : bubbles) bubble->clearLinkedBubbles();
-    if (mainNode) {
-        for (engine::Node* child : mainNode->getChildren())
-            if (auto* bubble = dynamic_cast<Bubble*>(child)) bubble->clearLinkedBubbles();
-    }
-}
+BubbleMain::~BubbleMain() = default;
 
 void BubbleMain::initialize() {
     const engine::Size size = screen();
@@ -173,6 +156,16 @@ void BubbleMain::initialize() {
         padHeight = sample->getContentSize().height;
     }
     const float r = bubbleRadius;
+    BoardRules rules;
+    rules.fieldWidth = size.width;
+    rules.fieldHeight = size.height;
+    rules.bubbleRadius = bubbleRadius;
+    rules.shotSpeed = shotSpeed;
+    rules.riseStep = kRiseStep;
+    core_ = BoardCore(rules);
+    core_.setDraw([] { return lrand48(); });
+    core_.startGame(levelData->getMoves(), levelData->getNoOfColors(),
+                    levelData->getGameType() == kTimedGame);
 
     if (auto* pad = engine::ParticleSystem::create("shooting_pad.plist")) {
         pad->setPosition(size.width / 2, 1.5f * padHeight);
@@ -187,11 +180,6 @@ void BubbleMain::initialize() {
         if (progression::Score* single = levelRecord->getSingleScore()) single->setTempScore(0);
         levelRecord->start();
     }
-
-    scrollDecided = false;
-    movesLeft = levelData->getMoves();
-    colorsInPlay.clear();
-    for (int c = 1; c <= levelData->getNoOfColors(); ++c) colorsInPlay.push_back(c);
 
     mainNode->setPosition(0, kBoardStartY);
     addChild(mainNode.get(), 0);
@@ -241,7 +229,7 @@ void BubbleMain::initializePositions(engine::Node* sceneNode) {
     for (int i = 1; i <= levelData->getBubbleSize(); ++i) {
         snprintf(name, sizeof name, "bubble_%d", i);
         // The draw comes first, as for every placeholder, so a skipped one keeps the sequence.
-        int code = drawColor();
+        int code = core_.drawColor();
         engine::Node* placeholder = sceneNode->getChildByName(name);
         if (!placeholder) {
             engine::log("BubbleMain: %s has no placeholder %s, skipped",
@@ -315,8 +303,8 @@ void BubbleMain::initializePots() {
         engine::PhysicsShape* floor =
             body->addShape(engine::PhysicsShape::createBox(engine::Size(200, 10), kMaterial));
         if (floor) {
-            floor->setCollisionBitmask(kPotFloorMask);
-            floor->setContactTestBitmask(1);
+            floor->setCollisionBitmask(CollisionBits::kPotFloor);
+            floor->setContactTestBitmask(CollisionBits::kTouchesBubbles);
         }
         body->addShape(
             engine::PhysicsShape::createBox(engine::Size(10, 150), kMaterial, Vec2(-110, 0)));
@@ -360,8 +348,8 @@ void BubbleMain::initializePhysics() {
         if (body) {
             body->setDynamic(false);
             engine::PhysicsShape* shape = body->getFirstShape();
-            shape->setCollisionBitmask(1);
-            shape->setContactTestBitmask(1);
+            shape->setCollisionBitmask(CollisionBits::kWall);
+            shape->setContactTestBitmask(CollisionBits::kTouchesBubbles);
             sprite->setPhysicsBody(body);
         }
         addChild(sprite, 0);
@@ -390,13 +378,7 @@ void BubbleMain::tutorial(float) {
 }
 
 void BubbleMain::buildCore() {
-    BoardRules rules;
-    rules.fieldWidth = screen().width;
-    rules.fieldHeight = screen().height;
-    rules.bubbleRadius = bubbleRadius;
-    rules.shotSpeed = shotSpeed;
-    rules.riseStep = kRiseStep;
-    core_ = BoardCore(rules);
+    core_.clearBoard();
     spriteOf_.clear();
     ids_.clear();
     for (Bubble* bubble : bubbles) putOnBoard(bubble);
@@ -407,6 +389,10 @@ void BubbleMain::putOnBoard(Bubble* bubble) {
     const engine::Size size = bubble->getContentSize();
     const BoardCore::Id id =
         core_.add(bubble->getPosition(), bubble->getBubbleColor(), size.width, size.height);
+    mapSprite(id, bubble);
+}
+
+void BubbleMain::mapSprite(BoardCore::Id id, Bubble* bubble) {
     if (spriteOf_.size() <= static_cast<size_t>(id)) spriteOf_.resize(static_cast<size_t>(id) + 1);
     spriteOf_[static_cast<size_t>(id)] = bubble;
     ids_[bubble] = id;
@@ -417,103 +403,186 @@ BoardCore::Id BubbleMain::idOf(const Bubble* bubble) const {
     return found == ids_.end() ? BoardCore::kNone : found->second;
 }
 
-// ---- the shooter and the preview ----
-
-int BubbleMain::drawColor() {
-    const unsigned long draw = static_cast<unsigned long>(lrand48());
-    if (!colorsInPlay.empty()) return colorsInPlay[draw % colorsInPlay.size()];
-    const int colors = levelData->getNoOfColors();
-    if (colors < 1) return 0;
-    return 1 + static_cast<int>(draw % static_cast<unsigned long>(colors));
+Bubble* BubbleMain::spriteOf(BoardCore::Id id) const {
+    if (id < 0 || static_cast<size_t>(id) >= spriteOf_.size()) return nullptr;
+    return spriteOf_[static_cast<size_t>(id)];
 }
 
-Bubble* BubbleMain::makeLoadedBubble(int code, const Vec2& position) {
+Bubble* BubbleMain::shotSprite(int token) const {
+    auto found = shotSprites_.find(token);
+    return found == shotSprites_.end() ? nullptr : found->second.get();
+}
+
+void BubbleMain::setBubbleCode(Bubble* bubble, int code) {
+    if (!bubble) return;
+    bubble->changeBubbleColor(code);
+    const BoardCore::Id id = idOf(bubble);
+    if (id != BoardCore::kNone) core_.setCode(id, bubble->getBubbleColor());
+    for (const auto& [token, sprite] : shotSprites_)
+        if (sprite.get() == bubble) core_.setShotCode(token, bubble->getBubbleColor());
+}
+
+// ---- what the core reports, as sprites, sounds and scores ----
+
+void BubbleMain::applyBoardEvents() {
+    using Kind = BoardEvent::Kind;
+    const BoardRules& rules = core_.rules();
+    for (const BoardEvent& e : core_.takeEvents()) {
+        switch (e.kind) {
+            case Kind::Snap:
+                if (Bubble* shot = shotSprite(e.token)) {
+                    shot->setPosition(e.at);
+                    bubbles.pushBack(shot);
+                    mapSprite(e.id, shot);
+                    if (observer_) observer_->onSnap(shot);
+                }
+                break;
+            case Kind::Pop:
+                if (e.value < rules.bigGroup) {
+                    playEffect(kBurstSmall);
+                } else {
+                    tellHud(kCelebrateEvent, HudNews());
+                    playEffect(kBurstBig);
+                }
+                if (observer_) observer_->onPop(e.value);
+                break;
+            case Kind::PopMember:
+                if (Bubble* g = spriteOf(e.id)) {
+                    g->setLocalZOrder(kPoppedZ);
+                    g->matched(static_cast<float>(e.value) * rules.popDelayStep);
+                    takeOffBoard(g);
+                }
+                break;
+            case Kind::Score:
+                addScore(e.value);
+                break;
+            case Kind::Fall: {
+                Bubble* b = e.id == BoardCore::kShot ? shotSprite(e.token) : spriteOf(e.id);
+                if (!b) break;
+                b->unLinked();
+                if (e.id != BoardCore::kShot) takeOffBoard(b);
+                if (e.cause == BoardEvent::Cause::Blasted) b->setLocalZOrder(kPoppedZ);
+                if (e.cause == BoardEvent::Cause::Dropped) b->setLocalZOrder(kFallingZ);
+                if (observer_) observer_->onFall(b);
+                break;
+            }
+            case Kind::ShotPop:
+                if (Bubble* shot = shotSprite(e.token)) shot->matched(rules.shotPopDelay);
+                break;
+            case Kind::ElectricPop:
+                if (Bubble* electric = spriteOf(e.id)) electric->matched(rules.shotPopDelay);
+                break;
+            case Kind::Spark:
+                if (e.value) playEffect(kSparkSound);
+                addSpark(e.at);
+                break;
+            case Kind::Recolor: {
+                Bubble* b = e.id >= 0 ? spriteOf(e.id) : shotSprite(e.token);
+                if (b) b->changeBubbleColor(e.value);
+                break;
+            }
+            case Kind::Lost:
+                if (Bubble* shot = shotSprite(e.token)) {
+                    shot->setVisible(false);
+                    if (observer_) observer_->onLost(shot);
+                }
+                break;
+            case Kind::Make:
+                makeShotSprite(e.token, e.value, e.place);
+                break;
+            case Kind::MoveToShooter:
+                if (Bubble* b = shotSprite(e.token)) b->setPosition(shooterPlace());
+                break;
+            case Kind::Load:
+                syncShooter();
+                if (observer_) observer_->onLoad(shotSprite(e.token), shotSprite(e.other));
+                break;
+            case Kind::Swap: {
+                Bubble* shooter = shotSprite(e.token);
+                Bubble* preview = shotSprite(e.other);
+                if (!shooter || !preview) break;
+                shooter->changeBubbleColor(core_.codeOf(e.token));
+                preview->changeBubbleColor(core_.codeOf(e.other));
+                if (observer_) observer_->onSwap(shooter, preview);
+                break;
+            }
+            case Kind::Scroll:
+                if (observer_) observer_->onScroll(e.value);
+                break;
+        }
+    }
+    syncShooter();
+    syncLinks();
+}
+
+void BubbleMain::syncShooter() {
+    currentBubble = shotSprite(core_.current());
+    nextBubble = shotSprite(core_.next());
+    // Only the two slots keep their sprites here; a shot that snapped is held by `bubbles`.
+    for (auto it = shotSprites_.begin(); it != shotSprites_.end();) {
+        if (it->first == core_.current() || it->first == core_.next())
+            ++it;
+        else
+            it = shotSprites_.erase(it);
+    }
+}
+
+void BubbleMain::syncLinks() {
+    // Links are plain pointers between bubbles of `bubbles`, as the core links them.
+    for (Bubble* bubble : bubbles) {
+        bubble->clearLinkedBubbles();
+        const BoardCore::Id id = idOf(bubble);
+        if (id == BoardCore::kNone) continue;
+        for (BoardCore::Id n : core_.cell(id).links)
+            if (Bubble* other = spriteOf(n)) bubble->addToLinkedBubbles(other);
+        bubble->setTranversed(core_.cell(id).mark);
+    }
+}
+
+Vec2 BubbleMain::shooterPlace() const {
+    return Vec2(screen().width / 2, 3 * bubbleRadius);
+}
+
+void BubbleMain::makeShotSprite(int token, int code, BoardEvent::Place place) {
     Bubble* bubble = code > 0 ? Bubble::createWithColor(code) : nullptr;
     if (!bubble) {
         engine::log("BubbleMain: no shooter bubble of colour %d", code);
-        return nullptr;
-    }
-    bubble->setPosition(position);
-    addChild(bubble, kShooterZ);
-    return bubble;
-}
-
-void BubbleMain::createNewMoving() {
-    if (colorsInPlay.empty() && levelData->getNoOfColors() < 1) return;
-    const float w = screen().width;
-    auto previewAt = [](Bubble* b) { return b->getContentSize().height * 1.5f; };
-
-    if (nextBubble && movesLeft > 1) {
-        if (nextBubble == currentBubble.get()) {
-            // The preview slot still names the bubble just shot: never load it again.
-            currentBubble = makeLoadedBubble(drawColor(), Vec2(w / 2, 3 * bubbleRadius));
-            nextBubble = currentBubble;
-        } else {
-            currentBubble = nextBubble;
-            currentBubble->setPosition(w / 2, 3 * bubbleRadius);
-            const int code = currentBubble->getBubbleColor();
-            // Power-ups moved into the preview are shot as they are.
-            if (code != Bubble::kRainbow && code != Bubble::kBomb && !screenColors(code))
-                currentBubble->changeBubbleColor(drawColor());
-        }
-        if (movesLeft > 2) {
-            Bubble* preview = Bubble::createWithColor(drawColor());
-            if (preview) {
-                preview->setPosition(0.3f * w, previewAt(preview));
-                addChild(preview, kShooterZ);
-            }
-            nextBubble = preview;
-        }
-    } else if (!nextBubble && movesLeft > 1) {
-        Bubble* preview = Bubble::createWithColor(drawColor());
-        if (preview) {
-            preview->setPosition(0.3f * w, previewAt(preview));
-            addChild(preview, kShooterZ);
-        }
-        nextBubble = preview;
-        Bubble* shooter = Bubble::createWithColor(drawColor());
-        if (shooter) {
-            shooter->setPosition(w / 2, previewAt(shooter));
-            addChild(shooter, kShooterZ);
-        }
-        currentBubble = shooter;
-    } else if (!nextBubble && !currentBubble && movesLeft == 1) {
-        // A level of one shot: a shooter without a preview.
-        Bubble* shooter = Bubble::createWithColor(drawColor());
-        if (shooter) {
-            shooter->setPosition(w / 2, previewAt(shooter));
-            addChild(shooter, kShooterZ);
-        }
-        currentBubble = shooter;
-    } else {
         return;
     }
-    shooterFired = false;
-    applyPendingPowerUp();
-    if (observer_)
-        observer_->onLoad(currentBubble.get(),
-                          nextBubble == currentBubble.get() ? nullptr : nextBubble.get());
+    const float w = screen().width;
+    const float previewY = bubble->getContentSize().height * 1.5f;
+    switch (place) {
+        case BoardEvent::Place::Shooter:
+            bubble->setPosition(shooterPlace());
+            break;
+        case BoardEvent::Place::ShooterHigh:
+            bubble->setPosition(w / 2, previewY);
+            break;
+        case BoardEvent::Place::Preview:
+            bubble->setPosition(0.3f * w, previewY);
+            break;
+    }
+    addChild(bubble, kShooterZ);
+    shotSprites_[token] = bubble;
+}
+
+// ---- the shooter and the preview ----
+
+void BubbleMain::createNewMoving() {
+    core_.createNewMoving();
+    applyBoardEvents();
 }
 
 bool BubbleMain::screenColors(int code) {
-    if (code > 0) {
-        for (int c : colorsInPlay)
-            if (c == code) return true;
-        return false;
-    }
-    std::unordered_set<int> onBoard;
-    for (Bubble* bubble : bubbles) onBoard.insert(bubble->getBubbleColor());
-    for (size_t i = colorsInPlay.size(); i-- > 0;)
-        if (!onBoard.count(colorsInPlay[i])) colorsInPlay.erase(colorsInPlay.begin() + i);
-    return false;
+    return core_.screenColors(code);
 }
 
 void BubbleMain::addToMainNode() {
     Bubble* shooter = currentBubble.get();
-    if (shooter && !shooterFired && shooter->getParent() == this) {
+    if (shooter && !core_.shooterFired() && shooter->getParent() == this) {
         const Vec2 onBoard =
             mainNode->convertToNodeSpace(convertToWorldSpace(shooter->getPosition()));
-        engine::RefPtr<Bubble> keep(shooter);
+        engine::RefPtr<Bubble> held(shooter);
         shooter->removeFromParentAndCleanup(false);
         mainNode->addChild(shooter, kShooterZ);
         shooter->setPosition(onBoard);
@@ -521,14 +590,30 @@ void BubbleMain::addToMainNode() {
     canShoot = true;
 }
 
+void BubbleMain::runScroll(const BoardCore::Scroll& scroll, bool thenHandOver) {
+    canShoot = false;
+    if (!thenHandOver) return;
+    engine::FiniteTimeAction* move = scrollAction(scroll);
+    mainNode->runAction(
+        engine::Sequence::create({move, engine::CallFunc::create([this] { addToMainNode(); })}));
+}
+
+engine::FiniteTimeAction* BubbleMain::scrollAction(const BoardCore::Scroll& scroll) const {
+    const BoardRules& rules = core_.rules();
+    if (!scroll.move) return engine::DelayTime::create(0);
+    return engine::MoveBy::create(rules.scrollSeconds,
+                                  Vec2(0, rules.rowHeight * static_cast<float>(scroll.rows)));
+}
+
 void BubbleMain::runScrollThenHandOver() {
-    mainNode->runAction(engine::Sequence::create(
-        {checkBubblesHeight(), engine::CallFunc::create([this] { addToMainNode(); })}));
+    const BoardCore::Scroll scroll = core_.takeScroll();
+    applyBoardEvents();
+    runScroll(scroll, true);
 }
 
 bool BubbleMain::isReadyToShoot() const {
-    return canShoot && !isShooting && !gameEnded && currentBubble && !shooterFired &&
-           currentBubble->getParent() == mainNode.get();
+    return canShoot && !core_.isShooting() && !core_.gameEnded() && currentBubble &&
+           !core_.shooterFired() && currentBubble->getParent() == mainNode.get();
 }
 
 // ---- the grid ----
@@ -540,22 +625,14 @@ void BubbleMain::findLinkedBubbles(Bubble* bubble) {
         return;
     }
     core_.findLinkedBubbles(id);
-    for (BoardCore::Id n : core_.cell(id).links) {
-        Bubble* other = spriteOf_[static_cast<size_t>(n)];
-        bubble->addToLinkedBubbles(other);
-        other->addToLinkedBubbles(bubble);
-    }
+    syncLinks();
 }
 
 void BubbleMain::arrangeLinkedBubbles() {
     // The board as laid out now: the core is built afresh from the bubbles' places and codes.
     buildCore();
     core_.arrangeLinkedBubbles();
-    for (Bubble* bubble : bubbles) {
-        bubble->clearLinkedBubbles();
-        for (BoardCore::Id n : core_.cell(idOf(bubble)).links)
-            bubble->addToLinkedBubbles(spriteOf_[static_cast<size_t>(n)]);
-    }
+    syncLinks();
 }
 
 void BubbleMain::resetAllBubbles() {
@@ -563,20 +640,8 @@ void BubbleMain::resetAllBubbles() {
 }
 
 void BubbleMain::bubblesConnectedToBase() {
-    resetAllBubbles();
-    for (Bubble* anchor : baseBubbles) {
-        Queue queue;
-        queue.enqueue(anchor);
-        // An anchor is marked only when a link reaches it, not for being the start.
-        while (!queue.isEmpty()) {
-            Bubble* x = queue.dequeue();
-            for (Bubble* n : x->getLinkedBubbles()) {
-                if (n->isTranversed()) continue;
-                n->setTranversed(true);
-                queue.enqueue(n);
-            }
-        }
-    }
+    core_.bubblesConnectedToBase();
+    syncLinks();
 }
 
 bool BubbleMain::isBubbleAtPosition(const Vec2& point) const {
@@ -585,105 +650,67 @@ bool BubbleMain::isBubbleAtPosition(const Vec2& point) const {
 
 engine::RefVector<Bubble> BubbleMain::findMatchingBubbles(Bubble* start) {
     engine::RefVector<Bubble> group;
-    if (!start) return group;
-    const int color = start->getBubbleColor();
-    Queue queue;
-    queue.enqueue(start);
-    // start joins only when reached back from a same-colour neighbour.
-    while (!queue.isEmpty()) {
-        Bubble* x = queue.dequeue();
-        for (Bubble* n : x->getLinkedBubbles()) {
-            if (n->getBubbleColor() != color || group.contains(n)) continue;
-            queue.enqueue(n);
-            group.pushBack(n);
-        }
-    }
+    const BoardCore::Id id = idOf(start);
+    if (id == BoardCore::kNone) return group;
+    for (BoardCore::Id g : core_.findMatchingBubbles(id))
+        if (Bubble* b = spriteOf(g)) group.pushBack(b);
     return group;
 }
 
-void BubbleMain::takeOffBoard(Bubble* bubble, size_t index) {
+void BubbleMain::takeOffBoard(Bubble* bubble) {
     // Anchors may be listed more than once (one entry per matching base point).
     while (baseBubbles.eraseObject(bubble)) {
     }
+    bubbles.eraseObject(bubble);
     const BoardCore::Id id = idOf(bubble);
     if (id != BoardCore::kNone) {
         core_.remove(id);
         spriteOf_[static_cast<size_t>(id)] = nullptr;
         ids_.erase(bubble);
     }
-    if (index < bubbles.size() && bubbles.at(index) == bubble)
-        bubbles.erase(index);
-    else
-        bubbles.eraseObject(bubble);
+    bubble->clearLinkedBubbles();
 }
 
 void BubbleMain::collapseMatchingBubbles() {
-    engine::RefVector<Bubble> group = findMatchingBubbles(currentBubble.get());
-    const int size = static_cast<int>(group.size());
-    if (size < 3) return;
-    if (size < 10) {
-        playEffect(kBurstSmall);
-    } else {
-        if (GameHUD* gameHud = hud()) gameHud->celebrate();
-        playEffect(kBurstBig);
-    }
-    if (observer_) observer_->onPop(size);
-    for (int k = 0; k < size; ++k) {
-        Bubble* g = group.at(static_cast<size_t>(k));
-        score(1, 0, -1);
-        g->setLocalZOrder(kPoppedZ);
-        g->removeFromAllLinkedBubbles();
-        g->matched(static_cast<float>(k) * 0.05f);
-        takeOffBoard(g);
-    }
-    score(1, 0, 5 * size);
-    bubblesConnectedToBase();
-
-    // Last to first: removals only shift entries already visited.
-    const size_t m = bubbles.size();
-    for (size_t i = 1; i <= m; ++i) {
-        Bubble* b = bubbles.at(m - i);
-        if (b->isTranversed()) continue;
-        engine::RefPtr<Bubble> keep(b);
-        if (i > 9) score(1, 0, -1);
-        b->unLinked();
-        score(2, b->getBubbleColor(), -1);
-        takeOffBoard(b, m - i);
-        b->setLocalZOrder(kFallingZ);
-        if (observer_) observer_->onFall(b);
-    }
-    screenColors(0);
+    const BoardCore::Id id = idOf(currentBubble.get());
+    if (id == BoardCore::kNone) return;
+    core_.collapseMatchingBubbles(id);
+    applyBoardEvents();
 }
 
 void BubbleMain::clearHangingBubbles() {
-    bubblesConnectedToBase();
-    const size_t m = bubbles.size();
-    for (size_t i = 1; i <= m; ++i) {
-        Bubble* b = bubbles.at(m - i);
-        if (b->isTranversed()) continue;
-        engine::RefPtr<Bubble> keep(b);
-        b->unLinked();
-        takeOffBoard(b, m - i);
-        b->setLocalZOrder(kFallingZ);
-        if (observer_) observer_->onFall(b);
-    }
-    screenColors(0);
+    core_.clearHangingBubbles();
+    applyBoardEvents();
 }
 
 void BubbleMain::score(int kind, int code, int amount) {
-    int points;
     if (kind == 1)
-        points = amount == -1 ? 10 : amount;
+        core_.addScore(amount == -1 ? core_.popScore() : amount);
     else
-        points = code <= 10 ? 5 : 100;
-    addScore(points);
+        core_.addScore(core_.fallScore(code));
+    applyBoardEvents();
 }
 
 void BubbleMain::addScore(int points) {
     if (levelRecord)
         if (progression::Score* single = levelRecord->getSingleScore()) single->inc(points);
-    if (GameHUD* gameHud = hud()) gameHud->increaseScore(points);
+    shotPoints_ += points;
     if (observer_) observer_->onScore(points);
+}
+
+void BubbleMain::reportShotScore() {
+    // The HUD hears the points of a whole shot at once.
+    if (shotPoints_ == 0) return;
+    HudNews news;
+    news.points = shotPoints_;
+    shotPoints_ = 0;
+    tellHud(kScoreEvent, news);
+}
+
+bool BubbleMain::tellHud(const char* event, HudNews news) {
+    news.board = this;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, &news);
+    return news.heard;
 }
 
 // ---- shots, clock, scrolling and the end of a game ----
@@ -691,9 +718,9 @@ void BubbleMain::addScore(int points) {
 void BubbleMain::onUpdate(float) {
     if (!movesLabel) return;
     char text[16];
-    snprintf(text, sizeof text, "%d", movesLeft);
+    snprintf(text, sizeof text, "%d", core_.movesLeft());
     movesLabel->setString(text);
-    if (movesLeft > 5) return;
+    if (core_.movesLeft() > 5) return;
     movesLabel->setColor(engine::Color3B::red());
     if (movesLabel->isRunningActionWithTag(kLabelPulseTag)) return;
     auto* grow = engine::ScaleBy::create(0.5f, 1.5f);
@@ -712,115 +739,75 @@ void BubbleMain::processTime() {
 }
 
 int BubbleMain::checkHeight() const {
-    std::set<int> rows;
-    for (Bubble* bubble : bubbles) rows.insert(static_cast<int>(bubble->getPositionY()));
-    return static_cast<int>(rows.size());
+    return core_.checkHeight();
 }
 
 engine::FiniteTimeAction* BubbleMain::checkBubblesHeight() {
-    const int a = checkHeight();
-    const int b = shiftedRows;
     canShoot = false;
-    auto move = [this](int rows) {
-        if (observer_ && rows != 0) observer_->onScroll(rows);
-        return engine::MoveBy::create(kScrollSeconds, Vec2(0, kRowHeight * rows));
-    };
-    if (b >= a) {
-        shiftedRows = 0;
-        return move(-b);
-    }
-    if (b == 0) {
-        const bool first = !scrollDecided;
-        scrollDecided = true;
-        const int keep = first ? 10 : 15;
-        if (a > 15) {
-            shiftedRows = a - keep;
-            return move(a - keep);
-        }
-        return engine::DelayTime::create(0);
-    }
-    const int d = a - b;
-    if (d > 15) {
-        shiftedRows = a - 15;
-        return move(d - 15);
-    }
-    if (d <= 7) {
-        const int c = std::min(15 - d, b);
-        shiftedRows = b - c;
-        return move(-c);
-    }
-    return engine::DelayTime::create(0);
+    const BoardCore::Scroll scroll = core_.takeScroll();
+    applyBoardEvents();
+    return scrollAction(scroll);
+}
+
+bool BubbleMain::announceEnd(BoardCore::End end) {
+    HudNews news;
+    news.result = end;
+    news.levelRecord = levelRecord.get();
+    news.levelId = levelData->getLevelID();
+    return tellHud(kEndEvent, news);
 }
 
 bool BubbleMain::gameOver() {
-    GameHUD* gameHud = hud();
-    if (bubbles.empty() && baseBubbles.empty()) {
-        if (gameEnded) return true;
-        // A board cleared before any counted shot (power-ups and electric hits only) earns the
-        // bonus of one shot used; so does a count that a continue on a short level made negative.
-        const int used = std::max(1, levelData->getMoves() - movesLeft);
-        const int bonus = 3000 / used;
-        if (levelRecord) {
-            if (progression::Score* single = levelRecord->getSingleScore()) {
-                single->inc(bonus);
-                single->inc(15 * movesLeft);
+    if (unplayable_) return true;
+    const bool canBuy = StoreEngine::getInstance()->getItem("coins") >= core_.rules().continuePrice;
+    const BoardCore::EndCheck check = core_.checkEnd(timeRanOut, canBuy);
+    switch (check.happened) {
+        case BoardCore::End::None:
+            break;
+        case BoardCore::End::Victory:
+            if (levelRecord) {
+                if (progression::Score* single = levelRecord->getSingleScore()) {
+                    single->inc(check.bonus);
+                    single->inc(check.shotsLeftPoints);
+                }
             }
-        }
-        if (gameHud) {
-            gameHud->increaseScore(15 * movesLeft);
-            gameHud->increaseScore(bonus);
-        }
-        if (observer_) {
-            observer_->onScore(15 * movesLeft);
-            observer_->onScore(bonus);
-        }
-        gameEnded = true;
-        canShoot = false;
-        if (gameHud)
-            gameHud->commitWin(levelRecord.get(), levelData->getLevelID());
-        else if (levelRecord)
-            levelRecord->end(true);
-        if (gameHud) gameHud->victory(levelRecord.get(), levelData->getLevelID());
-        return true;
-    }
-    if (movesLeft > 0 || isShooting) {
-        if (timeRanOut && !gameEnded) {
-            gameEnded = true;
+            shotPoints_ += check.shotsLeftPoints + check.bonus;
+            if (observer_) {
+                observer_->onScore(check.shotsLeftPoints);
+                observer_->onScore(check.bonus);
+            }
+            reportShotScore();
+            canShoot = false;
+            // The HUD records the win with its coins in one step; without a HUD, the record
+            // ends here.
+            if (!announceEnd(check.happened) && levelRecord) levelRecord->end(true);
+            break;
+        case BoardCore::End::TimeUp:
             canShoot = false;
             if (levelRecord) levelRecord->end(false);
             engine::AudioEngine::getInstance()->stopBackgroundMusic(true);
-            if (gameHud) gameHud->timeUp();
-        }
-        return false;
+            announceEnd(check.happened);
+            break;
+        case BoardCore::End::OfferContinue:
+        case BoardCore::End::GameOver:
+            canShoot = false;
+            if (levelRecord) levelRecord->end(false);
+            engine::AudioEngine::getInstance()->stopBackgroundMusic(true);
+            announceEnd(check.happened);
+            unscheduleUpdate();
+            break;
     }
-    if (gameEnded) return true;
-    gameEnded = true;
-    canShoot = false;
-    if (levelRecord) levelRecord->end(false);
-    engine::AudioEngine::getInstance()->stopBackgroundMusic(true);
-    if (gameHud) {
-        const bool offer = StoreEngine::getInstance()->getItem("coins") >= 5000 && attempt <= 1 &&
-                           levelData->getGameType() != kTimedGame;
-        if (offer)
-            gameHud->noMoreBubbles();
-        else
-            gameHud->callGameOver();
-    }
-    unscheduleUpdate();
-    return true;
+    return check.over;
 }
 
 void BubbleMain::replay() {
     currentBubble = nullptr;
     nextBubble = nullptr;
     engine::AudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
-    attempt = 2;
     canShoot = true;
-    isShooting = false;
-    movesLeft = 5;
-    gameEnded = false;
     if (levelRecord) levelRecord->start();
-    createNewMoving();
+    core_.replay();
+    applyBoardEvents();
     runScrollThenHandOver();
     scheduleUpdate();
 }
@@ -845,7 +832,7 @@ void BubbleMain::update(float) {
             processTime();
         }
     }
-    if (!isShooting || !currentBubble) return;
+    if (!core_.isShooting() || !currentBubble) return;
     Bubble* shot = currentBubble.get();
     if (core_.revision() != flightRevision_) {
         // The board changed under the shot: the rest of its flight is traced afresh.
@@ -853,80 +840,63 @@ void BubbleMain::update(float) {
         startFlight(shot->getPosition());
     }
     // One point of the traced path per frame; at its last point the shot has hit or is lost.
-    if (flightFrame_ + 1 >= flight_.points.size()) {
-        if (flight_.reachedTop())
-            loseShot();
-        else
-            resolveShot(spriteOf_[static_cast<size_t>(flight_.hit)]);
+    const BoardCore::ShotPath& path = core_.flight();
+    if (flightFrame_ + 1 >= path.points.size()) {
+        finishFlight();
         return;
     }
-    if (nextBounce_ < flight_.bounces.size() && flight_.bounces[nextBounce_] == flightFrame_) {
+    if (nextBounce_ < path.bounces.size() && path.bounces[nextBounce_] == flightFrame_) {
         stepX = -stepX;
         ++nextBounce_;
     }
     ++flightFrame_;
-    shot->setPosition(flight_.points[flightFrame_]);
-}
-
-Vec2 BubbleMain::snapCellBeside(Bubble* hit, Bubble* shot) const {
-    const BoardCore::Id id = idOf(hit);
-    if (id != BoardCore::kNone) return core_.nearCell(id, shot->getPosition());
-    const double r = 0.5 * static_cast<double>(hit->getContentSize().width);
-    return Bubble::chooseNearCell(hit->getPosition(), r, shot->getPosition(),
-                                  [this](const Vec2& p) { return isBubbleAtPosition(p); });
+    shot->setPosition(path.points[flightFrame_]);
+    core_.setShotAt(shot->getPosition());
 }
 
 void BubbleMain::startFlight(const Vec2& from) {
-    flight_ = core_.traceShot(from, stepX);
+    const engine::Size size = currentBubble ? currentBubble->getContentSize()
+                                            : engine::Size(2 * bubbleRadius, 2 * bubbleRadius);
+    core_.fire(from, stepX, size.width, size.height);
     flightFrame_ = 0;
     nextBounce_ = 0;
     flightRevision_ = core_.revision();
 }
 
-void BubbleMain::loseShot() {
-    Bubble* shot = currentBubble.get();
-    shot->setVisible(false);
-    isShooting = false;
-    if (observer_) observer_->onLost(shot);
-    createNewMoving();
-    engine::FiniteTimeAction* scroll = checkBubblesHeight();
-    if (movesLeft > 1)
-        mainNode->runAction(engine::Sequence::create(
-            {scroll, engine::CallFunc::create([this] { addToMainNode(); })}));
-    --movesLeft;
+void BubbleMain::finishFlight() {
+    const bool counted = core_.resolveFlight();
+    applyBoardEvents();
+    finishResolvedShot(counted);
+}
+
+void BubbleMain::finishResolvedShot(bool counted) {
+    if (counted) {
+        const bool runs = core_.movesLeft() > 1;
+        const BoardCore::Scroll scroll = core_.finishShot();
+        applyBoardEvents();
+        runScroll(scroll, runs);
+    } else {
+        const BoardCore::Scroll scroll = core_.finishFreeShot();
+        applyBoardEvents();
+        runScroll(scroll, true);
+    }
+    reportShotScore();
     if (observer_) observer_->onResolved();
 }
 
+void BubbleMain::loseShot() {
+    core_.loseShot();
+    applyBoardEvents();
+    finishResolvedShot(true);
+}
+
 void BubbleMain::resolveShot(Bubble* hit) {
-    // An electric bubble goes off whatever touches it, power-ups included.
-    if (hit->getBubbleColor() == Bubble::kElectric) {
-        powerUpElectrify(hit);
-        return;
-    }
-    if (currentBubble->getBubbleColor() == Bubble::kRainbow) {
-        powerUpRainbow(hit);
-        return;
-    }
-    if (currentBubble->getBubbleColor() == Bubble::kBomb) {
-        powerUpBomb(hit);
-        return;
-    }
-    engine::RefPtr<Bubble> shot = currentBubble;
-    hit->addToLinkedBubbles(shot.get());
-    shot->setPosition(snapCellBeside(hit, shot.get()));
-    isShooting = false;
-    bubbles.pushBack(shot.get());
-    putOnBoard(shot.get());
-    if (observer_) observer_->onSnap(shot.get());
-    findLinkedBubbles(shot.get());
-    collapseMatchingBubbles();
-    createNewMoving();
-    engine::FiniteTimeAction* scroll = checkBubblesHeight();
-    if (movesLeft > 1)
-        mainNode->runAction(engine::Sequence::create(
-            {scroll, engine::CallFunc::create([this] { addToMainNode(); })}));
-    --movesLeft;
-    if (observer_) observer_->onResolved();
+    const BoardCore::Id id = idOf(hit);
+    if (id == BoardCore::kNone) return;
+    if (currentBubble) core_.setShotAt(currentBubble->getPosition());
+    const bool counted = core_.resolveShot(id);
+    applyBoardEvents();
+    finishResolvedShot(counted);
 }
 
 namespace {
@@ -950,38 +920,27 @@ void BubbleMain::removeSpentBubbles(float) {
         if (!bubble || bubble == currentBubble.get()) continue;
         if (!bubble->isVisible() || leftThePlayfield(*bubble, field)) spent.push_back(bubble);
     }
-    for (Bubble* bubble : spent) {
-        bubble->clearLinkedBubbles();
-        mainNode->removeChild(bubble, true);
-    }
+    for (Bubble* bubble : spent) mainNode->removeChild(bubble, true);
 }
 
 // ---- power-ups and electric bubbles ----
 
 void BubbleMain::actionBubble(int kind) {
     powerShoot = true;
-    if (kind != 1 && kind != 2) return;
-    const int code = kind == 1 ? Bubble::kRainbow : Bubble::kBomb;
-    if (currentBubble && !shooterFired) {
-        currentBubble->changeBubbleColor(code);
-        return;
-    }
-    // The shooter has been shot: it is flying or on the board, and must keep its code.
-    pendingPowerUp = code;
-    engine::log("BubbleMain: power-up %d goes to the next shooter bubble", code);
+    const PowerUp power = kind == static_cast<int>(PowerUp::Rainbow) ? PowerUp::Rainbow
+                          : kind == static_cast<int>(PowerUp::Bomb)  ? PowerUp::Bomb
+                                                                     : PowerUp::None;
+    if (!core_.armPowerUp(power))
+        engine::log("BubbleMain: power-up %d goes to the next shooter bubble",
+                    core_.pendingPowerUp());
+    applyBoardEvents();
 }
 
 bool BubbleMain::willLoadShooter() const {
-    if (gameEnded) return false;
-    if (currentBubble && !shooterFired) return true;
+    if (core_.gameEnded()) return false;
+    if (currentBubble && !core_.shooterFired()) return true;
     // The shot in flight loads the next shooter only when it is not the last one.
-    return movesLeft > 1;
-}
-
-void BubbleMain::applyPendingPowerUp() {
-    if (!pendingPowerUp || !currentBubble) return;
-    currentBubble->changeBubbleColor(pendingPowerUp);
-    pendingPowerUp = 0;
+    return core_.movesLeft() > 1;
 }
 
 void BubbleMain::addSpark(const Vec2& boardPosition) {
@@ -994,92 +953,25 @@ void BubbleMain::addSpark(const Vec2& boardPosition) {
     mainNode->addChild(spark, 25, std::string("spark"));
 }
 
-void BubbleMain::powerUpRainbow(Bubble*) {
-    engine::RefPtr<Bubble> shot = currentBubble;
-    shot->matched(0.2f);
-    isShooting = false;
-    const int color = drawColor();
-    const Vec2 at = shot->getPosition();
-    const float reach = 3.5f * shot->getContentSize().width;
-    // Fruits (above 19) keep their codes; electric bubbles within reach become ordinary ones.
-    for (size_t i = bubbles.size(); i-- > 0;) {
-        Bubble* b = bubbles.at(i);
-        if (at.distance(b->getPosition()) <= reach && b->getBubbleColor() <= 19) {
-            b->changeBubbleColor(color);
-            core_.setCode(idOf(b), b->getBubbleColor());
-        }
-    }
-    finishFreeShot();
+void BubbleMain::powerUpRainbow(Bubble* hit) {
+    resolveFreeShot(hit, &BoardCore::powerUpRainbow);
 }
 
 void BubbleMain::powerUpBomb(Bubble* hit) {
-    engine::RefPtr<Bubble> shot = currentBubble;
-    // The bomb goes off at the cell it would snap to, without joining the board.
-    shot->setPosition(snapCellBeside(hit, shot.get()));
-    playEffect(kSparkSound);
-    addSpark(hit->getPosition());
-    isShooting = false;
-    const Vec2 at = shot->getPosition();
-    const float reach = 3.5f * shot->getContentSize().width;
-    // Last to first: removals only shift entries already visited. Every code is blasted.
-    for (size_t i = bubbles.size(); i-- > 0;) {
-        Bubble* b = bubbles.at(i);
-        if (at.distance(b->getPosition()) > reach) continue;
-        engine::RefPtr<Bubble> keep(b);
-        b->removeFromAllLinkedBubbles();
-        score(1, 0, -1);
-        b->unLinked();
-        takeOffBoard(b, i);
-        b->setLocalZOrder(kPoppedZ);
-        if (observer_) observer_->onFall(b);
-    }
-    shot->matched(0.2f);
-    clearHangingBubbles();
-    finishFreeShot();
+    resolveFreeShot(hit, &BoardCore::powerUpBomb);
 }
 
 void BubbleMain::powerUpElectrify(Bubble* electric) {
-    engine::RefPtr<Bubble> shot = currentBubble;
-    engine::RefPtr<Bubble> keepElectric(electric);
-    shot->unLinked();
-    electric->matched(0.2f);
-    addSpark(electric->getPosition());
-    isShooting = false;
-    const float rowY = electric->getPositionY();
-    // Its own row and every row below; the electric bubble is among them. No score, and the
-    // colours in play stay as they are.
-    for (size_t i = bubbles.size(); i-- > 0;) {
-        Bubble* b = bubbles.at(i);
-        if (b->getPositionY() > rowY) continue;
-        engine::RefPtr<Bubble> keep(b);
-        b->removeFromAllLinkedBubbles();
-        b->unLinked();
-        takeOffBoard(b, i);
-        if (observer_) observer_->onFall(b);
-    }
-    finishFreeShot();
+    resolveFreeShot(electric, &BoardCore::powerUpElectrify);
 }
 
-void BubbleMain::finishFreeShot() {
-    engine::RefPtr<Bubble> spent = currentBubble;
-    createNewMoving();
-    // With two or fewer shots left the loading may leave the spent shot in the shooter (or in
-    // the preview slot): a bubble that has been shot is never loaded again.
-    if (shooterFired && movesLeft >= 1 && currentBubble.get() == spent.get()) {
-        engine::RefPtr<Bubble> fresh =
-            makeLoadedBubble(drawColor(), Vec2(screen().width / 2, 3 * bubbleRadius));
-        if (fresh) {
-            if (nextBubble.get() == spent.get()) nextBubble = fresh;
-            currentBubble = fresh;
-            shooterFired = false;
-            applyPendingPowerUp();
-            if (observer_)
-                observer_->onLoad(currentBubble.get(),
-                                  nextBubble == currentBubble.get() ? nullptr : nextBubble.get());
-        }
-    }
-    runScrollThenHandOver();
-    if (observer_) observer_->onResolved();
+void BubbleMain::resolveFreeShot(Bubble* hit, void (BoardCore::*rule)(BoardCore::Id)) {
+    const BoardCore::Id id = idOf(hit);
+    if (id == BoardCore::kNone) return;
+    if (currentBubble) core_.setShotAt(currentBubble->getPosition());
+    (core_.*rule)(id);
+    applyBoardEvents();
+    finishResolvedShot(false);
 }
 
 // ---- touches and contacts ----
@@ -1093,7 +985,7 @@ void BubbleMain::onTouchMoved(engine::Touch*, engine::Event*) {}
 void BubbleMain::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!canShoot || isShooting) return;
+    if (!canShoot || core_.isShooting()) return;
     const Vec2 location = touch->getLocation();
     if (engine::Node* hudLayer = Util::hudLayer()) {
         engine::Node* overlay = hudLayer->getChildByName("tutorial");
@@ -1110,16 +1002,11 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const bool onPreview = separatePreview && preview->getBoundingBox().containsPoint(location);
     const bool onArrow = rotateSprite && rotateSprite->getBoundingBox().containsPoint(location);
     if (onPreview || onArrow) {
-        if (separatePreview && shooter && !shooterFired) {
-            const int shooterCode = shooter->getBubbleColor();
-            shooter->changeBubbleColor(preview->getBubbleColor());
-            preview->changeBubbleColor(shooterCode);
-            if (observer_) observer_->onSwap(shooter, preview);
-        }
+        if (separatePreview && shooter && core_.swapShooter()) applyBoardEvents();
         return;
     }
     if (location.y < kBottomStrip) return;
-    if (!shooter || shooterFired || shooter->getParent() != mainNode.get()) return;
+    if (!shooter || core_.shooterFired() || shooter->getParent() != mainNode.get()) return;
 
     const Vec2 target = mainNode->convertToNodeSpace(location);
     const Vec2 from = shooter->getPosition();
@@ -1128,8 +1015,6 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
     // A touch at or below the shooter's height would fire sideways or downwards: not a shot.
     if (dy <= 0) return;
     stepX = dx / (dy * shotSpeed / 1800.f);
-    isShooting = true;
-    shooterFired = true;
     startFlight(from);
     if (observer_) observer_->onFire(shooter, location, from, stepX);
 }
@@ -1140,10 +1025,10 @@ bool BubbleMain::onContactBegin(engine::PhysicsContact& contact) {
     const uint32_t ma = a->getCollisionBitmask();
     const uint32_t mb = b->getCollisionBitmask();
     engine::PhysicsShape* floor = nullptr;
-    if (ma == kFallingMask && mb == kPotFloorMask) floor = b;
-    if (ma == kPotFloorMask && mb == kFallingMask) floor = a;
+    if (ma == CollisionBits::kFallingBubble && mb == CollisionBits::kPotFloor) floor = b;
+    if (ma == CollisionBits::kPotFloor && mb == CollisionBits::kFallingBubble) floor = a;
     if (!floor) {
-        if (!gameEnded) playEffect(kPopSound);
+        if (!core_.gameEnded()) playEffect(kPopSound);
         return true;
     }
     engine::Node* pot = floor->getBody() ? floor->getBody()->getNode() : nullptr;
@@ -1158,6 +1043,6 @@ bool BubbleMain::onContactBegin(engine::PhysicsContact& contact) {
             }
         }
     }
-    if (!gameEnded) playEffect(kSplashSound);
+    if (!core_.gameEnded()) playEffect(kSplashSound);
     return false;
 }

@@ -1,9 +1,9 @@
-// The board layer of a game: the bubbles hanging in the board node, the shooter and preview, the
-// flight of a shot, snapping, linking, the two searches, popping and dropping, the pots and walls
-// of the physics world, scrolling and the end-of-game test. Made by createSceneWithLevelData for
-// one level and held by its scene with tag 1; `bubbles` and `baseBubbles` hold one reference per
-// entry, every board bubble is a child of the board node, and the board core (getCore) mirrors
-// them: shots fly along its traced path and position tests ask its grid. Main thread only.
+// The board layer of a game, the scene of the board: the bubbles' sprites in the board node, the
+// shooter and preview, the pots and walls of the physics world, sounds and touches. The rules live
+// in its board core (getCore), whose events it turns into sprites, actions, sounds, falling bodies
+// and calls of its observer; the HUD hears scores, celebrations and the end of a game as custom
+// events. Made by createSceneWithLevelData for one level and held by its scene with tag 1;
+// `bubbles` and `baseBubbles` hold one reference per entry, in the core's order. Main thread only.
 #pragma once
 
 #include <string>
@@ -57,6 +57,21 @@ class BubbleMain : public VorlixScene {
         virtual void onScroll(int /*rows*/) {}
     };
 
+    // Custom events of the engine's dispatcher for the HUD of the board's scene, each with a
+    // const HudNews* as user data: "board_score" the points of one shot, "board_celebrate" a big
+    // group popped, "board_end" the end of the game.
+    static constexpr const char* kScoreEvent = "board_score";
+    static constexpr const char* kCelebrateEvent = "board_celebrate";
+    static constexpr const char* kEndEvent = "board_end";
+    struct HudNews {
+        const BubbleMain* board = nullptr;  // the sender: a HUD hears the board of its own scene
+        int points = 0;
+        BoardCore::End result = BoardCore::End::None;
+        progression::Level* levelRecord = nullptr;
+        int levelId = 0;
+        mutable bool heard = false;  // set by the HUD that takes it
+    };
+
     static constexpr int kBoardTag = 1;
     static constexpr int kHudTag = 2;
     static constexpr float kRowHeight = 87.5f;  // one row of scrolling
@@ -81,7 +96,7 @@ class BubbleMain : public VorlixScene {
 
     // The shooter and preview.
     void createNewMoving();
-    // For a code above 0: whether it is in colorsInPlay. For 0 or below: drops from colorsInPlay
+    // For a code above 0: whether it is in the colours in play. For 0 or below: drops from them
     // every colour no board bubble has, and returns false.
     bool screenColors(int code);
     void addToMainNode();
@@ -137,7 +152,7 @@ class BubbleMain : public VorlixScene {
     const BoardCore& getCore() const { return core_; }
     const engine::RefVector<Bubble>& getBubbles() const { return bubbles; }
     const engine::RefVector<Bubble>& getBaseBubbles() const { return baseBubbles; }
-    const std::vector<int>& getColorsInPlay() const { return colorsInPlay; }
+    const std::vector<int>& getColorsInPlay() const { return core_.colorsInPlay(); }
     Bubble* getCurrentBubble() const { return currentBubble.get(); }
     Bubble* getNextBubble() const { return nextBubble.get(); }
     engine::Node* getMainNode() const { return mainNode.get(); }
@@ -145,14 +160,14 @@ class BubbleMain : public VorlixScene {
     engine::Label* getMovesLabel() const { return movesLabel; }
     LevelData* getLevelData() const { return levelData.get(); }
     progression::Level* getLevelRecord() const { return levelRecord.get(); }
-    bool isShootingNow() const { return isShooting; }
+    bool isShootingNow() const { return core_.isShooting(); }
     bool getCanShoot() const { return canShoot; }
-    bool isGameEnded() const { return gameEnded; }
+    bool isGameEnded() const { return core_.gameEnded(); }
     bool isTimeRanOut() const { return timeRanOut; }
-    int getMovesLeft() const { return movesLeft; }
-    int getShiftedRows() const { return shiftedRows; }
+    int getMovesLeft() const { return core_.movesLeft(); }
+    int getShiftedRows() const { return core_.shiftedRows(); }
     int getTimeLeft() const { return timeLeft; }
-    int getAttempt() const { return attempt; }
+    int getAttempt() const { return core_.attempt(); }
     float getStepX() const { return stepX; }
     float getBubbleRadius() const { return bubbleRadius; }
     float getShotSpeed() const { return shotSpeed; }
@@ -161,77 +176,82 @@ class BubbleMain : public VorlixScene {
 
     // One observer at a time; null removes it. The board does not own it.
     void setObserver(Observer* observer) { observer_ = observer; }
+    // Gives a board bubble, the shooter or the preview another code, in the sprite and the core.
+    void setBubbleCode(Bubble* bubble, int code);
 
   protected:
     BubbleMain() = default;
     ~BubbleMain() override;
 
   private:
-    // A colour for a new bubble: from colorsInPlay, or from 1 to the level's colour count when
-    // only fruit and electric bubbles are left; 0 when the level has no colours.
-    int drawColor();
-    Bubble* makeLoadedBubble(int code, const engine::Vec2& position);
-    // Out of bubbles (at index, when the caller knows it) and out of baseBubbles.
-    void takeOffBoard(Bubble* bubble, size_t index = static_cast<size_t>(-1));
-    void runScrollThenHandOver();
+    // Out of bubbles and baseBubbles, out of the core, unlinked.
+    void takeOffBoard(Bubble* bubble);
     void resolveShot(Bubble* hit);
-    // After a power-up or an electric hit: the next shooter (a fresh one when the loading left
-    // the spent shot in it), then the scroll and the hand-over. The shots are not counted.
-    void finishFreeShot();
-    void addSpark(const engine::Vec2& boardPosition);
-    void applyPendingPowerUp();
     void loseShot();
+    void addSpark(const engine::Vec2& boardPosition);
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
     // and falling bubbles that left the playfield (below the screen, over its top edge, past a
-    // wall). Their links are cleared and they leave the tree, their bodies the world.
+    // wall). They leave the tree, their bodies the world.
     void removeSpentBubbles(float);
     void addScore(int points);
-    void releaseAllLinks();
+    // Tells the HUD the points of the shot (or of the end bonus) at once.
+    void reportShotScore();
+    // Whether a HUD heard it.
+    bool announceEnd(BoardCore::End end);
+    bool tellHud(const char* event, HudNews news);
+
     // The core of the bubbles laid out, in list order, with the anchors.
     void buildCore();
+    void putOnBoard(Bubble* bubble);
+    void mapSprite(BoardCore::Id id, Bubble* bubble);
     // The core's id of a board bubble; kNone for any other bubble.
     BoardCore::Id idOf(const Bubble* bubble) const;
-    void putOnBoard(Bubble* bubble);
-    // The cell beside hit where shot snaps: the same the traced flight predicted.
-    engine::Vec2 snapCellBeside(Bubble* hit, Bubble* shot) const;
+    Bubble* spriteOf(BoardCore::Id id) const;
+    Bubble* shotSprite(int token) const;
+    // Reads the core's events in order and shows each one.
+    void applyBoardEvents();
+    void syncShooter();
+    void syncLinks();
+    engine::Vec2 shooterPlace() const;
+    void makeShotSprite(int token, int code, BoardEvent::Place place);
+    engine::FiniteTimeAction* scrollAction(const BoardCore::Scroll& scroll) const;
+    // No shot until the scroll has run, then the hand-over (when the move runs at all).
+    void runScroll(const BoardCore::Scroll& scroll, bool thenHandOver);
+    void runScrollThenHandOver();
     // Traces the shot's flight from `from` with the current stepX.
     void startFlight(const engine::Vec2& from);
+    void finishFlight();
+    // The loading, scroll and hand-over after a shot, counted or not.
+    void finishResolvedShot(bool counted);
+    void resolveFreeShot(Bubble* hit, void (BoardCore::*rule)(BoardCore::Id));
 
     BoardCore core_;
     std::vector<Bubble*> spriteOf_;  // by core id; `bubbles` holds the references
     std::unordered_map<const Bubble*, BoardCore::Id> ids_;
-    // The flight of the shot in the air, stepped one point per frame.
-    BoardCore::ShotPath flight_;
+    std::unordered_map<int, engine::RefPtr<Bubble>> shotSprites_;  // the shooter and preview
     size_t flightFrame_ = 0;
     size_t nextBounce_ = 0;
     uint64_t flightRevision_ = 0;
+    int shotPoints_ = 0;  // points of the shot being resolved, for the HUD
+    bool unplayable_ = false;
 
     Observer* observer_ = nullptr;
 
     engine::RefPtr<Bubble> currentBubble;
     engine::RefPtr<Bubble> nextBubble;
-    bool shooterFired = false;  // the bubble in currentBubble has been shot
-    bool isShooting = false;
     bool canShoot = true;
-    bool gameEnded = false;
     bool timeRanOut = false;
     engine::RefPtr<engine::Node> mainNode;
-    int shiftedRows = 0;
-    bool scrollDecided = false;
-    int movesLeft = 0;
     engine::RefPtr<progression::Level> levelRecord;
     engine::Sprite* rotateSprite = nullptr;  // children of the layer
     engine::Label* movesLabel = nullptr;
     engine::RefVector<Bubble> bubbles;
     engine::RefVector<Bubble> baseBubbles;
-    std::vector<int> colorsInPlay;
     float lastTick = 0;
     int timeLeft = 0;
     float stepX = 0;
     float bubbleRadius = 47.0f;
     float shotSpeed = 40.0f;
     engine::RefPtr<LevelData> levelData;
-    int attempt = 1;
     bool powerShoot = false;
-    int pendingPowerUp = 0;  // code for the next loaded shooter, armed while none could take it
 };

@@ -33,6 +33,12 @@ const std::vector<GridIndex::Id>* GridIndex::find(int bx, int by) const {
     return ids && !ids->empty() ? ids : nullptr;
 }
 
+void GridIndex::clear() {
+    x0_ = y0_ = width_ = height_ = 0;
+    block_.clear();
+    far_.clear();
+}
+
 bool GridIndex::grow(int bx, int by) {
     const int64_t x0 = width_ ? std::min<int64_t>(x0_, bx) : bx;
     const int64_t y0 = height_ ? std::min<int64_t>(y0_, by) : by;

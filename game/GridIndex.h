@@ -16,6 +16,7 @@ class GridIndex {
     void erase(int bx, int by, Id id);
     // The ids in the bucket, or null when it holds none.
     const std::vector<Id>* find(int bx, int by) const;
+    void clear();
 
   private:
     // A dense block grows to at most this many buckets along a side.

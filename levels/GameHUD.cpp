@@ -147,8 +147,15 @@ bool GameHUD::init() {
         refreshStock(button, StoreEngine::getInstance()->getItem(p.item));
     }
 
-    tickListener_ = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    tickListener_ = dispatcher->addCustomEventListener(
         "tick", [this](engine::EventCustom* event) { onTick(event); });
+    for (const char* name :
+         {BubbleMain::kScoreEvent, BubbleMain::kCelebrateEvent, BubbleMain::kEndEvent}) {
+        const std::string event = name;
+        boardListeners_.push_back(dispatcher->addCustomEventListener(
+            event, [this, event](engine::EventCustom* e) { onBoardNews(event, e); }));
+    }
 
     totalScore_ = 0;
     timeline_ = engine::ActionTimeline::create(kSceneFile);
@@ -160,9 +167,41 @@ bool GameHUD::init() {
 }
 
 void GameHUD::removeTickListener() {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const auto& listener : boardListeners_) dispatcher->removeEventListener(listener.get());
+    boardListeners_.clear();
     if (!tickListener_) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(tickListener_.get());
+    dispatcher->removeEventListener(tickListener_.get());
     tickListener_ = nullptr;
+}
+
+void GameHUD::onBoardNews(const std::string& name, engine::EventCustom* event) {
+    const auto* news = static_cast<const BubbleMain::HudNews*>(event->getUserData());
+    if (!news || !news->board || news->board->getParent() != getParent()) return;
+    news->heard = true;
+    if (name == BubbleMain::kScoreEvent) {
+        increaseScore(news->points);
+    } else if (name == BubbleMain::kCelebrateEvent) {
+        celebrate();
+    } else if (name == BubbleMain::kEndEvent) {
+        switch (news->result) {
+            case BoardCore::End::Victory:
+                commitWin(news->levelRecord, news->levelId);
+                victory(news->levelRecord, news->levelId);
+                break;
+            case BoardCore::End::TimeUp:
+                timeUp();
+                break;
+            case BoardCore::End::OfferContinue:
+                noMoreBubbles();
+                break;
+            case BoardCore::End::GameOver:
+                callGameOver();
+                break;
+            case BoardCore::End::None:
+                break;
+        }
+    }
 }
 
 void GameHUD::onExit() {

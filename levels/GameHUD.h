@@ -11,6 +11,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
+#include "game/BoardRules.h"
 
 namespace engine {
 class ActionTimeline;
@@ -32,7 +33,7 @@ class GameHUD : public engine::Layer {
     static constexpr int kResultsZ = 10;     // results screens; the tutorial lies above at 15
     // Tag of the timeline each results screen runs on itself.
     static constexpr int kScreenTimelineTag = 4242;
-    static constexpr int kContinuePrice = 5000;  // coins for five more shots
+    static constexpr int kContinuePrice = BoardRules{}.continuePrice;  // coins for more shots
 
     // Null when "GameHUD.csb" cannot be loaded.
     static GameHUD* create();
@@ -89,6 +90,8 @@ class GameHUD : public engine::Layer {
     void refreshStock(engine::Node* button, int balance);
     void refreshPowerUps();
     void onTick(engine::EventCustom* event);
+    // What the board of this HUD's scene reports: a shot's points, a celebration, the end.
+    void onBoardNews(const std::string& name, engine::EventCustom* event);
     void removeTickListener();
     void playTimeline(int from, int to);
     // A results screen from its file, added at kResultsZ (under name unless it is empty); null
@@ -114,6 +117,7 @@ class GameHUD : public engine::Layer {
     engine::Label* durationLabel_ = nullptr;
     engine::Label* celebrateLabel_ = nullptr;
     engine::RefPtr<engine::EventListenerCustom> tickListener_;
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> boardListeners_;
     int celebrations_ = 0;
     std::vector<std::string> endings_;
 };

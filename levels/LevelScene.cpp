@@ -34,12 +34,13 @@ namespace {
 const char* const kSceneFile = "LevelScene.csb";
 const char* const kMusic = "sound/game_sound.aac";
 const engine::Color3B kLockedTint(128, 128, 128);
-// The stars of a finished pot, in the pot's own space (its picture is 200 x 200).
+// The stars of a finished pot, in the pot's own space (its picture is 200 x 200): across its
+// body, above the level number.
 const char* const kStarFull = "ui/star_full.png";
 const char* const kStarEmpty = "ui/star_empty.png";
 constexpr float kStarScale = 0.3f;
 constexpr float kStarSpacing = 54.f;
-constexpr float kStarY = 22.f;
+constexpr float kStarY = 64.f;
 
 std::string balanceText(const char* itemId) {
     char text[16];

@@ -8,6 +8,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "levels/GameHUD.h"
 
 #include <cstdio>
 #include <string>
@@ -16,6 +17,10 @@ engine::Node* Util::layerWithTag(int tag) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || scene->getTag() != kGameSceneTag) return nullptr;
     return scene->getChildByTag(tag);
+}
+
+engine::Node* Util::createHudLayer() {
+    return GameHUD::create();
 }
 
 engine::Node* Util::loadSceneFile(const char* fileName) {

@@ -1,5 +1,6 @@
 // Scene utilities shared by the screens: the board and HUD layers of the running game scene by
-// their tags, the screen size in layout units, and frame animations from numbered frame names.
+// their tags (and a new HUD layer for a game scene), the screen size in layout units, and frame
+// animations from numbered frame names.
 // Only the game scene carries tag 0, so outside a game both layers are null.
 #pragma once
 
@@ -24,6 +25,8 @@ class Util {
     static engine::Node* gameLayer() { return layerWithTag(kGameLayerTag); }
     static engine::Node* hudLayer() { return layerWithTag(kHudLayerTag); }
     static engine::Size screenSize();
+    // A new HUD layer for a game scene, autoreleased; null when it cannot be built.
+    static engine::Node* createHudLayer();
 
     // A screen's scene file as a node tree; null after the log line "couldnt load csb".
     static engine::Node* loadSceneFile(const char* fileName);

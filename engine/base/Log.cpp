@@ -35,6 +35,10 @@ void setLogQuiet(bool q) {
     quiet = q;
 }
 
+bool isLogQuiet() {
+    return quiet;
+}
+
 LogCapture::LogCapture() {
     std::lock_guard<std::mutex> lock(logMutex);
     previous_ = currentCapture;

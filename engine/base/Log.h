@@ -12,6 +12,7 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Silences the standard-error output (captures still receive lines); the hosts' --quiet.
 void setLogQuiet(bool quiet);
+bool isLogQuiet();
 
 // While alive, every log line is also appended to lines(). Captures nest; the newest gets lines.
 class LogCapture {

@@ -1,10 +1,15 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <chipmunk/chipmunk.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/events/EventDispatcher.h"
@@ -15,7 +20,30 @@
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene), space_(cpSpaceNew()) {
+namespace {
+// The physics library prints a banner on standard output when its first space is made; with the
+// log quiet, it goes nowhere.
+cpSpace* newSpace() {
+    if (!isLogQuiet()) return cpSpaceNew();
+    fflush(stdout);
+    const int kept = dup(STDOUT_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (kept < 0 || nowhere < 0) {
+        if (kept >= 0) close(kept);
+        if (nowhere >= 0) close(nowhere);
+        return cpSpaceNew();
+    }
+    dup2(nowhere, STDOUT_FILENO);
+    cpSpace* space = cpSpaceNew();
+    fflush(stdout);
+    dup2(kept, STDOUT_FILENO);
+    close(kept);
+    close(nowhere);
+    return space;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene), space_(newSpace()) {
     cpSpaceSetUserData(space_, this);
     cpSpaceSetGravity(space_, cpv(0.0, -980.0));
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);

@@ -46,7 +46,7 @@ std::string chooseDataFolder(const DesktopOptions& options) {
 std::string languageFromLocale() {
     return engine::Application::languageOfLocale(std::getenv) == "ru" ? "ru" : "en";
 }
-const std::set<std::string> kFlags{"--headless", "--quiet", "--help", "--silent"};
+const std::set<std::string> kFlags{"--headless", "--quiet", "--help", "--silent", "--java"};
 }  // namespace
 
 const char* const kUsage =
@@ -76,6 +76,8 @@ const char* const kUsage =
     "  --config FILE    configuration overrides (JSON object of texts)\n"
     "  --profile-server URL  the profile server (off-screen runs: a closed local port)\n"
     "  --silent         no sound at all (the engine's silent backend)\n"
+    "  --java           the Java side in a Java VM (the JDK's), reached over JNI, instead of\n"
+    "                   the built-in stand-in; without a JDK the stand-in answers\n"
     "  --quiet          no engine log lines on stderr\n";
 
 bool DesktopOptions::parse(const std::vector<std::string>& args) {

@@ -2,15 +2,41 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "game/BubbleMain.h"
 #include "levels/LevelData.h"
 #include "levels/LevelManager.h"
+#include "platform/jni/JvmLauncher.h"
+#include "shell/AppInit.h"
+
+#ifndef KOLBARO_JAR
+#define KOLBARO_JAR "kolbaro.jar"
+#endif
 
 namespace desktop {
 
 namespace {
 constexpr long long kLastLevel = 60;
+
+// The VM, and the entry point called with a plain object for the activity that a desktop lacks.
+bool startJavaSide() {
+    JNIEnv* env = jni::JvmLauncher::start({KOLBARO_JAR, "", {}});
+    if (!env) return false;
+    jclass objectClass = env->FindClass("java/lang/Object");
+    jmethodID make = objectClass ? env->GetMethodID(objectClass, "<init>", "()V") : nullptr;
+    jobject activity = make ? env->NewObject(objectClass, make) : nullptr;
+    env->ExceptionClear();
+    kolbaro_app_init(env, activity);
+    return true;
+}
+}  // namespace
+
+AppDelegate& makeApplication(bool java) {
+    if (java && !engine::Application::getInstance() && !startJavaSide())
+        engine::log("kolbaro: no Java VM could be started; the stand-in Java side answers instead");
+    if (!engine::Application::getInstance()) new AppDelegate();  // owned by the process
+    return *static_cast<AppDelegate*>(engine::Application::getInstance());
 }
 
 bool startGame(AppDelegate& app, long long level) {

@@ -1,7 +1,8 @@
 // kolbaro: the game on the desktop. In a window by default; with --headless it runs off-screen and
 // writes PNG screenshots of chosen frames (no display, no sound card needed). The Java side and the
 // push service are the platform's stand-ins (bridge::StandInJavaSide, push::OneSignalPush), which
-// the bridge and the plug-in registry use unless a host installs others.
+// the bridge and the plug-in registry use unless a host installs others; with --java the Java
+// side runs in a Java VM and the bridge reaches it over JNI.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -99,7 +100,7 @@ int runHeadless(const DesktopOptions& options, Run& run) {
     });
 
     startSound(options.has("--silent"));
-    AppDelegate app;
+    AppDelegate& app = makeApplication(options.has("--java"));
     if (!startGame(app, run.level)) return 2;
     for (frame = 1; frame <= plan.frameCount() && !director->isEnded(); ++frame) {
         run.script.runFrame(frame);
@@ -128,7 +129,7 @@ int runWindowed(const DesktopOptions& options, Run& run) {
     engine::Application::setOpenURLHandler(openInBrowser);
     startSound(options.has("--silent"));
 
-    AppDelegate app;
+    AppDelegate& app = makeApplication(options.has("--java"));
     if (!startGame(app, run.level)) {
         view->release();
         return 2;

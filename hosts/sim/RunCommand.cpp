@@ -24,6 +24,8 @@ namespace sim {
 namespace {
 
 constexpr long long kFramesWithoutScript = 720;
+// How long "tap-node" waits for its node: 30 s of game time.
+constexpr long long kTapNodeWaitFrames = 1800;
 
 class Run {
   public:
@@ -59,11 +61,21 @@ class Run {
                 break;
             case RunStep::Kind::TAP_NODE: {
                 engine::Vec2 point;
-                if (!RunInput::findTapPoint(director()->getRunningScene(), step.name, point)) {
-                    log_.emit("error", {{"line", step.line},
-                                        {"message", "no visible, touchable node \"" + step.name +
-                                                        "\" on the screen"}});
-                    return false;
+                // The node may not be there yet (a screen still to come, a button still moving
+                // in): frames run until a player could tap it, up to a limit.
+                long long waited = 0;
+                while (!RunInput::findTapPoint(director()->getRunningScene(), step.name, point)) {
+                    if (waited >= kTapNodeWaitFrames || ended()) {
+                        log_.emit("error", {{"line", step.line},
+                                            {"message",
+                                             "no node \"" + step.name +
+                                                 "\" that a player could tap (shown, on the "
+                                                 "screen, not covered) within " +
+                                                 std::to_string(kTapNodeWaitFrames) + " frames"}});
+                        return false;
+                    }
+                    stepFrames(1);
+                    ++waited;
                 }
                 log_.emit("tap", {{"name", step.name}, {"x", point.x}, {"y", point.y}});
                 input_.tap(point);

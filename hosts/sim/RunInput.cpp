@@ -1,5 +1,6 @@
 #include "hosts/sim/RunInput.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -41,26 +42,64 @@ bool onScreen(const engine::Vec2& point) {
     return point.x >= 0 && point.y >= 0 && point.x <= size.width && point.y <= size.height;
 }
 
+// Every node below root in drawing order: children of negative z-order, the node, then the
+// others, each group by z-order and then by order of arrival.
+void inDrawingOrder(engine::Node* node, std::vector<engine::Node*>& out) {
+    std::vector<engine::Node*> children(node->getChildren());
+    std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder())
+            return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    auto it = children.begin();
+    for (; it != children.end() && (*it)->getLocalZOrder() < 0; ++it) inDrawingOrder(*it, out);
+    out.push_back(node);
+    for (; it != children.end(); ++it) inDrawingOrder(*it, out);
+}
+
+bool isWithin(const engine::Node* node, const engine::Node* ancestor) {
+    for (; node; node = node->getParent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+// A touch at point goes to the topmost widget that takes it. The node is covered when that
+// widget lies outside the node's own part of the tree (its parent and what that holds).
+bool covered(engine::Node* root, const engine::Node* node, const engine::Vec2& point) {
+    std::vector<engine::Node*> all;
+    inDrawingOrder(root, all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        auto* widget = dynamic_cast<engine::Widget*>(*it);
+        if (!widget || !widget->acceptsTouchAt(point)) continue;
+        const engine::Node* part = node->getParent() ? node->getParent() : node;
+        return !isWithin(widget, part);
+    }
+    return false;
+}
+
+// What a player could tap: shown, its centre on the screen and inside its clipping ancestors, a
+// widget that takes touches there, and nothing of another screen or pop-up over it.
+bool tappable(engine::Node* root, engine::Node* node, engine::Vec2& point) {
+    const engine::Vec2 centre = centreOf(node);
+    if (!shownInTree(node) || !onScreen(centre) || !insideClipping(node, centre)) return false;
+    auto* widget = dynamic_cast<engine::Widget*>(node);
+    if (widget && !widget->acceptsTouchAt(centre)) return false;
+    if (covered(root, node, centre)) return false;
+    point = centre;
+    return true;
+}
+
 }  // namespace
 
 bool RunInput::findTapPoint(engine::Node* root, const std::string& name, engine::Vec2& point) {
     if (!root) return false;
     std::vector<engine::Node*> found;
     collect(root, name, found);
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        auto* widget = dynamic_cast<engine::Widget*>(*it);
-        if (widget && widget->acceptsTouchAt(centreOf(widget))) {
-            point = centreOf(widget);
-            return true;
-        }
-    }
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        engine::Vec2 centre = centreOf(*it);
-        if (shownInTree(*it) && onScreen(centre) && insideClipping(*it, centre)) {
-            point = centre;
-            return true;
-        }
-    }
+    // Touchable widgets first, the topmost first; then any other node of the name.
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (dynamic_cast<engine::Widget*>(*it) && tappable(root, *it, point)) return true;
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (!dynamic_cast<engine::Widget*>(*it) && tappable(root, *it, point)) return true;
     return false;
 }
 

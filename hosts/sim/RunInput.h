@@ -16,9 +16,11 @@ namespace sim {
 
 class RunInput {
   public:
-    // Where a tap on the node named `name` lands: the centre of the topmost touchable widget of
-    // that name; failing that, of the topmost shown node of that name whose centre is on the
-    // screen and inside its clipping ancestors. False when there is none.
+    // Where a tap on the node named `name` lands, when a player could tap it now: the centre of
+    // the topmost widget of that name that is shown, on the screen, inside its clipping
+    // ancestors, takes touches there and has no widget of another part of the tree (a pop-up, a
+    // screen above) over that point; failing that, of the topmost other node of the name that
+    // meets the same tests. False when there is none.
     static bool findTapPoint(engine::Node* root, const std::string& name, engine::Vec2& point);
 
     // A touch that begins and ends at the point.

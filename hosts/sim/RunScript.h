@@ -1,7 +1,9 @@
 // The script of "kolbaro-sim run": one step per line, read in full before the run starts.
 //   wait N          step N frames of 1/60 s (N >= 0; "wait" alone is one frame)
 //   tap X Y         a touch that begins and ends at (X, Y) in design space
-//   tap-node NAME   the same at the centre of the visible, touchable node NAME on the screen
+//   tap-node NAME   the same at the centre of the node NAME, once a player could tap it (shown,
+//                   on the screen, not covered): frames run until then, for up to 30 s, else
+//                   the run stops with an error
 //   key NAME        press and release a key: back, escape, backspace, space, enter
 //   autoplay        the play command's bot plays the running game to its end
 // Blank lines and lines starting with '#' are skipped. Parsing stops at the first bad line.

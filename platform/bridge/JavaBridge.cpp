@@ -177,7 +177,12 @@ std::string JavaBridge::encodeEnvelope(const std::string& name, const BridgeValu
 bool JavaBridge::decodeEnvelope(const std::string& envelope, std::string& name,
                                 std::shared_ptr<const BridgeValue>& params) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(envelope.data(), envelope.size());
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
+        envelope.data(), envelope.size());
+    if (doc.HasParseError() && doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) {
+        engine::log("JavaBridge: incoming message is not valid UTF-8; dropped");
+        return false;
+    }
     if (doc.HasParseError() || !doc.IsObject()) {
         engine::log("JavaBridge: incoming message is not a JSON object; dropped");
         return false;

@@ -52,9 +52,10 @@ class JavaBridge {
     // Compact JSON, every non-ASCII character written as \u escapes. Empty when a text is not
     // valid UTF-8 (logged).
     static std::string encodeEnvelope(const std::string& name, const BridgeValue* params);
-    // False (logged) unless the text is an object with a string "calling_method_name". params is
-    // null when the member is missing or not an object; nested objects become dictionaries,
-    // arrays arrays, strings, numbers and booleans texts, null an empty text.
+    // False (logged) unless the text is valid UTF-8 and an object with a string
+    // "calling_method_name". params is null when the member is missing or not an object; nested
+    // objects become dictionaries, arrays arrays, strings, numbers and booleans texts, null an
+    // empty text.
     static bool decodeEnvelope(const std::string& envelope, std::string& name,
                                std::shared_ptr<const BridgeValue>& params);
 

@@ -8,6 +8,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/push/JavaPushIds.h"
+#include "platform/push/PluginRegistry.h"
 
 namespace push {
 
@@ -79,6 +81,11 @@ void OneSignalPush::getIds(IdsHandler handler) {
         engine::log("OneSignalPush: getIds without a callback; ignored");
         return;
     }
+    if (JavaVM* vm = PluginRegistry::getInstance()->getJavaVM()) {
+        if (JavaPushIds::request(vm, engine::FileUtils::getInstance()->getWritablePath(), handler))
+            return;
+        engine::log("OneSignalPush: the Java side cannot report the ids; reporting them here");
+    }
     std::string userId, registrationId;
     loadOrCreateIds(userId, registrationId);
     report([handler, userId, registrationId] { handler(userId.c_str(), registrationId.c_str()); });
@@ -98,6 +105,7 @@ void OneSignalPush::deliverNotification(const std::string& message,
 
 void OneSignalPush::waitForReports() {
     if (reporter_.joinable()) reporter_.join();
+    if (JavaPushIds::pendingCount() > 0) JavaPushIds::waitForAnswers(kJavaReportWait);
 }
 
 // One report at a time, in the order asked for.

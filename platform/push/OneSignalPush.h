@@ -1,7 +1,8 @@
 // The push plug-in of runs without a push service (headless, desktop). Its ids are made once per
 // installation and kept in "OneSignalPush.json" in the writable directory, so every run reports
-// the same pair; they are reported on the plug-in's own thread, as a phone's would be. Tags are
-// kept in memory. Owned by the plug-in registry; called on the main thread.
+// the same pair; they are reported on the plug-in's own thread, as a phone's would be. With a Java
+// VM in the plug-in registry the Java side makes, keeps and reports them instead (JavaPushIds).
+// Tags are kept in memory. Owned by the plug-in registry; called on the main thread.
 #pragma once
 
 #include <functional>
@@ -32,8 +33,10 @@ class OneSignalPush : public PushPlugin {
     // Ignored (logged) before init.
     void deliverNotification(const std::string& message, const std::string& additionalData,
                              bool isActive);
-    // Waits until every report started so far has been made (tests, shutdown).
+    // Waits until every report started so far has been made (tests, shutdown); a report asked of
+    // the Java side is waited for kJavaReportWait seconds at most.
     void waitForReports();
+    static constexpr double kJavaReportWait = 5.0;
 
   private:
     // The stored pair, or a new one written to the file when there is none or it is unreadable.

@@ -45,6 +45,7 @@ void PluginRegistry::reset() {
     loaded_.clear();
     factories_.clear();
     registerBuiltIns();
+    javaVm_ = nullptr;
 }
 
 }  // namespace push

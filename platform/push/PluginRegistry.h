@@ -1,6 +1,9 @@
 // Plug-ins by name: a factory per name, and the one object made for each name on its first load.
-// "OneSignalPush" (the push plug-in) is known from the start. Main thread only.
+// "OneSignalPush" (the push plug-in) is known from the start. Also the process's Java VM when the
+// application-init entry point handed one over, so plug-ins can call into Java. Main thread only.
 #pragma once
+
+#include <jni.h>
 
 #include <functional>
 #include <map>
@@ -25,7 +28,10 @@ class PluginRegistry {
     PluginProtocol* loadPlugin(const std::string& name);
     // loadPlugin, as a push plug-in; null when it is none.
     PushPlugin* loadPushPlugin(const std::string& name);
-    // Tests: destroys every loaded plug-in and restores the built-in factories.
+    // The VM plug-ins call into Java with; null (the default) when there is no Java side.
+    void setJavaVM(JavaVM* vm) { javaVm_ = vm; }
+    JavaVM* getJavaVM() const { return javaVm_; }
+    // Tests: destroys every loaded plug-in, restores the built-in factories, forgets the VM.
     void reset();
 
   private:
@@ -34,6 +40,7 @@ class PluginRegistry {
 
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::unique_ptr<PluginProtocol>> loaded_;
+    JavaVM* javaVm_ = nullptr;
 };
 
 }  // namespace push

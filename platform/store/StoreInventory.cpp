@@ -85,17 +85,22 @@ void commit(StoreController& controller, const std::function<bool()>& changes,
     if (!error.isSet()) error.set(Code::StorageFailure, what + " did not complete");
 }
 
+// A known item and an amount from 0; otherwise the error is filled.
+bool canChange(const std::string& itemId, int amount, StoreController*& controller,
+               StoreError& error) {
+    if (!lookUp(itemId, controller, error)) return false;
+    if (amount >= 0) return true;
+    error.set(Code::InvalidAmount,
+              "negative amount " + std::to_string(amount) + " of \"" + itemId + "\"");
+    return false;
+}
+
 void changeItem(const std::string& itemId, int amount, int sign, StoreError* slot) {
     StoreError local;
     StoreError& error = slot ? *slot : local;
     error.clear();
     StoreController* controller = nullptr;
-    if (!lookUp(itemId, controller, error)) return;
-    if (amount < 0) {
-        error.set(Code::InvalidAmount,
-                  "negative amount " + std::to_string(amount) + " of \"" + itemId + "\"");
-        return;
-    }
+    if (!canChange(itemId, amount, controller, error)) return;
     if (amount == 0) return;
     auto& db = controller->database();
     commit(
@@ -165,12 +170,7 @@ void StoreInventory::giveItemWithin(engine::SqliteDatabase& connection, const st
     StoreError& error = slot ? *slot : local;
     error.clear();
     StoreController* controller = nullptr;
-    if (!lookUp(itemId, controller, error)) return;
-    if (amount < 0) {
-        error.set(Code::InvalidAmount,
-                  "negative amount " + std::to_string(amount) + " of \"" + itemId + "\"");
-        return;
-    }
+    if (!canChange(itemId, amount, controller, error)) return;
     if (amount > 0) changeBalance(connection, itemId, amount, error);
 }
 
@@ -188,14 +188,8 @@ void StoreInventory::giveGrant(const std::string& grantId, const Grant& items, b
         error.set(Code::NotInitialized, "the store is not initialised");
         return;
     }
-    for (const auto& [itemId, amount] : items) {
-        if (!lookUp(itemId, controller, error)) return;
-        if (amount < 0) {
-            error.set(Code::InvalidAmount,
-                      "negative amount " + std::to_string(amount) + " of \"" + itemId + "\"");
-            return;
-        }
-    }
+    for (const auto& [itemId, amount] : items)
+        if (!canChange(itemId, amount, controller, error)) return;
     auto& db = controller->database();
     commit(
         *controller,

@@ -19,8 +19,8 @@ class BoardPlayTest : public BoardTest {};
 TEST_F(BoardPlayTest, TappingThePreviewSwapsTheTwoCodes) {
     ASSERT_TRUE(start(901));
     ASSERT_TRUE(stepUntilReady());
-    board->getCurrentBubble()->changeBubbleColor(1);
-    board->getNextBubble()->changeBubbleColor(3);
+    board->setBubbleCode(board->getCurrentBubble(), 1);
+    board->setBubbleCode(board->getNextBubble(), 3);
     tap(board->getNextBubble()->getPosition());
     EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), 3);
     EXPECT_EQ(board->getNextBubble()->getBubbleColor(), 1);
@@ -132,8 +132,8 @@ TEST_F(BoardPlayTest, LinksReachTwoAndThreeQuarterRadii) {
                           Case{129.3f, 0, false}, Case{0, 161.68f, false}}) {
         b->setPosition(a->getPositionX() + c.dx, a->getPositionY() + c.dy);
         board->arrangeLinkedBubbles();
-        EXPECT_EQ(a->getLinkedBubbles().contains(b), c.linked) << c.dx << ", " << c.dy;
-        EXPECT_EQ(b->getLinkedBubbles().contains(a), c.linked) << c.dx << ", " << c.dy;
+        EXPECT_EQ(a->isLinkedTo(b), c.linked) << c.dx << ", " << c.dy;
+        EXPECT_EQ(b->isLinkedTo(a), c.linked) << c.dx << ", " << c.dy;
     }
 }
 
@@ -145,9 +145,9 @@ TEST_F(BoardPlayTest, StartBubbleJoinsItsGroupOnlyWhenReachedBack) {
         std::vector<int> group;       // expected, in discovery order
     };
     for (const Case& c : {Case{{}, {}}, Case{{5}, {5, 4}}, Case{{3, 5}, {3, 5, 4}}}) {
-        for (Bubble* b : row) b->changeBubbleColor(2);
-        row.at(4)->changeBubbleColor(1);
-        for (int i : c.sameColour) row.at(i)->changeBubbleColor(1);
+        for (Bubble* b : row) board->setBubbleCode(b, 2);
+        board->setBubbleCode(row.at(4), 1);
+        for (int i : c.sameColour) board->setBubbleCode(row.at(i), 1);
         engine::RefVector<Bubble> group = board->findMatchingBubbles(row.at(4));
         std::vector<int> places;
         for (Bubble* g : group) places.push_back(static_cast<int>(row.getIndex(g)));
@@ -170,10 +170,10 @@ TEST_P(PopTest, GroupOfNScoresFifteenNWithItsSound) {
     // The shot rises at x 540, hits place 5 (530, 1800) and snaps between places 5 and 6.
     const auto& row = board->getBubbles();
     for (size_t j = 0; j < row.size(); ++j)
-        row.at(j)->changeBubbleColor(
-            static_cast<int>(j) >= c.first && static_cast<int>(j) <= c.last ? 1 : 2);
+        board->setBubbleCode(
+            row.at(j), static_cast<int>(j) >= c.first && static_cast<int>(j) <= c.last ? 1 : 2);
     ASSERT_TRUE(stepUntilReady());
-    board->getCurrentBubble()->changeBubbleColor(1);
+    board->setBubbleCode(board->getCurrentBubble(), 1);
     ASSERT_TRUE(fire(kStraightUp));
     ASSERT_EQ(record.snaps, 1);
     if (c.size < 3) {
@@ -213,15 +213,15 @@ TEST_F(BoardPlayTest, PopDropsTheCutOffBubblesWithTheirScoresAndColoursLeavePlay
     const auto& bubbles = board->getBubbles();
     ASSERT_EQ(bubbles.size(), 19u);
     for (size_t i = 0; i < bubbles.size(); ++i)
-        bubbles.at(i)->changeBubbleColor(i < 3 ? 2 : i == 3 ? 3 : i < 16 ? 1 : 4);
+        board->setBubbleCode(bubbles.at(i), i < 3 ? 2 : i == 3 ? 3 : i < 16 ? 1 : 4);
     Bubble* z = bubbles.at(3);
     engine::RefPtr<Bubble> keepZ(z);
     engine::RefVector<Bubble> row;  // the three of the shot's colour, which pop
     for (size_t i = 0; i < 3; ++i) row.pushBack(bubbles.at(i));
     ASSERT_TRUE(stepUntilReady());
-    board->getCurrentBubble()->changeBubbleColor(2);
+    board->setBubbleCode(board->getCurrentBubble(), 2);
     Bubble* preview = board->getNextBubble();
-    preview->changeBubbleColor(2);
+    board->setBubbleCode(preview, 2);
 
     ASSERT_TRUE(fire(kStraightUp));
     ASSERT_EQ(record.pops, std::vector<int>{4});

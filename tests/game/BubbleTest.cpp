@@ -95,14 +95,14 @@ TEST_F(BubblePieceTest, MissingPictureGivesNoBubble) {
     EXPECT_EQ(Bubble::createWithColor(99), nullptr);
 }
 
-TEST_F(BubblePieceTest, LinksHoldOneReferenceEachAndNoBubbleTwice) {
+TEST_F(BubblePieceTest, LinksHoldNoReferenceAndNoBubbleTwice) {
     engine::RefPtr<Bubble> a = Bubble::createWithColor(1);
     engine::RefPtr<Bubble> b = Bubble::createWithColor(2);
     const auto before = b->getReferenceCount();
     a->addToLinkedBubbles(b.get());
     a->addToLinkedBubbles(b.get());
     EXPECT_EQ(a->getLinkedBubbles().size(), 1u);
-    EXPECT_EQ(b->getReferenceCount(), before + 1);
+    EXPECT_EQ(b->getReferenceCount(), before) << "a link is not ownership";
     b->addToLinkedBubbles(a.get());
     b->removeFromAllLinkedBubbles();  // takes b out of a's list, keeps b's own
     EXPECT_TRUE(a->getLinkedBubbles().empty());

@@ -55,6 +55,10 @@ TEST(GridIndexTest, HoldsWhatAMapOfTheSameBucketsHolds) {
     expectSame(index, reference);
     index.erase(77, 77, 3);  // nothing there: nothing changes
     expectSame(index, reference);
+    index.clear();
+    expectSame(index, {});
+    index.insert(-4, 9, 21);  // a fresh block after the clear
+    EXPECT_EQ(*index.find(-4, 9), std::vector<int>{21});
 }
 
 }  // namespace

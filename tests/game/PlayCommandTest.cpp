@@ -127,3 +127,32 @@ TEST_F(PlayCommandTest, BadScriptLineIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the command writes on standard error, line by line (standard output thrown away).
+std::vector<std::string> standardError(const std::string& arguments) {
+    std::vector<std::string> lines;
+    FILE* err = popen((sim() + " " + arguments + " 2>&1 >/dev/null").c_str(), "r");
+    if (!err) return lines;
+    char buffer[1 << 12];
+    while (fgets(buffer, sizeof buffer, err)) lines.push_back(buffer);
+    pclose(err);
+    return lines;
+}
+
+bool anyContains(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// --quiet: no engine log lines and no banner of the physics library on standard error.
+TEST_F(PlayCommandTest, QuietSilencesTheLogAndThePhysicsBanner) {
+    const std::string play = "play --level 5 --seed 4 --script " + script;
+    const std::vector<std::string> loud = standardError(play);
+    ASSERT_TRUE(anyContains(loud, "Chipmunk")) << "the check must see the banner without --quiet";
+    EXPECT_EQ(standardError(play + " --quiet"), std::vector<std::string>{});
+}
+
+}  // namespace

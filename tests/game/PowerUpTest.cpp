@@ -126,7 +126,7 @@ TEST_F(PowerUpTest, RainbowRecoloursWithinReachSparingFruitsAndTurningElectricOr
 }
 
 // Whatever the shot, the electric bubble goes off: its row and every row below leave the board
-// and fall, with no score, and the shot is not counted.
+// and fall, with no score, and the shot is not counted; the shot falls too, and is reported so.
 class ElectricHitTest : public PowerUpTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ElectricHitTest, ClearsItsRowAndThoseBelow) {
@@ -150,7 +150,9 @@ TEST_P(ElectricHitTest, ClearsItsRowAndThoseBelow) {
                                                               {916, 1638}})
         expected.insert(c);
     EXPECT_EQ(cells(), expected);
-    EXPECT_EQ(record.falls.size(), 6u);
+    // Every bubble that falls is reported, the shot first.
+    ASSERT_EQ(record.falls.size(), 7u);
+    EXPECT_EQ(record.falls.front().code, shot->getBubbleColor());
     EXPECT_TRUE(record.scores.empty());
     EXPECT_EQ(board->getMovesLeft(), 10);
     EXPECT_TRUE(electric->isPopped());

@@ -157,6 +157,8 @@ TEST_F(JavaBridgeTest, BadEnvelopesAreLoggedAndDropped) {
         R"({"calling_method_name":5})",
         R"(["m"])",
         std::string(100000, '['),
+        "{\"calling_method_name\":\"m\",\"calling_method_params\":{\"k\":\"\xC3(\"}}",
+        "{\"calling_method_name\":\"m\xED\xA0\x80\"}",  // a surrogate written as UTF-8
     };
     for (const std::string& envelope : cases) {
         engine::LogCapture log;

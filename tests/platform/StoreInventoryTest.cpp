@@ -341,3 +341,60 @@ TEST(StoreStartUp, TheStoreHoldsItsCatalogueUntilShutDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grant gives all its items once; a bad item, an overflow or a failed step alongside gives
+// nothing and records nothing, so the same grant can be given later.
+TEST_F(StoreInventoryTest, AGrantIsWholeAndGivenOnce) {
+    struct Case {
+        const char* what;
+        StoreInventory::Grant items;
+        bool alongsideSucceeds;
+        Code code;
+    };
+    const Case failing[] = {
+        {"unknown item", {{"coins", 5}, {"nothing", 1}}, true, Code::UnknownItem},
+        {"negative amount", {{"coins", 5}, {"gems", -1}}, true, Code::InvalidAmount},
+        {"overflow", {{"coins", 5}, {"gems", INT_MAX}, {"gems", 1}}, true, Code::Overflow},
+        {"alongside fails", {{"coins", 5}, {"gems", 2}}, false, Code::StorageFailure},
+    };
+    for (const Case& c : failing) {
+        SCOPED_TRACE(c.what);
+        StoreError error;
+        bool already = true;
+        StoreInventory::giveGrant("welcome", c.items, &already, &error, {},
+                                  [&](engine::SqliteDatabase&) { return c.alongsideSucceeds; });
+        EXPECT_EQ(error.getCode(), c.code);
+        EXPECT_FALSE(already);
+        EXPECT_EQ(balance("coins"), 0);
+        EXPECT_EQ(balance("gems"), 0);
+    }
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        StoreError error;
+        bool already = false;
+        StoreInventory::giveGrant("welcome", {{"coins", 5}, {"gems", 2}}, &already, &error);
+        EXPECT_FALSE(error.isSet()) << error.getMessage();
+        EXPECT_EQ(already, time == 2);
+        EXPECT_EQ(balance("coins"), 5);
+        EXPECT_EQ(balance("gems"), 2);
+    }
+}
+
+// A file that cannot be attached leaves everything as it was.
+TEST_F(StoreInventoryTest, AGrantAcrossAFileThatCannotBeAttachedGivesNothing) {
+    const std::vector<engine::SqliteDatabase::Attachment> bad[] = {
+        {{dir_.file("no/such/dir/other.sqlite"), "other"}},
+        {{dir_.file("other.sqlite"), "Not A Name"}},
+    };
+    for (const auto& files : bad) {
+        StoreError error;
+        bool already = false;
+        StoreInventory::giveGrant("welcome", {{"coins", 5}}, &already, &error, files);
+        EXPECT_TRUE(error.isSet());
+        EXPECT_EQ(balance("coins"), 0);
+    }
+}
+
+}  // namespace

@@ -142,3 +142,47 @@ TEST(HeadlessRunTest, ScriptStepsAreCheckedLineByLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a command line as it stands, its standard error kept.
+Result runCommand(const TempWritableDir& dir, const std::string& command) {
+    Result result;
+    int raw =
+        std::system((command + " >" + dir.file("out.txt") + " 2>" + dir.file("err.txt")).c_str());
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = readFile(dir.file("out.txt"));
+    result.err = readFile(dir.file("err.txt"));
+    return result;
+}
+
+// Runs that name no data folder save in a temporary folder and remove it at exit.
+TEST(HeadlessRunTest, RunsWithoutADataFolderLeaveNothingBehind) {
+    TempWritableDir dir;
+    const std::string temporary = dir.file("tmp");
+    std::filesystem::create_directories(temporary);
+    const std::string commands[] = {
+        "TMPDIR=" + temporary + " " KOLBARO_BIN_DIR "/kolbaro --headless --frames 700",
+        "TMPDIR=" + temporary + " " KOLBARO_BIN_DIR "/kolbaro-sim boot --frames 700",
+    };
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        Result run = runCommand(dir, command);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    }
+}
+
+// A data folder that cannot be made: the game runs, says so once, and saves nothing.
+TEST(HeadlessRunTest, AnUnwritableDataFolderIsSaidOnceAndTheGameRuns) {
+    TempWritableDir dir;
+    std::ofstream(dir.file("file")) << "in the way";
+    const std::string folder = dir.file("file") + "/kolbaro";
+    Result run = runCommand(dir, KOLBARO_BIN_DIR "/kolbaro --headless --frames 700 --data-dir " +
+                                     folder + " --profile-server http://127.0.0.1:9/");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(count(run.err, "cannot be written"), 1) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+}  // namespace

@@ -174,6 +174,24 @@ TEST_F(FlowTest, ASecondLaunchKeepsTheWinAndTheCoins) {
     EXPECT_EQ(balances->fields.at("rainbow_bubble"), "3");
 }
 
+// The store opens from the title menu and from the briefing's power-up buttons and sells a
+// power-up for 10000 coins each time. The coins come from an earlier run of the same folder.
+TEST_F(FlowTest, TheStoreOpensFromTheMenuAndTheBriefingAndSellsPowerUps) {
+    const std::string give = sim() + " play --level 1 --coins 20000 --quiet --data-dir " +
+                             dataDir_ + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(give.c_str()), 0);
+    SimRun store = run("store_from_menu.txt");
+    ASSERT_EQ(store.status, 0);
+    EXPECT_EQ(store.trail({"push", "pop"}),
+              (std::vector<std::string>{"push StoreScene", "pop StoreScene", "push LevelScene",
+                                        "push StoreScene", "pop StoreScene"}));
+    const SimEvent* balances = store.first("balances");
+    ASSERT_NE(balances, nullptr);
+    EXPECT_EQ(balances->fields.at("coins"), "0");
+    EXPECT_EQ(balances->fields.at("rainbow_bubble"), "4") << "3 of the gift and 1 bought";
+    EXPECT_EQ(balances->fields.at("bomb_bubble"), "4");
+}
+
 TEST_F(FlowTest, BackKeysLeaveTheMapThenTheApplication) {
     SimRun run1 = run("back_keys.txt");
     ASSERT_EQ(run1.status, 0);
@@ -197,13 +215,35 @@ TEST_F(FlowTest, SoundButtonsReportTheSetting) {
     EXPECT_EQ(settings, (std::vector<std::string>{"false", "true"}));
 }
 
-TEST_F(FlowTest, TapOnANodeThatIsNotThereStopsTheRun) {
-    SimRun bad = run("no_such_node.txt");
-    EXPECT_EQ(bad.status, 1);
-    const SimEvent* error = bad.first("error");
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->fields.at("line"), "2");
-    EXPECT_EQ(bad.first("tap"), nullptr);
+// tap-node taps only what a player could tap: a missing or hidden node stops the run with an
+// error on its line, after the wait, and nothing is tapped.
+TEST_F(FlowTest, TapOnANodeAPlayerCannotTapStopsTheRun) {
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {{"no_such_node.txt", "2"}, {"hidden_node.txt", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        SimRun bad = run(c.script);
+        EXPECT_EQ(bad.status, 1);
+        const SimEvent* error = bad.first("error");
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->fields.at("line"), c.line);
+        EXPECT_EQ(bad.first("tap"), nullptr);
+    }
+}
+
+// A tap on a button of a screen still to come waits for it: here the title menu's start button,
+// from the first frame.
+TEST_F(FlowTest, TapOnANodeWaitsUntilItCanBeTapped) {
+    SimRun flow = run("tap_waits.txt");
+    ASSERT_EQ(flow.status, 0);
+    const SimEvent* tap = flow.first("tap");
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->fields.at("name"), "startbtn");
+    EXPECT_GT(tap->frame, 600) << "the menu comes after the splash and the poster";
+    EXPECT_EQ(flow.trail({"push"}), std::vector<std::string>{"push LevelScene"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ScreensFixture.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
+#include "engine/ui/Label.h"
 #include "levels/LevelScene.h"
 #include "shell/Credits.h"
 
@@ -151,6 +152,39 @@ TEST_F(MainSceneTest, SoundButtonsToggleBackAndForth) {
     EXPECT_FALSE(button(menu, "SOUNDOFFBTN")->isVisible());
 }
 
+// Two launches on one data folder: the second keeps the coins and the level won with its stars,
+// the sound setting and the profile of the first, and gives no second gift.
+TEST_F(MainSceneTest, TwoLaunchesKeepWhatTheFirstEarnedAndSet) {
+    bridge::JavaBridge::getInstance()->setJavaSide(nullptr);           // answers with a user agent
+    engine::UserDefault::getInstance()->setBoolForKey("sound", true);  // as start-up leaves it
+    MainScene* menu = showMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(balance("rainbow_bubble"), 3);
+    seconds(3.0);
+    tap(button(menu, "settingsbtn"));
+    seconds(1.0);
+    tap(button(menu, "SOUNDBTN"));
+    const std::string agent = UserProfile::getInstance()->getUserAgent();
+    ASSERT_FALSE(agent.empty());
+    progression::Level* level = LevelManager::getInstance()->getLevel(1);
+    ASSERT_TRUE(level->start());
+    level->getSingleScore()->setTempScore(2000);
+    ASSERT_TRUE(StoreEngine::getInstance()->completeLevelGiving(level, "coins", 1000));
+
+    restart();
+    forgetOnlineServices();
+    menu = showMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(balance("rainbow_bubble"), 3) << "no second gift";
+    EXPECT_EQ(balance("bomb_bubble"), 3);
+    EXPECT_EQ(balance("coins"), 1000);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("sound", true));
+    EXPECT_TRUE(button(menu, "SOUNDOFFBTN")->isVisible());
+    EXPECT_EQ(UserProfile::getInstance()->getUserAgent(), agent);
+    EXPECT_TRUE(LevelManager::getInstance()->getLevel(1)->isCompleted());
+    EXPECT_EQ(LevelManager::getInstance()->getBestStars(1), 2);
+}
+
 TEST_F(MainSceneTest, BackKeyEndsTheApplication) {
     struct Case {
         engine::KeyCode key;
@@ -168,6 +202,31 @@ TEST_F(MainSceneTest, BackKeyEndsTheApplication) {
         key(c.key);
         frames(1);
         EXPECT_EQ(director()->isEnded(), c.ends);
+    }
+}
+
+// A data folder the host could not write: a small notice at the foot of the menu, in the
+// device's language; none when saving works.
+TEST_F(MainSceneTest, AnUnwritableDataFolderShowsANotice) {
+    struct Case {
+        const char* folder;
+        bool notice;
+    };
+    const Case cases[] = {{"", false}, {"/no/such/place", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        engine::Director::getInstance()->reset();
+        engine::FileUtils::getInstance()->setUnwritableDataFolder(c.folder);
+        MainScene* menu = showMenu();
+        engine::FileUtils::getInstance()->setUnwritableDataFolder("");
+        ASSERT_NE(menu, nullptr);
+        auto* notice = dynamic_cast<engine::Label*>(menu->getChildByName("data_notice"));
+        ASSERT_EQ(notice != nullptr, c.notice);
+        if (!notice) continue;
+        EXPECT_EQ(notice->getString(),
+                  LanguageManager::getInstance()->getStringForKey("data_not_saved"));
+        EXPECT_FALSE(notice->getString().empty());
+        EXPECT_LT(notice->getPositionY(), 200.f);
     }
 }
 
