@@ -15,8 +15,8 @@
 
 namespace sim {
 
-const std::set<std::string> kCommonValued{"--seed", "--data-dir", "--language", "--config",
-                                          "--profile-server"};
+const std::set<std::string> kCommonValued{"--seed",   "--data-dir",       "--language",
+                                          "--config", "--profile-server", "--assets"};
 const std::set<std::string> kCommonFlags{"--quiet"};
 
 bool Options::parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
@@ -80,6 +80,15 @@ bool applyCommonOptions(const Options& options) {
     if (!engine::FileUtils::getInstance()->setWritablePath(
             std::filesystem::absolute(dataDir).string()))
         return false;
+    if (options.has("--assets")) {
+        const std::string assets = options.get("--assets");
+        if (!std::filesystem::is_directory(assets)) {
+            fprintf(stderr, "kolbaro-sim: --assets %s is no folder\n", assets.c_str());
+            return false;
+        }
+        engine::FileUtils::getInstance()->addSearchPath(std::filesystem::absolute(assets).string(),
+                                                        true);
+    }
     long long seed = options.getInt("--seed", 1);
     srand48(seed);
     engine::random::seed(static_cast<unsigned>(seed));

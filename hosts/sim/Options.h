@@ -27,7 +27,8 @@ class Options {
 // What every sub-command sets up before the game starts: the writable directory (--data-dir),
 // the random generators (--seed), quiet engine logs (--quiet), the device language (--language),
 // configuration overrides (--config FILE), the profile server's address (--profile-server URL,
-// a closed loopback port by default). Returns false on a bad value.
+// a closed loopback port by default), a folder of assets searched before the game's own
+// (--assets DIR: level files to try out). Returns false on a bad value.
 bool applyCommonOptions(const Options& options);
 extern const std::set<std::string> kCommonValued;
 extern const std::set<std::string> kCommonFlags;

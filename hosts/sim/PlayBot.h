@@ -1,10 +1,11 @@
-// The autoplay bot of "play --autoplay": reads the board's public state, follows every shot it
-// could fire through the board core's flight (traceShot) and group rule, and picks the tap whose
-// shot joins the largest group of its colour (trying the preview's colour too, after a swap).
-// Stateless; it never changes the board.
+// The autoplay bot of "play --autoplay": turns the board into shot trials for a player model, and
+// the model's aim into taps on the screen. A trial flies the shot with the board core's own
+// flight (traceShot) and snaps it on a copy of the core to count what it pops and drops. It never
+// changes the board.
 #pragma once
 
 #include "engine/base/Types.h"
+#include "hosts/sim/PlayerModel.h"
 
 class BubbleMain;
 
@@ -13,13 +14,18 @@ namespace sim {
 struct PlayChoice {
     bool swapFirst = false;  // tap the preview before the shot
     engine::Vec2 tap;        // scene space
-    int group = 0;           // size of the same-colour group the shot is expected to join
+    double degrees = 0.0;    // the aim the tap fires at
     bool found = false;      // false: no tap on the screen fires a shot
 };
 
 class PlayBot {
   public:
+    // The player's choice on this board; an expert's when no player is given.
+    static PlayChoice choose(const BubbleMain& board, PlayerModel& player);
     static PlayChoice choose(const BubbleMain& board);
+
+    // The farthest on-screen touch (scene space) that fires along the aim from the shooter.
+    static engine::Vec2 tapFor(const BubbleMain& board, double degrees);
 };
 
 }  // namespace sim

@@ -1,11 +1,13 @@
 // kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]
-// [--coins N] [--rainbow N] [--bomb N]:
+// [--coins N] [--rainbow N] [--bomb N] [--skill expert|casual|DEGREES] [--aim-error DEGREES]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
 // "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "tick", "scroll", "end" and
 // "board" (once set up, after every resolved shot with --boards, and last), and from the results
 // screens "coins", "stars" and "submit". Input comes from a script (tap X Y, wait N, ready, buy,
 // decline, press rainbow, press bomb) or from the autoplay bot; without either the board is only
-// set up. --coins, --rainbow and --bomb set the starting balances of the three items.
+// set up. --coins, --rainbow and --bomb set the starting balances of the three items. --skill
+// picks the bot's player (hosts/sim/PlayerModel.h): the expert, or a casual player who misses by
+// a human aim error (--aim-error degrees, 1.5 by default); the seed makes either repeatable.
 #include <unistd.h>
 
 #include <cstdint>
@@ -334,7 +336,7 @@ class PlaySession {
         }
     }
 
-    void autoplay() {
+    void autoplay(PlayerModel& player) {
         const bool progress = isatty(STDERR_FILENO);
         const int shots = board_->getLevelData()->getMoves();
         while (!board_->isGameEnded() && !out()) {
@@ -343,7 +345,7 @@ class PlaySession {
                 tap(540, 1000);  // the first touch only closes the overlay
                 continue;
             }
-            PlayChoice choice = PlayBot::choose(*board_);
+            PlayChoice choice = PlayBot::choose(*board_, player);
             if (choice.found) {
                 if (choice.swapFirst) {
                     Bubble* preview = board_->getNextBubble();
@@ -400,8 +402,10 @@ void setUpEngine() {
 int play(const std::vector<std::string>& args) {
     FILE* events = takeStandardOutput();
     Options options;
-    if (!options.parse(args, {"--level", "--script", "--coins", "--rainbow", "--bomb"},
-                       {"--autoplay", "--boards"}) ||
+    if (!options.parse(
+            args,
+            {"--level", "--script", "--coins", "--rainbow", "--bomb", "--skill", "--aim-error"},
+            {"--autoplay", "--boards"}) ||
         !applyCommonOptions(options))
         return 2;
     if (!options.has("--level")) {
@@ -409,6 +413,14 @@ int play(const std::vector<std::string>& args) {
         return 2;
     }
     const int level = static_cast<int>(options.getInt("--level", 0));
+    Skill skill;
+    if (!Skill::parse(options.get("--skill", "expert"), skill) ||
+        (options.has("--aim-error") && !Skill::parse(options.get("--aim-error"), skill))) {
+        fprintf(stderr,
+                "kolbaro-sim play: --skill is expert, casual or an aim error in degrees"
+                " (0 to 10), and so is --aim-error\n");
+        return 2;
+    }
     std::vector<ScriptLine> script;
     if (options.has("--script") && !readScript(options.get("--script"), script)) return 2;
 
@@ -431,7 +443,10 @@ int play(const std::vector<std::string>& args) {
         status = 1;
     } else {
         if (!script.empty()) session.runScript(script);
-        if (options.has("--autoplay")) session.autoplay();
+        if (options.has("--autoplay")) {
+            PlayerModel player(skill, static_cast<unsigned>(options.getInt("--seed", 1)));
+            session.autoplay(player);
+        }
         if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();
         session.settle();
         // An ended game plays its results out: the completion screen comes 4 s after a win.
@@ -450,7 +465,7 @@ int play(const std::vector<std::string>& args) {
 Registration registration(
     "play",
     "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet] "
-    "[--coins N] [--rainbow N] [--bomb N]",
+    "[--coins N] [--rainbow N] [--bomb N] [--skill expert|casual|DEGREES] [--aim-error DEGREES]",
     play);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
+#include "levels/LevelData.h"
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/Level.h"
@@ -91,22 +92,25 @@ TEST_F(WholeGameTest, LevelOneWonByScriptIsRecordedWithItsBestScoreAndItsCoins) 
 }
 
 TEST_F(WholeGameTest, PressesLoadOnePowerUpTicksShowTheSecondsAndTheFirstScrollIsPrinted) {
-    // Level 13 is timed (120 s); two presses with two rainbows load one, which is then fired.
+    // Level 14 is timed; two presses with two rainbows load one, which is then fired.
     const std::string press =
         script("ready\npress rainbow\npress rainbow\ntap 540 1500\nready\nwait 130\n");
-    const std::string timed = "play --level 13 --rainbow 2 --script " + press + " " + common();
+    const std::string timed = "play --level 14 --rainbow 2 --script " + press + " " + common();
     const auto fired = events(timed, "fire");
     ASSERT_GE(fired.size(), 1u);
     EXPECT_EQ(fired[0]["code"].GetInt(), 11);
     const auto ticks = events(timed, "tick");
     ASSERT_GE(ticks.size(), 2u);
-    EXPECT_EQ(ticks[0]["seconds"].GetInt(), 120);
-    EXPECT_EQ(ticks[1]["seconds"].GetInt(), 119);
+    const int timer = LevelData::create(14)->getTimer();
+    ASSERT_GT(timer, 2);
+    EXPECT_EQ(ticks[0]["seconds"].GetInt(), timer);
+    EXPECT_EQ(ticks[1]["seconds"].GetInt(), timer - 1);
+    engine::AutoreleasePool::getInstance()->clear();
 
-    // Level 30's board has 20 rows: it starts scrolled up by 10.
-    const auto scrolls = events("play --level 30 " + common(), "scroll");
+    // Level 60's board has 25 rows: it starts scrolled up by 15, showing its lowest 10.
+    const auto scrolls = events("play --level 60 " + common(), "scroll");
     ASSERT_GE(scrolls.size(), 1u);
-    EXPECT_EQ(scrolls[0]["rows"].GetInt(), 10);
+    EXPECT_EQ(scrolls[0]["rows"].GetInt(), 15);
 }
 
 TEST_F(WholeGameTest, APressOfAnotherButtonIsRefused) {

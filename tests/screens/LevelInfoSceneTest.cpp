@@ -39,8 +39,8 @@ TEST_F(LevelInfoSceneTest, ExplainsTheGameTypeAndShowsTheLevelFile) {
     };
     const Case cases[] = {
         {"game type 1", nullptr, 1, "top_description", false},
-        {"game type 2", nullptr, 11, "fruit_description", false},
-        {"game type 3", nullptr, 13, "timed_description", false},
+        {"game type 2", nullptr, 12, "fruit_description", false},
+        {"game type 3", nullptr, 14, "timed_description", false},
         {"no level file", nullptr, 61, "timed_description", true},
         {"a broken level file", "brokenlevel", 7, "timed_description", true},
     };

@@ -119,8 +119,24 @@ def chandelier(row, u, rows):
     return abs(u - 10) <= half
 
 
+def ropes(row, u, rows):
+    """Four ropes one bubble wide hanging from a full top row: a pop high on a rope drops the rest
+    of it, so a tall board of ropes is long but not slow."""
+    if row == 0:
+        return True
+    return u in ((3, 7, 13, 17) if row % 2 == 0 else (4, 8, 12, 16))
+
+
+def spine(row, u, rows):
+    """A full top row and one band three or four bubbles wide down the middle: every pop high on
+    the band drops what hangs below it."""
+    if row == 0:
+        return True
+    return 7 <= u <= 13
+
+
 SHAPES = {f.__name__: f for f in (full, funnel, diamond, hourglass, pillars, towers, zigzag, frame,
-                                   lattice, chandelier)}
+                                   lattice, chandelier, ropes, spine)}
 
 
 def board_cells(shape, rows):

@@ -21,70 +21,73 @@ import board
 
 # One row per level: rows, colours, shape, game type, fruits, electric bubbles, shots, timer.
 # Game type 1 clears the board, 2 frees the fruit (fruit levels), 3 runs against the clock.
-# The board counts every shot and, in timed levels, the clock as well. Shots and timers are the
-# ones playtest.py suggests from the bot's play (see there).
+# The board counts every shot and, in timed levels, the clock as well. Colours, fruit, the clock,
+# tall boards and electric bubbles come one at a time, then mixed; every tenth level is a
+# breather. Shots are the ones tune.py suggests from the player model's games (levels 1 to 6 the
+# larger of its suggestions on 20 and on 40 seeds, so the first levels hold on any seed); timers
+# give 3 s a shot.
 LEVELS = [
     # rows colours shape      type fruits electric shots timer
-    (4, 3, "full", 1, 0, 0, 25, 0),  # 1: the tutorial shows how to aim
-    (5, 3, "funnel", 1, 0, 0, 25, 0),
-    (5, 3, "full", 1, 0, 0, 25, 0),  # 3: the tutorial shows how to swap
-    (6, 3, "pillars", 1, 0, 0, 25, 0),
-    (6, 3, "chandelier", 2, 2, 0, 20, 0),
-    (7, 3, "diamond", 1, 0, 0, 20, 0),
-    (6, 3, "full", 3, 0, 0, 25, 80),
-    (7, 3, "lattice", 1, 0, 1, 30, 0),
-    (8, 4, "full", 1, 0, 0, 55, 0),
-    (8, 4, "zigzag", 1, 0, 0, 35, 0),
-    (8, 4, "chandelier", 2, 2, 0, 45, 0),
-    (16, 4, "towers", 1, 0, 0, 55, 0),  # 12: the first board that scrolls
-    (8, 4, "funnel", 3, 0, 0, 40, 120),
-    (9, 4, "full", 1, 0, 2, 50, 0),
-    (9, 4, "towers", 1, 0, 0, 40, 0),
-    (10, 4, "frame", 1, 0, 0, 45, 0),
-    (10, 4, "chandelier", 2, 3, 0, 40, 0),
-    (17, 4, "lattice", 1, 0, 2, 80, 0),
-    (9, 4, "diamond", 3, 0, 0, 35, 110),
-    (10, 4, "hourglass", 1, 0, 2, 35, 0),
-    (10, 5, "full", 1, 0, 0, 85, 0),
-    (11, 5, "hourglass", 1, 0, 0, 55, 0),
-    (11, 5, "chandelier", 2, 3, 0, 70, 0),
-    (18, 5, "pillars", 1, 0, 0, 75, 0),
-    (10, 5, "funnel", 3, 0, 0, 55, 170),
-    (11, 5, "full", 1, 0, 2, 70, 0),
-    (12, 5, "funnel", 1, 0, 0, 60, 0),
-    (12, 5, "zigzag", 1, 0, 0, 40, 0),
-    (12, 5, "chandelier", 2, 3, 0, 80, 0),
-    (20, 5, "towers", 1, 0, 2, 85, 0),
-    (11, 5, "diamond", 3, 0, 0, 55, 170),
-    (12, 5, "lattice", 1, 0, 2, 80, 0),
-    (13, 5, "diamond", 1, 0, 0, 50, 0),
-    (13, 5, "pillars", 1, 0, 0, 70, 0),
-    (13, 5, "chandelier", 2, 4, 0, 80, 0),
-    (20, 6, "lattice", 1, 0, 3, 135, 0),
-    (12, 6, "hourglass", 3, 0, 0, 90, 270),
-    (13, 6, "full", 1, 0, 2, 115, 0),
-    (14, 6, "towers", 1, 0, 0, 85, 0),
-    (14, 6, "funnel", 1, 0, 0, 90, 0),
-    (14, 6, "chandelier", 2, 4, 0, 110, 0),
-    (22, 6, "pillars", 1, 0, 2, 115, 0),
-    (13, 6, "diamond", 3, 0, 0, 90, 270),
-    (14, 6, "lattice", 1, 0, 3, 105, 0),
-    (15, 6, "hourglass", 1, 0, 0, 90, 0),
-    (15, 6, "frame", 1, 0, 0, 50, 0),
-    (15, 6, "chandelier", 2, 5, 0, 125, 0),
-    (22, 6, "towers", 1, 0, 3, 85, 0),
-    (14, 6, "funnel", 3, 0, 2, 80, 240),
-    (15, 6, "full", 1, 0, 3, 120, 0),
-    (15, 7, "diamond", 1, 0, 0, 120, 0),
-    (15, 7, "zigzag", 1, 0, 0, 60, 0),
-    (15, 7, "chandelier", 2, 5, 0, 155, 0),
-    (24, 7, "pillars", 1, 0, 3, 135, 0),
-    (14, 7, "hourglass", 3, 0, 2, 90, 270),
-    (15, 7, "funnel", 1, 0, 3, 75, 0),
-    (18, 7, "chandelier", 2, 5, 2, 140, 0),
-    (24, 7, "towers", 1, 0, 3, 125, 0),
-    (15, 7, "chandelier", 2, 5, 3, 110, 0),
-    (25, 7, "full", 1, 0, 4, 225, 0),  # 60: the last level
+    (4, 3, "full", 1, 0, 0, 30, 0),  # 1: the tutorial shows how to aim
+    (5, 3, "funnel", 1, 0, 0, 27, 0),
+    (5, 3, "full", 1, 0, 0, 34, 0),  # 3: the tutorial shows how to swap
+    (6, 3, "pillars", 1, 0, 0, 31, 0),
+    (6, 3, "diamond", 1, 0, 0, 35, 0),
+    (7, 3, "zigzag", 1, 0, 0, 30, 0),
+    (6, 4, "full", 1, 0, 0, 54, 0),  # 7: a fourth colour
+    (7, 4, "funnel", 1, 0, 0, 57, 0),
+    (6, 4, "chandelier", 2, 2, 0, 67, 0),  # 9: the first fruit
+    (5, 4, "full", 1, 0, 0, 71, 0),  # 10: a breather
+    (6, 4, "lattice", 1, 0, 0, 64, 0),
+    (7, 4, "chandelier", 2, 2, 0, 54, 0),
+    (8, 4, "hourglass", 1, 0, 0, 58, 0),
+    (7, 4, "funnel", 3, 0, 0, 54, 162),  # 14: the first clock
+    (8, 4, "towers", 1, 0, 0, 73, 0),
+    (8, 4, "diamond", 3, 0, 0, 44, 132),
+    (16, 4, "towers", 1, 0, 0, 77, 0),  # 17: the first board that scrolls
+    (8, 4, "chandelier", 2, 3, 0, 33, 0),
+    (8, 5, "funnel", 1, 0, 0, 58, 0),  # 19: a fifth colour
+    (7, 4, "funnel", 1, 0, 0, 61, 0),  # 20: a breather
+    (9, 5, "zigzag", 1, 0, 0, 41, 0),
+    (9, 4, "full", 1, 0, 2, 55, 0),  # 22: the first electric bubbles
+    (9, 5, "frame", 1, 0, 0, 66, 0),
+    (8, 5, "pillars", 1, 0, 2, 73, 0),
+    (9, 5, "funnel", 3, 0, 0, 54, 162),
+    (17, 5, "ropes", 1, 0, 0, 90, 0),
+    (6, 5, "chandelier", 2, 3, 1, 57, 0),  # 27: fruit and electric bubbles together
+    (10, 5, "hourglass", 1, 0, 0, 68, 0),
+    (9, 5, "diamond", 3, 0, 2, 66, 198),  # 29: electric bubbles against the clock
+    (8, 5, "funnel", 1, 0, 0, 64, 0),  # 30: a breather
+    (10, 5, "towers", 1, 0, 2, 66, 0),
+    (16, 5, "zigzag", 1, 0, 0, 68, 0),
+    (8, 6, "diamond", 1, 0, 0, 69, 0),  # 33: a sixth colour
+    (5, 6, "chandelier", 2, 3, 0, 84, 0),
+    (10, 6, "zigzag", 3, 0, 0, 42, 126),
+    (10, 6, "funnel", 1, 0, 3, 68, 0),
+    (9, 6, "diamond", 1, 0, 0, 81, 0),
+    (5, 6, "chandelier", 3, 3, 0, 84, 252),  # 38: fruit against the clock
+    (17, 5, "zigzag", 1, 0, 2, 49, 0),
+    (9, 5, "frame", 1, 0, 0, 74, 0),  # 40: a breather
+    (9, 6, "hourglass", 1, 0, 0, 83, 0),
+    (8, 6, "frame", 3, 0, 2, 57, 171),
+    (5, 6, "chandelier", 2, 3, 2, 43, 0),
+    (9, 6, "pillars", 1, 0, 0, 90, 0),
+    (8, 6, "towers", 1, 0, 3, 68, 0),
+    (12, 6, "zigzag", 1, 0, 0, 49, 0),
+    (9, 7, "zigzag", 1, 0, 0, 48, 0),  # 47: a seventh colour
+    (18, 5, "ropes", 1, 0, 3, 76, 0),
+    (5, 6, "chandelier", 2, 3, 0, 80, 0),
+    (10, 6, "funnel", 1, 0, 0, 82, 0),  # 50: a breather
+    (8, 7, "diamond", 3, 0, 2, 63, 189),
+    (12, 7, "zigzag", 1, 0, 0, 60, 0),
+    (5, 7, "chandelier", 2, 3, 2, 58, 0),
+    (7, 7, "hourglass", 1, 0, 3, 57, 0),
+    (16, 6, "zigzag", 1, 0, 2, 51, 0),
+    (7, 7, "frame", 3, 0, 0, 89, 267),
+    (5, 7, "chandelier", 3, 4, 2, 64, 192),
+    (6, 7, "towers", 1, 0, 3, 72, 0),
+    (10, 7, "frame", 1, 0, 0, 83, 0),
+    (25, 7, "spine", 1, 0, 4, 64, 0),  # 60: the last level
 ]
 
 # Pictures exist for these fruit codes.
@@ -96,6 +99,8 @@ DESCRIPTIONS = {
     2: "Drop every fruit into the pots. The board hangs from the fruit at the top.",
     3: "Clear the board before the clock runs out.",
 }
+TIMED_FRUIT = ("Drop every fruit into the pots before the clock runs out. The board hangs from "
+               "the fruit at the top.")
 ELECTRIC_NOTE = " Hit an electric bubble to clear its row and every row below it."
 SCROLL_NOTE = " The board is taller than the screen: it moves down as you clear it."
 
@@ -173,6 +178,8 @@ class Level:
         else:
             base = [point(c) for c in self.anchors]
         description = DESCRIPTIONS[self.game_type]
+        if self.fruits and self.game_type == 3:
+            description = TIMED_FRUIT
         if self.electric:
             description += ELECTRIC_NOTE
         if self.rows > 15:
@@ -267,6 +274,13 @@ def write(path, text):
         out.write(text)
 
 
+def write_levels(levels, out):
+    """The level files and board scenes of the given levels, under the assets folder out."""
+    for lv in levels:
+        write(os.path.join(out, "json", "Level%d.json" % lv.number), level_text(lv.level_file()))
+        write(os.path.join(out, lv.scene_file), dump(lv.scene()))
+
+
 def build_levels():
     return [Level(n, row) for n, row in enumerate(LEVELS, 1)]
 
@@ -292,10 +306,7 @@ def main():
     if args.table:
         print(difficulty_table(levels))
         return 0
-    for lv in levels:
-        write(os.path.join(args.out, "json", "Level%d.json" % lv.number),
-              level_text(lv.level_file()))
-        write(os.path.join(args.out, lv.scene_file), dump(lv.scene()))
+    write_levels(levels, args.out)
     write(os.path.join(args.out, "Pots.csb"), dump(pots_scene()))
     print("wrote %d levels to %s" % (len(levels), os.path.normpath(args.out)))
     return 0

@@ -1,0 +1,142 @@
+#include "hosts/sim/DifficultyReport.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "hosts/sim/EventLog.h"
+
+namespace sim {
+namespace {
+
+int intMember(const rapidjson::Document& line, const char* key) {
+    auto it = line.FindMember(key);
+    return it != line.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
+}
+
+// The results screen plays its timeline to frame 50 for one star, 70 for two, further for three.
+int starsOf(int endFrame) {
+    return endFrame <= 50 ? 1 : endFrame <= 70 ? 2 : 3;
+}
+
+std::string number(double value) {
+    char text[32];
+    snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+}  // namespace
+
+GameOutcome GameOutcome::fromEvents(const std::string& lines) {
+    GameOutcome game;
+    std::istringstream in(lines);
+    std::string text;
+    while (std::getline(in, text)) {
+        rapidjson::Document line;
+        line.Parse(text.c_str());
+        if (line.HasParseError() || !line.IsObject() || !line.HasMember("event") ||
+            !line["event"].IsString())
+            continue;
+        const std::string event = line["event"].GetString();
+        if (event == "fire") {
+            ++game.shots;
+        } else if (event == "end") {
+            game.played = true;
+            game.won = line.HasMember("result") && line["result"].IsString() &&
+                       std::string(line["result"].GetString()) == "victory";
+            game.score = intMember(line, "score");
+            game.shotsLeft = intMember(line, "movesLeft");
+        } else if (event == "stars") {
+            game.stars = starsOf(intMember(line, "endFrame"));
+        } else if (event == "board" && game.played) {
+            game.score = intMember(line, "score");  // the last board has the end bonus too
+        }
+    }
+    if (!game.won) game.stars = 0;
+    return game;
+}
+
+void LevelFigures::add(const std::string& skill, const GameOutcome& game) {
+    SkillFigures& f = skills[skill];
+    ++f.games;
+    if (!game.played) {
+        ++f.failed;
+        return;
+    }
+    f.wins += game.won;
+    f.shots += game.shots;
+    f.shotShare += shotsAllowed > 0 ? double(game.shots) / shotsAllowed : 0.0;
+    f.score += game.score;
+    f.stars += game.stars;
+}
+
+void LevelFigures::finish() {
+    for (auto& [name, f] : skills) {
+        const int played = f.games - f.failed;
+        if (played == 0) continue;
+        f.shots /= played;
+        f.shotShare /= played;
+        f.score /= played;
+        f.stars /= played;
+    }
+}
+
+std::vector<Field> LevelFigures::fields(int seeds) const {
+    std::string skillsText = "{";
+    for (const auto& [name, f] : skills) {
+        if (skillsText.size() > 1) skillsText += ",";
+        skillsText += "\"" + name + "\":" +
+                      EventLog::object({{"games", f.games},
+                                        {"failed", f.failed},
+                                        {"wins", f.wins},
+                                        {"winRate", RawJson{number(f.winRate())}},
+                                        {"shotsUsed", RawJson{number(f.shots)}},
+                                        {"shotShare", RawJson{number(f.shotShare)}},
+                                        {"score", RawJson{number(f.score)}},
+                                        {"stars", RawJson{number(f.stars)}}});
+    }
+    skillsText += "}";
+    return {{"level", level},
+            {"seeds", seeds},
+            {"shotsAllowed", shotsAllowed},
+            {"skills", RawJson{skillsText}}};
+}
+
+std::string summaryTable(const std::vector<LevelFigures>& levels,
+                         const std::vector<std::string>& skills) {
+    std::string out = "level  shots";
+    for (const std::string& s : skills) out += "  " + s + " win  used  stars";
+    out += "\n";
+    struct Sum {
+        double win = 0, share = 0, stars = 0;
+    };
+    std::map<std::string, Sum> mean;
+    char cell[96];
+    for (const LevelFigures& level : levels) {
+        snprintf(cell, sizeof cell, "%5d  %5d", level.level, level.shotsAllowed);
+        out += cell;
+        for (const std::string& s : skills) {
+            auto it = level.skills.find(s);
+            const SkillFigures f = it == level.skills.end() ? SkillFigures{} : it->second;
+            snprintf(cell, sizeof cell, "  %*s%4.0f%%  %3.0f%%  %5.2f", int(s.size()) - 1, "",
+                     100 * f.winRate(), 100 * f.shotShare, f.stars);
+            out += cell;
+            mean[s].win += f.winRate();
+            mean[s].share += f.shotShare;
+            mean[s].stars += f.stars;
+        }
+        out += "\n";
+    }
+    if (levels.empty()) return out;
+    const double n = static_cast<double>(levels.size());
+    out += " mean       ";
+    for (const std::string& s : skills) {
+        snprintf(cell, sizeof cell, "  %*s%4.0f%%  %3.0f%%  %5.2f", int(s.size()) - 1, "",
+                 100 * mean[s].win / n, 100 * mean[s].share / n, mean[s].stars / n);
+        out += cell;
+    }
+    return out + "\n";
+}
+
+}  // namespace sim

@@ -1,0 +1,26 @@
+// The level linter: reads one level file and its board scene as the game does and lists what is
+// wrong with them, each problem one line that names the level. Checks files only; whether the
+// expert bot wins a level is asked of the simulator (expertWins).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace levellint {
+
+constexpr int kMaxShots = 90;    // a level takes minutes to play, not a quarter of an hour
+constexpr int kMaxColours = 10;  // colour codes 1 to 10 are ordinary bubbles
+
+// Problems of the level file "json/Level<level>.json" found through the engine's search paths:
+// it loads without a log line and carries its own number; its board scene exists and has every
+// placeholder it counts and no other; every anchor and electric point is on a bubble; game type,
+// timer, colours, fruit codes and shots are in range. Empty when the level is sound.
+std::vector<std::string> lintLevel(int level);
+
+// Plays each level on seeds 1 to seeds with the expert bot of the simulator at binary (assets:
+// a folder searched before the game's own, or empty), and lists each level it does not win
+// every time, or that could not be played.
+std::vector<std::string> expertWins(const std::string& binary, const std::vector<int>& levels,
+                                    int seeds, const std::string& assets);
+
+}  // namespace levellint

@@ -1,0 +1,100 @@
+// The level linter over the shipped levels (every one sound, and won by the expert bot on three
+// seeds) and over fixtures that each break one rule, caught with a message naming the level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LevelLint.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+constexpr int kLevels = 60;
+const std::string kFixtures = std::string(KOLBARO_TEST_FIXTURES) + "/levellint";
+
+std::string sim() {
+    return std::string(KOLBARO_BIN_DIR) + "/kolbaro-sim";
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+TEST(LevelLintTest, EveryShippedLevelIsSound) {
+    for (int level = 1; level <= kLevels; ++level)
+        EXPECT_EQ(joined(levellint::lintLevel(level)), "");
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(LevelLintTest, TheExpertBotWinsEveryShippedLevelOnThreeSeeds) {
+    if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+    std::vector<int> all;
+    for (int level = 1; level <= kLevels; ++level) all.push_back(level);
+    EXPECT_EQ(joined(levellint::expertWins(sim(), all, 3, "")), "");
+}
+
+// Reads the fixture levels instead of the game's.
+class LevelLintFixtureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto* files = engine::FileUtils::getInstance();
+        searchPaths_ = files->getSearchPaths();
+        files->setSearchPaths({kFixtures});
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
+        engine::AutoreleasePool::getInstance()->clear();
+    }
+    std::vector<std::string> searchPaths_;
+};
+
+TEST_F(LevelLintFixtureTest, EachBrokenLevelIsCaughtWithWhatIsWrong) {
+    struct Case {
+        int level;
+        const char* problem;  // a part of the one message the level gets
+    };
+    const Case cases[] = {
+        {2, "board scene \"levels/missing.csb\" does not exist"},
+        {3, "has no placeholder \"bubble_29\""},
+        {4, "anchor 10 (118, 1794) is on no bubble"},
+        {5, "electric point 1 (540, 1000) is on no bubble"},
+        {6, "12 colours, not 1 to 10"},
+        {7, "120 shots, not 2 to 90"},
+        {8, "loading logs \"LevelData: json/Level8.json: \"isContainElectric\""},
+        {9, "its \"level_id\" is 3"},
+        {11, "a timer of 60 s on game type 1"},
+        {12, "fruit 1 has code 30, not 21 to 25"},
+        {13, "holds \"decoration\", which the level does not count"},
+        {14, "a timer of 0 s on game type 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const std::vector<std::string> problems = levellint::lintLevel(c.level);
+        ASSERT_FALSE(problems.empty());
+        const std::string named = "level " + std::to_string(c.level) + ": ";
+        bool found = false;
+        for (const std::string& p : problems) {
+            EXPECT_EQ(p.rfind(named, 0), 0u) << p;
+            found = found || p.find(c.problem) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << joined(problems);
+    }
+}
+
+TEST_F(LevelLintFixtureTest, TheSoundFixtureAndTheUnwinnableOneLintClean) {
+    EXPECT_EQ(joined(levellint::lintLevel(1)), "");
+    EXPECT_EQ(joined(levellint::lintLevel(10)), "");  // two shots is a legal level file
+}
+
+TEST_F(LevelLintFixtureTest, AnUnwinnableLevelIsCaughtByTheExpertBot) {
+    if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+    EXPECT_EQ(joined(levellint::expertWins(sim(), {1, 10}, 3, kFixtures)),
+              "level 10: the expert bot won 0 of 3 games\n");
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// "kolbaro-sim difficulty" as a tool reads it: the outcome of one game from its event lines, a
+// "level" line per level with the figures of each skill, the plot, and refused command lines.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempWritableDir.h"
+#include "hosts/sim/DifficultyReport.h"
+
+namespace {
+
+using sim::GameOutcome;
+
+std::string sim() {
+    return std::string(KOLBARO_BIN_DIR) + "/kolbaro-sim";
+}
+
+std::vector<std::string> run(const std::string& arguments, int* status) {
+    std::vector<std::string> lines;
+    FILE* out = popen((sim() + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!out) return lines;
+    char buffer[1 << 16];
+    while (fgets(buffer, sizeof buffer, out)) {
+        std::string line = buffer;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        lines.push_back(line);
+    }
+    *status = pclose(out);
+    return lines;
+}
+
+TEST(DifficultyTest, TheOutcomeOfAGameComesFromItsEventLines) {
+    struct Case {
+        const char* name;
+        std::string lines;
+        bool played, won;
+        int shots, score, stars, shotsLeft;
+    };
+    const std::string fire = "{\"frame\": 9, \"event\": \"fire\", \"code\": 1}\n";
+    const Case cases[] = {
+        {"a win with two stars and the end bonus on the last board",
+         fire + fire +
+             "{\"frame\": 80, \"event\": \"end\", \"result\": \"victory\", \"movesLeft\": 7, "
+             "\"score\": 900}\n"
+             "{\"frame\": 90, \"event\": \"stars\", \"frame\": 70, \"endFrame\": 70}\n"
+             "{\"frame\": 91, \"event\": \"board\", \"score\": 2100}\n",
+         true, true, 2, 2100, 2, 7},
+        {"three stars past frame 70",
+         fire + "{\"frame\": 80, \"event\": \"end\", \"result\": \"victory\", \"score\": 9}\n"
+                "{\"frame\": 90, \"event\": \"stars\", \"endFrame\": 120}\n",
+         true, true, 1, 9, 3, 0},
+        {"a lost game has no stars",
+         fire + fire + fire +
+             "{\"frame\": 80, \"event\": \"end\", \"result\": \"gameOver\", \"score\": 40}\n",
+         true, false, 3, 40, 0, 0},
+        {"a board before the end is not the final score",
+         fire + "{\"frame\": 1, \"event\": \"board\", \"score\": 700}\n", false, false, 1, 0, 0, 0},
+        {"no end line: the game was not played out", fire + fire, false, false, 2, 0, 0, 0},
+        {"lines that are no JSON are skipped",
+         "Initializing cpSpace\n{\"event\": \"end\", \"result\": \"victory\", \"score\": 5}\n",
+         true, true, 0, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameOutcome game = GameOutcome::fromEvents(c.lines);
+        EXPECT_EQ(game.played, c.played);
+        EXPECT_EQ(game.won, c.won);
+        EXPECT_EQ(game.shots, c.shots);
+        EXPECT_EQ(game.score, c.score);
+        EXPECT_EQ(game.stars, c.stars);
+        EXPECT_EQ(game.shotsLeft, c.shotsLeft);
+    }
+}
+
+TEST(DifficultyTest, AFailedGameCountsApartAndNeverAsAWin) {
+    sim::LevelFigures level;
+    level.shotsAllowed = 20;
+    GameOutcome won;
+    won.played = won.won = true;
+    won.shots = 10;
+    level.add("casual", won);
+    level.add("casual", GameOutcome{});
+    level.finish();
+    const sim::SkillFigures& f = level.skills["casual"];
+    EXPECT_EQ(f.games, 2);
+    EXPECT_EQ(f.failed, 1);
+    EXPECT_DOUBLE_EQ(f.winRate(), 1.0);
+    EXPECT_DOUBLE_EQ(f.shotShare, 0.5);
+}
+
+TEST(DifficultyTest, ALevelLinePerLevelWithEachSkillAndAPlot) {
+    if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+    TempWritableDir dir;
+    const std::string plot = dir.file("curve.png");
+    int status = -1;
+    auto lines = run("difficulty --levels 1-2 --seeds 2 --jobs 2 --quiet --plot " + plot, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), 2u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        rapidjson::Document line;
+        line.Parse(lines[i].c_str());
+        ASSERT_FALSE(line.HasParseError());
+        EXPECT_STREQ(line["event"].GetString(), "level");
+        EXPECT_TRUE(line.HasMember("frame"));
+        EXPECT_EQ(line["level"].GetInt(), static_cast<int>(i) + 1);
+        EXPECT_EQ(line["seeds"].GetInt(), 2);
+        EXPECT_GT(line["shotsAllowed"].GetInt(), 0);
+        for (const char* skill : {"expert", "casual"}) {
+            const auto& f = line["skills"][skill];
+            EXPECT_EQ(f["games"].GetInt(), 2) << skill;
+            EXPECT_EQ(f["failed"].GetInt(), 0) << skill;
+            EXPECT_GE(f["winRate"].GetDouble(), 0.0);
+            EXPECT_LE(f["winRate"].GetDouble(), 1.0);
+            EXPECT_GT(f["shotsUsed"].GetDouble(), 0.0);
+        }
+    }
+    std::ifstream png(plot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST(DifficultyTest, TheSameSeedsGiveTheSameReport) {
+    if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+    int first = -1, second = -1;
+    const std::string args = "difficulty --levels 3 --seeds 2 --quiet --games";
+    EXPECT_EQ(run(args + " --jobs 1", &first), run(args + " --jobs 3", &second));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+}
+
+TEST(DifficultyTest, BadCommandLinesAreRefused) {
+    if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+    for (const char* args :
+         {"--levels 0-3", "--levels 5-2", "--levels 61", "--levels x", "--seeds 0", "--jobs 0",
+          "--skill pro", "--levels 1 --assets /nowhere"}) {
+        SCOPED_TRACE(args);
+        int status = -1;
+        EXPECT_TRUE(run(std::string("difficulty --quiet ") + args, &status).empty());
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+    }
+}
+
+}  // namespace
