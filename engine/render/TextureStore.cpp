@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -91,6 +92,10 @@ std::unique_ptr<TextureStore::Picture> TextureStore::fromSurface(SDL_Surface* so
         }
         level = smaller;
     }
+    // A copy made after the last level has no place in the picture.
+    if (level && std::find(std::begin(picture->surfaces), std::end(picture->surfaces), level) ==
+                     std::end(picture->surfaces))
+        SDL_FreeSurface(level);
     if (!picture->levels[0]) return nullptr;
     return picture;
 }
