@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
+#include "shell/Util.h"
 
 using engine::Widget;
 
@@ -17,6 +18,8 @@ bool PopUpLayer::initWithTree(engine::Node* tree) {
         });
     else
         engine::log("%s has no button %s", sceneFile_, closePath_);
+
+    Util::closeOnBackKey(this, [this] { closeCallback(this, Widget::TouchEventType::ENDED); });
 
     animation_ = engine::ActionTimeline::create(sceneFile_);
     if (animation_) {

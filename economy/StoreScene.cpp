@@ -130,7 +130,16 @@ void StoreScene::buttonCallback(engine::Ref* sender, Widget::TouchEventType type
 }
 
 void StoreScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (Util::isBackKey(key)) engine::Director::getInstance()->popScene();
+    if (!Util::isBackKey(key)) return;
+    // An alert on screen is closed first; once its animation has hidden it, the store goes.
+    if (engine::Node* alert = getChildByName(kAlertName)) {
+        engine::Node* board = alert->getChildByName("board");
+        if (board && board->isVisible()) {
+            removeChild(alert, true);
+            return;
+        }
+    }
+    engine::Director::getInstance()->popScene();
 }
 
 void StoreScene::showAlert(int kind) {

@@ -137,10 +137,13 @@ class BoardCore {
     // The cell of the six around hit (radius r) that a shot at shot snaps to, tried in the order
     // lower left, lower right, right, upper right, upper left, left: the nearest free one, the
     // later in order on a tie. When every free cell is farther than the lower-left cell (which is
-    // taken), the nearest free cell still; when all six are taken, the nearest cell.
+    // taken), the nearest free cell still; when all six are taken, the nearest cell. A cell whose
+    // centre lies outside the side walls (x below minX or above maxX) counts as taken, and is
+    // chosen only when no cell inside is left.
     template <typename Occupied>
     static engine::Vec2 chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
-                                       double rowSpacing, const Occupied& occupied);
+                                       double rowSpacing, double minX, double maxX,
+                                       const Occupied& occupied);
 
     // ---- links and searches (BoardSearch.cpp) ----
     // Links id both ways with every bubble within reach of it (the other's half-width times the
@@ -319,16 +322,21 @@ void BoardCore::forEachNear(const engine::Vec2& point, float radius, const Visit
 
 template <typename Occupied>
 engine::Vec2 BoardCore::chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
-                                       double rowSpacing, const Occupied& occupied) {
+                                       double rowSpacing, double minX, double maxX,
+                                       const Occupied& occupied) {
     // The spacing enters as a float, as the board files were built with it.
     const double row = static_cast<float>(rowSpacing);
     const double offsets[6][2] = {{-1, -row}, {1, -row}, {2, 0}, {1, row}, {-1, row}, {-2, 0}};
     engine::Vec2 cells[6];
     bool taken[6];
+    bool outside[6];
+    bool anyInside = false;
     for (int i = 0; i < 6; ++i) {
         cells[i] = engine::Vec2(static_cast<float>(hit.x + r * offsets[i][0]),
                                 static_cast<float>(hit.y + r * offsets[i][1]));
-        taken[i] = occupied(cells[i]);
+        outside[i] = cells[i].x < minX || cells[i].x > maxX;
+        anyInside = anyInside || !outside[i];
+        taken[i] = outside[i] || occupied(cells[i]);
     }
 
     // The bound starts at the lower-left cell's distance.
@@ -343,12 +351,14 @@ engine::Vec2 BoardCore::chooseNearCell(const engine::Vec2& hit, double r, const 
     }
     if (chosen >= 0) return cells[chosen];
 
-    // Every free cell lies beyond the lower-left one, or none is free.
+    // Every free cell lies beyond the lower-left one, or none is free: then the nearest cell
+    // inside the walls.
     bool anyFree = false;
     for (bool t : taken) anyFree = anyFree || !t;
     bound = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 6; ++i) {
         if (anyFree && taken[i]) continue;
+        if (anyInside && outside[i]) continue;
         const float d = shot.distance(cells[i]);
         if (d <= bound) {
             chosen = i;

@@ -29,7 +29,8 @@ BoardCore::ShotPath BoardCore::traceShot(const Vec2& from, float stepX) const {
 Vec2 BoardCore::nearCell(Id hit, const Vec2& shot) const {
     const Cell& c = cell(hit);
     const double r = 0.5 * static_cast<double>(c.width);
-    return chooseNearCell(c.position, r, shot, rules_.rowSpacing,
+    return chooseNearCell(c.position, r, shot, rules_.rowSpacing, rules_.bubbleRadius,
+                          rules_.fieldWidth - rules_.bubbleRadius,
                           [this](const Vec2& p) { return isBubbleAtPosition(p); });
 }
 

@@ -29,8 +29,9 @@ std::string pictureOf(int code) {
 
 engine::Vec2 Bubble::chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
                                     const std::function<bool(const engine::Vec2&)>& occupied) {
+    const BoardRules rules;
     return BoardCore::chooseNearCell(
-        hit, r, shot, BoardRules().rowSpacing,
+        hit, r, shot, rules.rowSpacing, rules.bubbleRadius, rules.fieldWidth - rules.bubbleRadius,
         [&occupied](const engine::Vec2& p) { return occupied && occupied(p); });
 }
 

@@ -27,6 +27,7 @@ class Bubble : public engine::Sprite {
     // lower left, lower right, right, upper right, upper left, left: the nearest free one, the
     // later in order on a tie. When every free cell is farther than the lower-left cell
     // (which is taken), the nearest free cell still; when all six are taken, the nearest cell.
+    // Cells outside the side walls of the default field never qualify while one inside does.
     static engine::Vec2 chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
                                        const std::function<bool(const engine::Vec2&)>& occupied);
 

@@ -1,11 +1,13 @@
 #include "game/BubbleMain.h"
 
+#include "game/AimGuide.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
-#include <unordered_set>
+#include <string>
+#include <unordered_map>
 
 #include "economy/StoreEngine.h"
 #include "engine/actions/Actions.h"
@@ -31,6 +33,7 @@
 #include "levels/LevelManager.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
+#include "shell/LanguageManager.h"
 #include "shell/Util.h"
 
 using engine::Vec2;
@@ -41,6 +44,7 @@ constexpr int kTimedGame = 3;
 constexpr int kShooterZ = 5;
 constexpr int kPoppedZ = 5;
 constexpr int kFallingZ = 10;
+constexpr int kAimGuideZ = 4;  // over the board's bubbles, under popped and falling ones
 constexpr int kLabelPulseTag = 10;
 constexpr int kSplashActionTag = 77;
 constexpr float kBoardStartY = -94.f;
@@ -55,6 +59,11 @@ const char* const kBurstBig = "sound/bursting_2.mp3";
 const char* const kSplashSound = "sound/water_splash.mp3";
 const char* const kPopSound = "sound/pop.aac";
 const char* const kSparkSound = "sound/spark.aac";
+const char* const kLostSound = "sound/lost.mp3";
+constexpr int kLostFadeTag = 78;
+constexpr int kLostFlashTag = 79;
+constexpr float kLostFadeSeconds = 0.4f;
+constexpr float kLostFlashSeconds = 0.15f;
 
 engine::Size screen() {
     return Util::screenSize();
@@ -147,7 +156,7 @@ void BubbleMain::initialize() {
     const engine::Size size = screen();
     if (levelData->getGameType() == kTimedGame) {
         timeLeft = levelData->getTimer();
-        lastTick = std::floor(static_cast<float>(engine::Director::getInstance()->getGameTime()));
+        lastTick = std::floor(static_cast<float>(clockTime()));
     }
 
     float padHeight = 2 * bubbleRadius;
@@ -176,13 +185,11 @@ void BubbleMain::initialize() {
     }
 
     levelRecord = LevelManager::getInstance()->getLevel(levelData->getLevelID());
-    if (levelRecord) {
-        if (progression::Score* single = levelRecord->getSingleScore()) single->setTempScore(0);
-        levelRecord->start();
-    }
 
     mainNode->setPosition(0, kBoardStartY);
     addChild(mainNode.get(), 0);
+    aimGuide_ = AimGuide::create();
+    mainNode->addChild(aimGuide_, kAimGuideZ);
 
     if (engine::Node* scene = createGameScene()) {
         if (engine::Node* placeholders = scene->getChildByName("main_node"))
@@ -193,6 +200,19 @@ void BubbleMain::initialize() {
     }
     initializePots();
     arrangeLinkedBubbles();
+
+    // A level whose file or board cannot be read would be an empty board, won at once: it is
+    // not played, and nothing is paid or recorded for it.
+    unplayable_ = !levelData->wasRead() || bubbles.empty();
+    if (unplayable_) {
+        engine::log(
+            "BubbleMain: level %d cannot be played (%s); back to the level map",
+            levelData->getLevelID(),
+            levelData->wasRead() ? "its board has no bubbles" : "its level file cannot be read");
+    } else if (levelRecord) {
+        if (progression::Score* single = levelRecord->getSingleScore()) single->setTempScore(0);
+        levelRecord->start();
+    }
 
     rotateSprite = engine::Sprite::create("rotate.png");
     if (rotateSprite) {
@@ -209,8 +229,12 @@ void BubbleMain::initialize() {
         addChild(movesLabel, 11);
     }
 
-    createNewMoving();
-    runScrollThenHandOver();
+    if (unplayable_) {
+        canShoot = false;
+    } else {
+        createNewMoving();
+        runScrollThenHandOver();
+    }
 
     scheduleOnce([this](float dt) { tutorial(dt); }, 1.5f, "tutorial");
     scheduleUpdate();
@@ -225,12 +249,21 @@ engine::Node* BubbleMain::createGameScene() {
 void BubbleMain::initializePositions(engine::Node* sceneNode) {
     const bool fruitLevel = levelData->getContainsFruit();
     const bool electricLevel = levelData->getContainsElectric();
+    // The placeholders by name, found in one pass over the scene file's nodes (the first of a
+    // name, as a look-up by name finds it).
+    std::unordered_map<std::string, engine::Node*> placeholders;
+    for (engine::Node* child : sceneNode->getChildren())
+        placeholders.emplace(child->getName(), child);
+    auto placeholderNamed = [&placeholders](const char* name) -> engine::Node* {
+        auto found = placeholders.find(name);
+        return found == placeholders.end() ? nullptr : found->second;
+    };
     char name[32];
     for (int i = 1; i <= levelData->getBubbleSize(); ++i) {
         snprintf(name, sizeof name, "bubble_%d", i);
         // The draw comes first, as for every placeholder, so a skipped one keeps the sequence.
         int code = core_.drawColor();
-        engine::Node* placeholder = sceneNode->getChildByName(name);
+        engine::Node* placeholder = placeholderNamed(name);
         if (!placeholder) {
             engine::log("BubbleMain: %s has no placeholder %s, skipped",
                         levelData->getFileName().c_str(), name);
@@ -259,7 +292,7 @@ void BubbleMain::initializePositions(engine::Node* sceneNode) {
     if (!fruitLevel) return;
     for (int i = 1; i <= levelData->getFruitSize(); ++i) {
         snprintf(name, sizeof name, "fruit_%d", i);
-        engine::Node* placeholder = sceneNode->getChildByName(name);
+        engine::Node* placeholder = placeholderNamed(name);
         if (!placeholder) {
             engine::log("BubbleMain: %s has no placeholder %s, skipped",
                         levelData->getFileName().c_str(), name);
@@ -367,6 +400,10 @@ void BubbleMain::tutorial(float) {
         return;
     }
     overlayParent->addChild(overlay, 15, std::string("tutorial"));
+    if (auto* line = dynamic_cast<engine::Label*>(overlay->getChildByName("tutorial_text"))) {
+        line->setString(LanguageManager::getInstance()->getStringForKey("tutorial_hint"));
+        line->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    }
     if (engine::ActionTimeline* timeline = engine::ActionTimeline::create("Tutorial.csb")) {
         overlay->runAction(timeline);
         timeline->setTimeSpeed(0.4f);
@@ -483,8 +520,8 @@ void BubbleMain::applyBoardEvents() {
             }
             case Kind::Lost:
                 if (Bubble* shot = shotSprite(e.token)) {
-                    shot->setVisible(false);
                     if (observer_) observer_->onLost(shot);
+                    showLostShot(shot);
                 }
                 break;
             case Kind::Make:
@@ -758,7 +795,14 @@ bool BubbleMain::announceEnd(BoardCore::End end) {
 }
 
 bool BubbleMain::gameOver() {
-    if (unplayable_) return true;
+    if (unplayable_) {
+        // Told on the first frame, when the HUD of the scene is there to hear it.
+        if (!unplayableTold_) {
+            unplayableTold_ = true;
+            tellHud(kUnplayableEvent, HudNews());
+        }
+        return true;
+    }
     const bool canBuy = StoreEngine::getInstance()->getItem("coins") >= core_.rules().continuePrice;
     const BoardCore::EndCheck check = core_.checkEnd(timeRanOut, canBuy);
     switch (check.happened) {
@@ -812,21 +856,45 @@ void BubbleMain::replay() {
     scheduleUpdate();
 }
 
-void BubbleMain::pauseGame() {
+void BubbleMain::leaveLevel() {
+    if (isGameEnded()) return;
+    left_ = true;
+    canShoot = false;
     unscheduleUpdate();
+    if (levelRecord) levelRecord->end(false);
+}
+
+void BubbleMain::pauseGame() {
+    if (isPaused()) return;
+    if (aimGuide_) aimGuide_->hide();
+    pausedAt = engine::Director::getInstance()->getGameTime();
+    pauseTree();
+    if (engine::Scene* scene = getScene())
+        if (engine::PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(0.f);
 }
 
 void BubbleMain::resumeGame() {
-    scheduleUpdate();
+    if (!isPaused()) return;
+    pausedSeconds += engine::Director::getInstance()->getGameTime() - pausedAt;
+    resumeTree();
+    if (engine::Scene* scene = getScene())
+        if (engine::PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(1.f);
+}
+
+double BubbleMain::clockTime() const {
+    return engine::Director::getInstance()->getGameTime() - pausedSeconds;
 }
 
 // ---- the per-frame step ----
 
 void BubbleMain::update(float) {
+    // A touch held still keeps the guide; a game that ends or a board that stops taking shots
+    // takes it away.
+    if (aimGuide_ && aimGuide_->isShown() && (!isReadyToShoot() || isTutorialShown()))
+        aimGuide_->hide();
     if (gameOver()) return;
     if (levelData->getGameType() == kTimedGame) {
-        const float now =
-            std::floor(static_cast<float>(engine::Director::getInstance()->getGameTime()));
+        const float now = std::floor(static_cast<float>(clockTime()));
         if (std::fabs(now - lastTick) >= 1.f) {
             lastTick = now;
             processTime();
@@ -888,6 +956,26 @@ void BubbleMain::loseShot() {
     core_.loseShot();
     applyBoardEvents();
     finishResolvedShot(true);
+}
+
+void BubbleMain::showLostShot(Bubble* shot) {
+    // The shot has left the screen: it fades out at the top edge, where the player saw it go,
+    // and the spent-bubble sweep takes it once hidden.
+    const float top = screen().height - bubbleRadius - mainNode->getPositionY();
+    shot->setPositionY(std::min(shot->getPositionY(), top));
+    shot->stopActionByTag(kLostFadeTag);
+    auto* fade = engine::Sequence::create(
+        {engine::FadeOut::create(kLostFadeSeconds), engine::Hide::create()});
+    fade->setTag(kLostFadeTag);
+    shot->runAction(fade);
+    playEffect(kLostSound);
+    if (!movesLabel) return;
+    movesLabel->stopActionByTag(kLostFlashTag);
+    movesLabel->setOpacity(255);
+    auto* flash = engine::Sequence::create({engine::FadeTo::create(kLostFlashSeconds, 60),
+                                            engine::FadeTo::create(kLostFlashSeconds, 255)});
+    flash->setTag(kLostFlashTag);
+    movesLabel->runAction(flash);
 }
 
 void BubbleMain::resolveShot(Bubble* hit) {
@@ -976,15 +1064,62 @@ void BubbleMain::resolveFreeShot(Bubble* hit, void (BoardCore::*rule)(BoardCore:
 
 // ---- touches and contacts ----
 
-bool BubbleMain::onTouchBegan(engine::Touch*, engine::Event*) {
+bool BubbleMain::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    updateAimGuide(touch->getLocation());
     return true;
 }
 
-void BubbleMain::onTouchMoved(engine::Touch*, engine::Event*) {}
+void BubbleMain::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    updateAimGuide(touch->getLocation());
+}
 
-void BubbleMain::onTouchCancelled(engine::Touch*, engine::Event*) {}
+void BubbleMain::onTouchCancelled(engine::Touch*, engine::Event*) {
+    if (aimGuide_) aimGuide_->hide();
+}
+
+bool BubbleMain::isOnSwapControl(const Vec2& location) const {
+    Bubble* shooter = currentBubble.get();
+    Bubble* preview = nextBubble.get();
+    const bool separatePreview = preview && preview != shooter;
+    const bool onPreview = separatePreview && preview->getBoundingBox().containsPoint(location);
+    const bool onArrow = rotateSprite && rotateSprite->getBoundingBox().containsPoint(location);
+    return onPreview || onArrow;
+}
+
+bool BubbleMain::aimStep(const Vec2& location, float* step) const {
+    Bubble* shooter = currentBubble.get();
+    if (!shooter || core_.shooterFired() || shooter->getParent() != mainNode.get()) return false;
+    if (isOnSwapControl(location) || location.y < kBottomStrip) return false;
+    const Vec2 target = mainNode->convertToNodeSpace(location);
+    const Vec2 from = shooter->getPosition();
+    const float dx = target.x - from.x;
+    const float dy = target.y - from.y;
+    // A touch at or below the shooter's height would fire sideways or downwards: not a shot.
+    if (dy <= 0) return false;
+    *step = dx / (dy * shotSpeed / 1800.f);
+    return true;
+}
+
+bool BubbleMain::isTutorialShown() const {
+    engine::Node* hudLayer = Util::hudLayer();
+    engine::Node* overlay = hudLayer ? hudLayer->getChildByName("tutorial") : nullptr;
+    return overlay && overlay->isVisible();
+}
+
+void BubbleMain::updateAimGuide(const Vec2& location) {
+    if (!aimGuide_) return;
+    float step = 0.f;
+    // Shown only where the touch, ended now, would fire.
+    if (!isReadyToShoot() || isTutorialShown() || !aimStep(location, &step)) {
+        aimGuide_->hide();
+        return;
+    }
+    aimGuide_->show(core_.traceShot(currentBubble->getPosition(), step),
+                    currentBubble->getBubbleColor());
+}
 
 void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (aimGuide_) aimGuide_->hide();
     if (!canShoot || core_.isShooting()) return;
     const Vec2 location = touch->getLocation();
     if (engine::Node* hudLayer = Util::hudLayer()) {
@@ -998,23 +1133,14 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
     Bubble* shooter = currentBubble.get();
     Bubble* preview = nextBubble.get();
-    const bool separatePreview = preview && preview != shooter;
-    const bool onPreview = separatePreview && preview->getBoundingBox().containsPoint(location);
-    const bool onArrow = rotateSprite && rotateSprite->getBoundingBox().containsPoint(location);
-    if (onPreview || onArrow) {
-        if (separatePreview && shooter && core_.swapShooter()) applyBoardEvents();
+    if (isOnSwapControl(location)) {
+        if (preview && preview != shooter && shooter && core_.swapShooter()) applyBoardEvents();
         return;
     }
-    if (location.y < kBottomStrip) return;
-    if (!shooter || core_.shooterFired() || shooter->getParent() != mainNode.get()) return;
-
-    const Vec2 target = mainNode->convertToNodeSpace(location);
+    float step = 0.f;
+    if (!aimStep(location, &step)) return;
+    stepX = step;
     const Vec2 from = shooter->getPosition();
-    const float dx = target.x - from.x;
-    const float dy = target.y - from.y;
-    // A touch at or below the shooter's height would fire sideways or downwards: not a shot.
-    if (dy <= 0) return;
-    stepX = dx / (dy * shotSpeed / 1800.f);
     startFlight(from);
     if (observer_) observer_->onFire(shooter, location, from, stepX);
 }

@@ -15,7 +15,6 @@
 #include "engine/base/Types.h"
 #include "game/BoardCore.h"
 #include "game/Bubble.h"
-#include "game/Queue.h"
 #include "levels/LevelData.h"
 #include "online/VorlixScene.h"
 
@@ -31,6 +30,8 @@ class Touch;
 namespace progression {
 class Level;
 }
+
+class AimGuide;
 
 class BubbleMain : public VorlixScene {
   public:
@@ -59,10 +60,12 @@ class BubbleMain : public VorlixScene {
 
     // Custom events of the engine's dispatcher for the HUD of the board's scene, each with a
     // const HudNews* as user data: "board_score" the points of one shot, "board_celebrate" a big
-    // group popped, "board_end" the end of the game.
+    // group popped, "board_end" the end of the game, "board_unplayable" a level that could not
+    // be read and is not played.
     static constexpr const char* kScoreEvent = "board_score";
     static constexpr const char* kCelebrateEvent = "board_celebrate";
     static constexpr const char* kEndEvent = "board_end";
+    static constexpr const char* kUnplayableEvent = "board_unplayable";
     struct HudNews {
         const BubbleMain* board = nullptr;  // the sender: a HUD hears the board of its own scene
         int points = 0;
@@ -74,8 +77,8 @@ class BubbleMain : public VorlixScene {
 
     static constexpr int kBoardTag = 1;
     static constexpr int kHudTag = 2;
-    static constexpr float kRowHeight = 87.5f;  // one row of scrolling
-    static constexpr float kRiseStep = 45.f;    // rise of a shot per frame: 1800 / shotSpeed
+    static constexpr float kRowHeight = BoardRules{}.rowHeight;  // one row of scrolling
+    static constexpr float kRiseStep = BoardRules{}.riseStep;    // rise of a shot per frame
 
     // A scene with physics (gravity (0, -980)) and tag 0 holding the board (tag 1) and the HUD
     // (tag 2).
@@ -121,8 +124,14 @@ class BubbleMain : public VorlixScene {
     engine::FiniteTimeAction* checkBubblesHeight();
     bool gameOver();
     void replay();
+    // The player leaves before the end: the attempt ends as not completed and no more shots
+    // are taken; the scene is about to go. Nothing happens once the game has ended.
+    void leaveLevel();
+    // The game stands still while paused: the board's per-frame step, timers and actions, its
+    // touches, the physics world and the clock (no "tick"); resuming goes on where it stopped.
     void pauseGame();
     void resumeGame();
+    bool isGamePaused() const { return isPaused(); }
 
     // Power-ups and electric bubbles. actionBubble arms a power-up: kind 1 turns the shooter
     // bubble into the rainbow (11), kind 2 into the bomb (12); any other kind only sets
@@ -162,7 +171,10 @@ class BubbleMain : public VorlixScene {
     progression::Level* getLevelRecord() const { return levelRecord.get(); }
     bool isShootingNow() const { return core_.isShooting(); }
     bool getCanShoot() const { return canShoot; }
-    bool isGameEnded() const { return core_.gameEnded(); }
+    // Also true for a level the player left, and for one that is not played (its file or board
+    // could not be read).
+    bool isGameEnded() const { return core_.gameEnded() || left_ || unplayable_; }
+    bool isUnplayable() const { return unplayable_; }
     bool isTimeRanOut() const { return timeRanOut; }
     int getMovesLeft() const { return core_.movesLeft(); }
     int getShiftedRows() const { return core_.shiftedRows(); }
@@ -173,6 +185,11 @@ class BubbleMain : public VorlixScene {
     float getShotSpeed() const { return shotSpeed; }
     // Ready for a touch to fire: loaded, not in flight, not waiting for a scroll, not ended.
     bool isReadyToShoot() const;
+    // The x step a touch at location (scene space) would fire with; false where a touch does not
+    // fire (the swap controls, the bottom strip, at or below the shooter's height, no shooter).
+    bool aimStep(const engine::Vec2& location, float* step) const;
+    // The dotted path and ghost shown while a touch that would fire is held; null before set-up.
+    const AimGuide* getAimGuide() const { return aimGuide_; }
 
     // One observer at a time; null removes it. The board does not own it.
     void setObserver(Observer* observer) { observer_ = observer; }
@@ -188,12 +205,19 @@ class BubbleMain : public VorlixScene {
     void takeOffBoard(Bubble* bubble);
     void resolveShot(Bubble* hit);
     void loseShot();
+    void showLostShot(Bubble* shot);
     void addSpark(const engine::Vec2& boardPosition);
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
     // and falling bubbles that left the playfield (below the screen, over its top edge, past a
     // wall). They leave the tree, their bodies the world.
     void removeSpentBubbles(float);
     void addScore(int points);
+    // Game time less the time spent paused: what the clock of a timed game reads.
+    double clockTime() const;
+    bool isOnSwapControl(const engine::Vec2& location) const;
+    bool isTutorialShown() const;
+    // Shows the guide for a touch at location, or hides it where that touch would not fire.
+    void updateAimGuide(const engine::Vec2& location);
     // Tells the HUD the points of the shot (or of the end bonus) at once.
     void reportShotScore();
     // Whether a HUD heard it.
@@ -226,6 +250,7 @@ class BubbleMain : public VorlixScene {
     void resolveFreeShot(Bubble* hit, void (BoardCore::*rule)(BoardCore::Id));
 
     BoardCore core_;
+    AimGuide* aimGuide_ = nullptr;   // child of mainNode
     std::vector<Bubble*> spriteOf_;  // by core id; `bubbles` holds the references
     std::unordered_map<const Bubble*, BoardCore::Id> ids_;
     std::unordered_map<int, engine::RefPtr<Bubble>> shotSprites_;  // the shooter and preview
@@ -234,6 +259,7 @@ class BubbleMain : public VorlixScene {
     uint64_t flightRevision_ = 0;
     int shotPoints_ = 0;  // points of the shot being resolved, for the HUD
     bool unplayable_ = false;
+    bool unplayableTold_ = false;
 
     Observer* observer_ = nullptr;
 
@@ -248,6 +274,9 @@ class BubbleMain : public VorlixScene {
     engine::RefVector<Bubble> bubbles;
     engine::RefVector<Bubble> baseBubbles;
     float lastTick = 0;
+    double pausedSeconds = 0;  // game time spent paused, which the clock does not count
+    double pausedAt = 0;
+    bool left_ = false;  // the player left the level before its end
     int timeLeft = 0;
     float stepX = 0;
     float bubbleRadius = 47.0f;

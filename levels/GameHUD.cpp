@@ -15,6 +15,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/BubbleMain.h"
 #include "levels/GameEvents.h"
@@ -22,6 +23,7 @@
 #include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
+#include "shell/ConfirmPopUp.h"
 #include "shell/LanguageManager.h"
 #include "shell/Util.h"
 
@@ -83,6 +85,14 @@ BubbleMain* board() {
     return dynamic_cast<BubbleMain*>(Util::gameLayer());
 }
 
+std::string text(const char* key) {
+    return LanguageManager::getInstance()->getStringForKey(key);
+}
+
+void setTitle(engine::Node* node, const char* key) {
+    if (auto* button = dynamic_cast<engine::Button*>(node)) button->setTitleText(text(key));
+}
+
 std::string presentLeaderboard() {
     return LanguageManager::getInstance()->getLeaderboardString(
         LevelManager::getInstance()->getPresentLevelID());
@@ -139,6 +149,7 @@ bool GameHUD::init() {
     setLabel(scoreLabel_, 0);
 
     bindButton(rootChild("menu"), &GameHUD::menuCallback);
+    bindPausePanel();
     for (const PowerUpButton& p : kPowerUps) {
         engine::Node* button = rootChild(p.name);
         if (!button) continue;
@@ -147,11 +158,15 @@ bool GameHUD::init() {
         refreshStock(button, StoreEngine::getInstance()->getItem(p.item));
     }
 
+    // On the root, not the HUD itself: the HUD's own timers pause with the game, its keys do not.
+    Util::listenForKeyReleases(
+        root, [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); });
+
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     tickListener_ = dispatcher->addCustomEventListener(
         "tick", [this](engine::EventCustom* event) { onTick(event); });
-    for (const char* name :
-         {BubbleMain::kScoreEvent, BubbleMain::kCelebrateEvent, BubbleMain::kEndEvent}) {
+    for (const char* name : {BubbleMain::kScoreEvent, BubbleMain::kCelebrateEvent,
+                             BubbleMain::kEndEvent, BubbleMain::kUnplayableEvent}) {
         const std::string event = name;
         boardListeners_.push_back(dispatcher->addCustomEventListener(
             event, [this, event](engine::EventCustom* e) { onBoardNews(event, e); }));
@@ -164,6 +179,38 @@ bool GameHUD::init() {
         timeline_->gotoFrameAndPause(0);
     }
     return true;
+}
+
+void GameHUD::bindPausePanel() {
+    pauseCover_ = dynamic_cast<engine::Widget*>(rootChild("pause_cover"));
+    if (pauseCover_) pauseCover_->setTouchEnabled(false);
+    pausePanel_ = rootChild("menu_panel");
+    if (!pausePanel_) return;
+    if (auto* title = dynamic_cast<engine::Label*>(childOf(pausePanel_, "pause_title", kSceneFile)))
+        title->setString(text("pause_title"));
+    const struct {
+        const char* name;
+        const char* key;
+        void (GameHUD::*handler)(engine::Ref*, TouchType);
+    } buttons[] = {{"resume_button", "resume", &GameHUD::resumeCallback},
+                   {"sound_button", "sound_on", &GameHUD::soundCallback},
+                   {"map_button", "back_to_map", &GameHUD::mapCallback}};
+    for (const auto& b : buttons) {
+        engine::Node* button = childOf(pausePanel_, b.name, kSceneFile);
+        bindButton(button, b.handler);
+        setTitle(button, b.key);
+    }
+    showSoundSetting();
+}
+
+void GameHUD::onEnter() {
+    Layer::onEnter();
+    engine::Node* scene = getParent();
+    auto* game =
+        dynamic_cast<BubbleMain*>(scene ? scene->getChildByTag(BubbleMain::kBoardTag) : nullptr);
+    if (!game || game->getLevelData()->isTimed()) return;
+    for (const char* name : {"duration_box", "duration_value"})
+        if (engine::Node* node = rootChild(name)) node->setVisible(false);
 }
 
 void GameHUD::removeTickListener() {
@@ -183,6 +230,10 @@ void GameHUD::onBoardNews(const std::string& name, engine::EventCustom* event) {
         increaseScore(news->points);
     } else if (name == BubbleMain::kCelebrateEvent) {
         celebrate();
+    } else if (name == BubbleMain::kUnplayableEvent) {
+        // Nothing to show or pay: back to the map.
+        endings_.push_back("unplayable");
+        goToLevelMap();
     } else if (name == BubbleMain::kEndEvent) {
         switch (news->result) {
             case BoardCore::End::Victory:
@@ -254,16 +305,84 @@ void GameHUD::menuCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     engine::Node* tutorial = getChildByName("tutorial");
     if (tutorial && tutorial->isVisible()) removeChild(tutorial, true);
-    menuOpen_ = !menuOpen_;
     if (menuOpen_)
-        playTimeline(0, 20);
+        closePausePanel();
     else
-        playTimeline(20, 30);
+        openPausePanel();
+}
+
+void GameHUD::openPausePanel() {
+    if (menuOpen_) return;
+    // The overlay lies above the panel; it goes as it does for the menu button.
+    engine::Node* tutorial = getChildByName("tutorial");
+    if (tutorial && tutorial->isVisible()) removeChild(tutorial, true);
+    menuOpen_ = true;
+    if (pauseCover_) pauseCover_->setTouchEnabled(true);
+    playTimeline(0, 20);
+    showSoundSetting();
+    pause();
+    if (BubbleMain* game = board()) game->pauseGame();
+}
+
+void GameHUD::closePausePanel() {
+    if (!menuOpen_) return;
+    menuOpen_ = false;
+    // The cover fades out with the panel but takes no more touches from now on.
+    if (pauseCover_) pauseCover_->setTouchEnabled(false);
+    playTimeline(20, 30);
+    resume();
+    if (BubbleMain* game = board()) game->resumeGame();
+}
+
+void GameHUD::resumeCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    Util::playButtonSound();
+    closePausePanel();
+}
+
+void GameHUD::soundCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    Util::toggleSound();
+    showSoundSetting();
+}
+
+void GameHUD::showSoundSetting() {
+    setTitle(childOf(pausePanel_, "sound_button", kSceneFile),
+             Util::isSoundOn() ? "sound_on" : "sound_off");
+}
+
+void GameHUD::mapCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    Util::playButtonSound();
+    if (getChildByName("confirm")) return;
+    if (ConfirmPopUp* question =
+            ConfirmPopUp::create(text("leave_level"), [this] { leaveLevel(); }))
+        addChild(question, kConfirmZ, std::string("confirm"));
+}
+
+void GameHUD::leaveLevel() {
+    if (BubbleMain* game = board()) game->leaveLevel();
+    goToLevelMap();
+}
+
+void GameHUD::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (!Util::isBackKey(key)) return;
+    if (menuOpen_) {
+        closePausePanel();
+        return;
+    }
+    BubbleMain* game = board();
+    if (game && !game->isGameEnded()) {
+        openPausePanel();
+        return;
+    }
+    if (backKey_ == BackKey::DECLINES) gameOverCallback(nullptr, TouchType::ENDED);
+    if (backKey_ == BackKey::LEAVES) goToLevelMap();
 }
 
 void GameHUD::celebrate() {
     ++celebrations_;
-    menuOpen_ = false;
+    closePausePanel();
     playTimeline(30, 60);
     const Celebration& c = kCelebrations[static_cast<unsigned long>(lrand48()) % 5];
     if (celebrateLabel_)
@@ -275,7 +394,7 @@ void GameHUD::celebrate() {
 }
 
 void GameHUD::endCelebrate(float) {
-    menuOpen_ = false;
+    closePausePanel();
     if (timeline_) playTimeline(60, timeline_->getDuration());
 }
 
@@ -387,6 +506,7 @@ void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
             return;
         }
         bindButton(childOf(screen, "cancel_button", "Congrats.csb"), &GameHUD::closeCallback);
+        backKey_ = BackKey::LEAVES;
         showCook(screen, "Congrats.csb", "wave", 1.0f);
         if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Congrats.csb")) {
             timeline->gotoFrameAndPlay(25, timeline->getDuration(), 0, true);
@@ -409,6 +529,7 @@ void GameHUD::levelCompleted() {
     engine::Node* screen = addResultsScreen("Layer.csb", "");
     engine::Node* panel = childOf(screen, "winbg", "Layer.csb");
     bindButton(childOf(panel, "Button_1", "Layer.csb"), &GameHUD::closeCallback);
+    backKey_ = BackKey::LEAVES;
     if (engine::Node* leaderboard = childOf(screen, "leaderboard_button", "Layer.csb")) {
         bindButton(leaderboard, &GameHUD::showLeaderboard);
         leaderboard->setVisible(false);
@@ -460,6 +581,7 @@ void GameHUD::noMoreBubbles() {
              0.75f);
     bindButton(childOf(screen, "buybtn", "gameover.csb"), &GameHUD::buyCallback);
     bindButton(childOf(screen, "nobtn", "gameover.csb"), &GameHUD::gameOverCallback);
+    backKey_ = BackKey::DECLINES;
     if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "gameover.csb"))
         timeline->gotoFrameAndPlay(0, false);
 }
@@ -474,6 +596,7 @@ void GameHUD::buyCallback(engine::Ref*, TouchType type) {
     }
     GameEvents::coins(-kContinuePrice);
     removeChildByName("defeat", true);
+    backKey_ = BackKey::IGNORED;
     if (rootNode_) rootNode_->setVisible(true);
     if (BubbleMain* game = board())
         game->replay();
@@ -521,6 +644,7 @@ void GameHUD::gameOverCallback(engine::Ref*, TouchType type) {
         return;
     }
     bindButton(childOf(screen, "retrybtn", "gameover2.csb"), &GameHUD::closeCallback);
+    backKey_ = BackKey::LEAVES;
     if (engine::Node* leaderboard = childOf(screen, "leaderboard_button", "gameover2.csb")) {
         bindButton(leaderboard, &GameHUD::showLeaderboard);
         leaderboard->setVisible(false);

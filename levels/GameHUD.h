@@ -1,6 +1,7 @@
-// The HUD layer over the board: level number, running score, countdown, the menu toggle, the two
-// power-up buttons with their stock, celebration words, and the results screens that end a game
-// (victory, completion, the offer of five more shots, time up, the final defeat). The game scene
+// The HUD layer over the board: level number, running score, countdown, the pause panel behind the
+// menu button and the back key, the two power-up buttons with their stock, celebration words, and
+// the results screens that end a game (victory, completion, the offer of five more shots, time up,
+// the final defeat). The game scene
 // holds it with tag 2, added after the board; the board reaches it through Util::hudLayer() and
 // it reaches the board through Util::gameLayer(). Main thread only.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
+#include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
 #include "game/BoardRules.h"
 
@@ -31,6 +33,7 @@ class GameHUD : public engine::Layer {
     static constexpr int kBombTag = 222;     // "bomb_button", board power-up 2
     static constexpr int kPulseTag = 10;     // the countdown's pulse
     static constexpr int kResultsZ = 10;     // results screens; the tutorial lies above at 15
+    static constexpr int kConfirmZ = 20;     // the question over the pause panel
     // Tag of the timeline each results screen runs on itself.
     static constexpr int kScreenTimelineTag = 4242;
     static constexpr int kContinuePrice = BoardRules{}.continuePrice;  // coins for more shots
@@ -40,6 +43,8 @@ class GameHUD : public engine::Layer {
     // The root of "GameHUD.csb", or null after the line "couldnt load csb".
     static engine::Node* createGameScene();
     bool init() override;
+    // On a level without a clock the countdown's box and label are hidden.
+    void onEnter() override;
     // Leaving the running scene: the HUD's "tick" listener goes.
     void onExit() override;
 
@@ -47,7 +52,20 @@ class GameHUD : public engine::Layer {
     void increaseScore(int points);
     void celebrate();
     void endCelebrate(float);
+    // Opens the pause panel, or closes it when it is open. While it is open the game stands
+    // still (BubbleMain::pauseGame), so do the HUD's own timers, and the panel's cover takes
+    // every touch but the panel's buttons and the menu button.
     void menuCallback(engine::Ref* sender, TouchType type);
+    // The pause panel's buttons: resume, sound on or off (the title menu's setting), and back to
+    // the map, which asks "Leave this level?" first.
+    void resumeCallback(engine::Ref* sender, TouchType type);
+    void soundCallback(engine::Ref* sender, TouchType type);
+    void mapCallback(engine::Ref* sender, TouchType type);
+    // The player said yes: the attempt ends as not completed and the level map comes.
+    void leaveLevel();
+    // The back key (a question on top closes itself first): resumes from the pause panel, opens
+    // it while the game is in progress, and on a final results screen does what its way out does.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
     // Arms a power-up on the board and takes one of the item; refused (the item kept, the
     // button greyed) when no shooter is left to carry it.
     void powerupCallback(engine::Ref* sender, TouchType type);
@@ -71,6 +89,7 @@ class GameHUD : public engine::Layer {
 
     // Read access for the board, hosts and tests.
     int getTotalScore() const { return totalScore_; }
+    // The pause panel is open.
     bool isMenuOpen() const { return menuOpen_; }
     engine::Node* getRootNode() const { return rootNode_.get(); }
     engine::ActionTimeline* getTimeline() const { return timeline_.get(); }
@@ -85,7 +104,14 @@ class GameHUD : public engine::Layer {
     ~GameHUD() override;
 
   private:
+    // What the back key does once the game has ended.
+    enum class BackKey { IGNORED, DECLINES, LEAVES };
+
     engine::Node* rootChild(const std::string& name) const;
+    void bindPausePanel();
+    void openPausePanel();
+    void closePausePanel();
+    void showSoundSetting();
     void bindButton(engine::Node* button, void (GameHUD::*handler)(engine::Ref*, TouchType));
     void refreshStock(engine::Node* button, int balance);
     void refreshPowerUps();
@@ -110,12 +136,15 @@ class GameHUD : public engine::Layer {
     int totalScore_ = 0;
     int winCoins_ = 0;  // given by commitWin, shown by the completion screen
     bool menuOpen_ = false;
+    BackKey backKey_ = BackKey::IGNORED;
     engine::RefPtr<progression::Level> levelRecord_;
 
     engine::Label* levelLabel_ = nullptr;  // nodes of the root, which holds them
     engine::Label* scoreLabel_ = nullptr;
     engine::Label* durationLabel_ = nullptr;
     engine::Label* celebrateLabel_ = nullptr;
+    engine::Node* pausePanel_ = nullptr;
+    engine::Widget* pauseCover_ = nullptr;
     engine::RefPtr<engine::EventListenerCustom> tickListener_;
     std::vector<engine::RefPtr<engine::EventListenerCustom>> boardListeners_;
     int celebrations_ = 0;

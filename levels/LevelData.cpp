@@ -160,6 +160,7 @@ void LevelData::readFile(const std::string& fileName) {
     moves_ = read.integer("shooting_size");
     baseSize_ = read.points("base_list", basePoints_, kMaxPoints);
     electricSize_ = read.points("electric_list", electricPoints_, kMaxPoints);
+    read_ = true;
 }
 
 void LevelData::setBaseSize(int value) {

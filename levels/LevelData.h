@@ -1,7 +1,8 @@
 // One level's settings, read once from "json/Level%d.json": game type, clock, shots, colours, the
 // board scene file with its placeholder counts, and the anchor (or fruit-code) and electric point
 // lists. The briefing creates it and hands the pointer to the game scene, which retains it; a
-// missing or broken file leaves every setting at its default (0, false, empty), never a failure.
+// missing or broken file leaves every setting at its default (0, false, empty) and wasRead false,
+// never a failure.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ class LevelData : public engine::Ref {
   public:
     // Capacity of each point list; entries past it are ignored (with a log line).
     static constexpr int kMaxPoints = 10;
+    static constexpr int kTimedGameType = 3;
 
     // Reads the level file of the given number; returns it autoreleased. Never null.
     static LevelData* create(int levelNumber);
@@ -29,6 +31,8 @@ class LevelData : public engine::Ref {
     virtual bool getContainsElectric() const { return containsElectric_; }
     virtual void setContainsElectric(bool value) { containsElectric_ = value; }
     virtual int getGameType() const { return gameType_; }
+    // Game type 3: the level runs a clock.
+    bool isTimed() const { return getGameType() == kTimedGameType; }
     virtual void setGameType(int value) { gameType_ = value; }
     virtual int getRows() const { return rows_; }
     virtual void setRows(int value) { rows_ = value; }
@@ -51,6 +55,10 @@ class LevelData : public engine::Ref {
     // Kept within 0 to kMaxPoints.
     virtual void setElectricSize(int value);
 
+    // Whether the level file was there and read as a JSON object; a level without one is not
+    // played.
+    bool wasRead() const { return read_; }
+
     // The point at index 0 to count - 1 as floats; (0, 0) with a log line for any other index.
     engine::Vec2 getBaseVec(int index) const;
     engine::Vec2 getElectricVec(int index) const;
@@ -67,6 +75,7 @@ class LevelData : public engine::Ref {
     void readFile(const std::string& fileName);
 
     std::string fileText_;
+    bool read_ = false;
     int levelID_ = 0;
     int timer_ = 0;
     bool containsFruit_ = false;

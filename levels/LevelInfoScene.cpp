@@ -115,19 +115,31 @@ void LevelInfoScene::hide(const char* name) {
 }
 
 void LevelInfoScene::showTexts() {
-    auto setText = [this](const char* name, const std::string& text) {
-        if (auto* label =
-                dynamic_cast<engine::Label*>(engine::SceneReader::findNodeByName(root_, name)))
-            label->setString(text);
-        else
+    auto setText = [this](const char* name, const std::string& text) -> engine::Label* {
+        auto* label =
+            dynamic_cast<engine::Label*>(engine::SceneReader::findNodeByName(root_, name));
+        if (!label) {
             engine::log("LevelInfoScene: %s has no label \"%s\"", kSceneFile, name);
+            return nullptr;
+        }
+        label->setString(text);
+        return label;
+    };
+    // A text box wraps its lines and takes a smaller font where the text would not fit.
+    auto fit = [](engine::Label* label, engine::TextVAlignment vertical) {
+        if (!label) return;
+        label->setAlignment(engine::TextHAlignment::CENTER, vertical);
+        if (!label->shrinkToFit(kSmallestText))
+            engine::log("LevelInfoScene: the text of \"%s\" is too long for its box",
+                        label->getName().c_str());
     };
     char title[32];
     snprintf(title, sizeof title, "Level %d", getLevel());
     setText("level1txt", title);
-    setText("description_label", levelData_->getDescription());
-    setText("description", LanguageManager::getInstance()->getStringForKey(
-                               descriptionKeyForGameType(levelData_->getGameType())));
+    fit(setText("description_label", levelData_->getDescription()), engine::TextVAlignment::CENTER);
+    fit(setText("description", LanguageManager::getInstance()->getStringForKey(
+                                   descriptionKeyForGameType(levelData_->getGameType()))),
+        engine::TextVAlignment::TOP);
 }
 
 void LevelInfoScene::addCook() {

@@ -39,6 +39,8 @@ bool Credits::init() {
     else
         engine::log("Credits: %s has no button main_bg/close_button", kSceneFile);
 
+    Util::closeOnBackKey(this, [this] { closeCallback(this, Widget::TouchEventType::ENDED); });
+
     animation_ = engine::ActionTimeline::create(kSceneFile);
     if (animation_) {
         tree->runAction(animation_.get());

@@ -1,6 +1,7 @@
 // The credits pop-up: the tree of "Credits.csb" with its timeline looping from frame 0 to the end,
 // and a close button that removes the pop-up. The title menu creates it and adds it to itself at
-// local z-order 10; the parent holds it, and each pop-up removes only itself.
+// local z-order 10; the parent holds it, and each pop-up removes only itself (its close button or
+// the back key).
 #pragma once
 
 #include "engine/base/RefPtr.h"

@@ -3,7 +3,6 @@
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -94,7 +93,7 @@ bool MainScene::init() {
     }
     wire("SOUNDBTN", &MainScene::soundCallback);
     if (Widget* b = wire("SOUNDOFFBTN", &MainScene::soundCallback))
-        if (engine::UserDefault::getInstance()->getBoolForKey("sound", false)) b->setVisible(false);
+        if (Util::isSoundOn()) b->setVisible(false);
     wire("INFOBTN", &MainScene::infoCallback);
     wire("menubtn", &MainScene::menuCallback);
     menuOpen_ = false;
@@ -183,13 +182,8 @@ void MainScene::infoCallback(engine::Ref*, Widget::TouchEventType type) {
 
 void MainScene::soundCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    auto* settings = engine::UserDefault::getInstance();
-    auto* audio = engine::AudioEngine::getInstance();
-    const bool wasOn = settings->getBoolForKey("sound", false);
-    audio->setEffectsVolume(wasOn ? 0.f : kEffectsVolumeOn);
-    audio->setBackgroundMusicVolume(wasOn ? 0.f : kMusicVolumeOn);
-    if (engine::Node* off = menuNode_->getChildByName("SOUNDOFFBTN")) off->setVisible(wasOn);
-    settings->setBoolForKey("sound", !wasOn);
+    const bool on = Util::toggleSound();
+    if (engine::Node* off = menuNode_->getChildByName("SOUNDOFFBTN")) off->setVisible(!on);
 }
 
 void MainScene::socialCallback(engine::Ref* sender, Widget::TouchEventType type) {

@@ -12,6 +12,7 @@
 #include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
 #include "online/VorlixScene.h"
+#include "shell/Util.h"
 
 namespace engine {
 class ActionTimeline;
@@ -32,8 +33,8 @@ class MainScene : public VorlixScene {
     static constexpr float kStartUpMenuDelay = 1.0f;
     static constexpr float kProfileClientDelay = 2.0f;
     static constexpr int kPopUpZ = 10;
-    static constexpr float kEffectsVolumeOn = 0.7f;
-    static constexpr float kMusicVolumeOn = 0.3f;
+    static constexpr float kEffectsVolumeOn = Util::kEffectsVolumeOn;
+    static constexpr float kMusicVolumeOn = Util::kMusicVolumeOn;
 
     // A new scene holding a new title menu; null when the menu cannot be built.
     static engine::Scene* createScene();

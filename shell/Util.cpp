@@ -8,6 +8,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/storage/UserDefault.h"
 #include "levels/GameHUD.h"
 
 #include <cstdio>
@@ -44,6 +45,28 @@ void Util::listenForKeyReleases(engine::Node* screen,
     keys->onKeyReleased = std::move(handler);
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         keys, screen);
+}
+
+void Util::closeOnBackKey(engine::Node* popUp, std::function<void()> close) {
+    listenForKeyReleases(
+        popUp, [popUp, close = std::move(close)](engine::KeyCode key, engine::Event* event) {
+            if (!isBackKey(key) || !popUp->isVisible()) return;
+            event->stopPropagation();
+            close();
+        });
+}
+
+bool Util::isSoundOn() {
+    return engine::UserDefault::getInstance()->getBoolForKey("sound", false);
+}
+
+bool Util::toggleSound() {
+    const bool on = !isSoundOn();
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->setEffectsVolume(on ? kEffectsVolumeOn : 0.f);
+    audio->setBackgroundMusicVolume(on ? kMusicVolumeOn : 0.f);
+    engine::UserDefault::getInstance()->setBoolForKey("sound", on);
+    return on;
 }
 
 engine::Size Util::screenSize() {

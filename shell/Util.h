@@ -19,6 +19,8 @@ class Util {
     static constexpr int kGameSceneTag = 0;
     static constexpr int kGameLayerTag = 1;
     static constexpr int kHudLayerTag = 2;
+    static constexpr float kEffectsVolumeOn = 0.7f;
+    static constexpr float kMusicVolumeOn = 0.3f;
 
     // The running scene's direct child with the tag, when the running scene is the game scene.
     static engine::Node* layerWithTag(int tag);
@@ -38,6 +40,15 @@ class Util {
     // listener goes with the screen.
     static void listenForKeyReleases(engine::Node* screen,
                                      std::function<void(engine::KeyCode, engine::Event*)> handler);
+    // The back key on a pop-up: while the pop-up is in the running scene and shown, a back key
+    // released runs close and goes no further, so the screen under the pop-up never hears it.
+    static void closeOnBackKey(engine::Node* popUp, std::function<void()> close);
+
+    // The stored "sound" setting (read with the default false, as the title menu reads it).
+    static bool isSoundOn();
+    // Turns the sound off when it is on and on when it is off: both volumes and the stored
+    // setting. Returns whether the sound is now on.
+    static bool toggleSound();
 
     // count frames named by format (printf, with i from 0) from the sheet "pelmarinth.plist".
     static engine::Animation* createAnimation(const char* format, int count, float framesPerSecond);

@@ -355,6 +355,20 @@ void Node::resume() {
     actions()->resumeTarget(this);
 }
 
+bool Node::isPaused() const {
+    return scheduler()->isTargetPaused(this);
+}
+
+void Node::pauseTree() {
+    pause();
+    for (Node* child : std::vector<Node*>(getChildren())) child->pauseTree();
+}
+
+void Node::resumeTree() {
+    resume();
+    for (Node* child : std::vector<Node*>(getChildren())) child->resumeTree();
+}
+
 // ---- actions ----
 
 Action* Node::runAction(Action* action) {

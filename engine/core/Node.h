@@ -137,9 +137,15 @@ class Node : public Ref {
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
-    // Pauses this node's callbacks and actions (not its children's).
+    // Pauses this node's callbacks, actions and event listeners (not its children's); what the
+    // node schedules or runs while paused waits too.
     virtual void pause();
     virtual void resume();
+    bool isPaused() const;
+    // The same for this node and every node below it. Resuming a tree resumes every node in it,
+    // also one that was paused on its own.
+    void pauseTree();
+    void resumeTree();
 
     // Actions. runAction takes a reference to the action while it runs.
     Action* runAction(Action* action);

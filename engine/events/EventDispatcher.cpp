@@ -191,7 +191,7 @@ bool EventDispatcher::canHear(EventListener* listener) const {
     if (!listener || listener->removed_ || !listener->enabled_) return false;
     if (listener->fixedPriority_ != 0) return true;
     Node* node = listener->node_;
-    return node && node->isRunning() && drawOrder().of(node) >= 0;
+    return node && node->isRunning() && !node->isPaused() && drawOrder().of(node) >= 0;
 }
 
 std::shared_ptr<const std::vector<EventListener*>> EventDispatcher::hearingOrder(
@@ -328,6 +328,8 @@ void EventDispatcher::dispatchTouchPhase(Phase phase, int id, const Vec2& locati
     std::vector<EventListener*> claimers = claimed_[id];
     for (EventListener* l : claimers) {
         if (!l || l->removed_) continue;
+        // A touch that began before its node was paused goes no further to it.
+        if (l->node_ && l->node_->isPaused()) continue;
         auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
         if (phase == Phase::MOVED && listener->onTouchMoved) listener->onTouchMoved(touch, &event);
         if (phase == Phase::ENDED && listener->onTouchEnded) listener->onTouchEnded(touch, &event);

@@ -1,7 +1,8 @@
 // Delivers touches, keys and custom events to listeners. Node-bound listeners hear in reverse
 // drawing order of their nodes (top first), after fixed-priority listeners below zero and before
-// those above. Listeners may be added or removed while an event is delivered; an added one hears
-// from the next event on. Holds one reference to every registered listener. Main thread only.
+// those above; a paused node's listeners do not hear. Listeners may be added or removed while an
+// event is delivered; an added one hears from the next event on. Holds one reference to every
+// registered listener. Main thread only.
 #pragma once
 
 #include <functional>

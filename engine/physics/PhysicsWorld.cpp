@@ -145,6 +145,7 @@ std::vector<PhysicsShape*> PhysicsWorld::getShapesAt(const Vec2& point) const {
 // ---- stepping ----
 
 void PhysicsWorld::step(float dt) {
+    dt *= speed_;
     if (!(dt > 0.f)) return;
     int substeps = static_cast<int>(std::ceil(dt / MAX_SUBSTEP - 1e-3f));
     substeps = std::clamp(substeps, 1, MAX_SUBSTEPS);

@@ -36,8 +36,13 @@ class PhysicsWorld {
     void setGravity(const Vec2& gravity);
     Vec2 getGravity() const;
 
-    // Advances the world by dt seconds: bodies take what their nodes changed, the space steps,
-    // contacts are dispatched, and dynamic bodies move their nodes.
+    // Scales every step's dt (1 = normal); at 0 the world stands still: no body moves and no
+    // contact begins, and bodies keep their velocities for when it goes on.
+    void setSpeed(float speed) { speed_ = speed; }
+    float getSpeed() const { return speed_; }
+
+    // Advances the world by dt seconds (times the speed): bodies take what their nodes changed, the
+    // space steps, contacts are dispatched, and dynamic bodies move their nodes.
     void step(float dt);
 
     // Holds the body while it is in the world. Adding a body of another world moves it here.
@@ -72,6 +77,7 @@ class PhysicsWorld {
     std::vector<PhysicsBody*> bodies_;          // one reference each
     std::vector<RefPtr<PhysicsBody>> pending_;  // bodies to reconcile after the step
     bool locked_ = false;
+    float speed_ = 1.f;
     bool quietSeparation_ = false;  // removing shapes ends contacts without separate events
 };
 

@@ -79,6 +79,43 @@ TTF_Font* FontStore::font(const std::string& path, int pixelSize, int outlinePix
     return fonts_[key] = font;
 }
 
+namespace {
+// The text with a line break wherever a line would grow wider than wrapPixels, between words
+// (a word wider than the line stands alone on its line). 0: the text as it is.
+std::string breakLines(TTF_Font* font, const std::string& text, int wrapPixels) {
+    if (wrapPixels <= 0) return text;
+    auto width = [font](const std::string& line) {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line;
+        size_t word = start;
+        while (word < end) {
+            size_t space = text.find(' ', word);
+            if (space == std::string::npos || space > end) space = end;
+            std::string next = text.substr(word, space - word);
+            std::string longer = line.empty() ? next : line + ' ' + next;
+            if (!line.empty() && width(longer) > wrapPixels) {
+                out += line + '\n';
+                line = next;
+            } else {
+                line = longer;
+            }
+            word = space + 1;
+        }
+        out += line;
+        if (end < text.size()) out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+}  // namespace
+
 const TextureStore::Picture* FontStore::text(const TextStyle& style, const std::string& text,
                                              int pixelSize, int outlinePixels, int wrapPixels,
                                              TextAlign align) {
@@ -99,11 +136,12 @@ const TextureStore::Picture* FontStore::text(const TextStyle& style, const std::
     int wrapAlign = align == TextAlign::LEFT    ? TTF_WRAPPED_ALIGN_LEFT
                     : align == TextAlign::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                 : TTF_WRAPPED_ALIGN_CENTER;
+    // The line breaks are the glyphs' own: an outlined face is wider and would break elsewhere.
+    const std::string lines = breakLines(glyphs, text, wrapPixels);
     auto render = [&](TTF_Font* font, Color3B c) {
         TTF_SetFontWrappedAlign(font, wrapAlign);
         SDL_Color color{c.r, c.g, c.b, 255};
-        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color,
-                                              static_cast<Uint32>(std::max(0, wrapPixels)));
+        return TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), color, 0);
     };
     SDL_Surface* surface = render(glyphs, style.color);
     if (surface && outlinePixels > 0) {
@@ -124,6 +162,20 @@ const TextureStore::Picture* FontStore::text(const TextStyle& style, const std::
     cached.lastFrame = frame_;
     SDL_FreeSurface(surface);
     return cached.picture.get();
+}
+
+Size FontStore::measure(const std::string& face, const std::string& text, int pixelSize,
+                        int outlinePixels, int wrapPixels) {
+    if (text.empty() || pixelSize <= 0) return Size();
+    TTF_Font* glyphs = font(facePath(face), pixelSize, 0);
+    if (!glyphs) return Size();
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        glyphs, breakLines(glyphs, text, wrapPixels).c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!surface) return Size();
+    // An outline widens the picture by its width on every side.
+    Size size(float(surface->w + 2 * outlinePixels), float(surface->h + 2 * outlinePixels));
+    SDL_FreeSurface(surface);
+    return size;
 }
 
 void FontStore::endFrame() {

@@ -37,6 +37,7 @@ enum class TextAlign { LEFT, CENTER, RIGHT };
 
 class FontStore {
   public:
+    // pictures may be null for a store that only measures.
     explicit FontStore(TextureStore* pictures);
     ~FontStore();
     FontStore(const FontStore&) = delete;
@@ -54,6 +55,11 @@ class FontStore {
     const TextureStore::Picture* text(const TextStyle& style, const std::string& text,
                                       int pixelSize, int outlinePixels, int wrapPixels,
                                       TextAlign align);
+
+    // The size in pixels that text() would draw, without keeping a picture; 0 x 0 for an empty
+    // text or a face that cannot be opened. Needs no SDL renderer.
+    Size measure(const std::string& face, const std::string& text, int pixelSize, int outlinePixels,
+                 int wrapPixels);
 
     // Counts a frame and drops the texts that were not drawn for a while.
     void endFrame();

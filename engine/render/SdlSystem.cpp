@@ -4,7 +4,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/base/Log.h"
+#include "engine/render/FontStore.h"
+#include "engine/ui/Label.h"
 
 namespace engine {
 
@@ -17,6 +23,23 @@ State video = State::NotTried;
 bool startCore() {
     static bool up = SDL_Init(0) == 0;
     return up;
+}
+}  // namespace
+
+namespace {
+// Labels measure their texts with the fonts they are drawn with, at the design size.
+void installTextMeasure() {
+    static FontStore fonts(nullptr);
+    Label::setTextMeasure([](const Label& label, float fontSize, float wrapWidth) {
+        std::string face = label.getFontKind() == Label::FontKind::BMFONT ? label.getFontFace()
+                                                                          : label.getFontName();
+        if (face.empty()) face = TextStyle().face;
+        const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
+        const int outline = label.getOutline() > 0
+                                ? std::max(1, static_cast<int>(std::lround(label.getOutline())))
+                                : 0;
+        return fonts.measure(face, label.getString(), pixels, outline, static_cast<int>(wrapWidth));
+    });
 }
 }  // namespace
 
@@ -36,6 +59,7 @@ bool SdlSystem::startDrawing() {
         return false;
     }
     drawing = State::Up;
+    installTextMeasure();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Process-wide start-up of the SDL libraries the desktop layer uses: SDL's core, SDL_image (PNG)
 // and SDL_ttf for drawing, the video subsystem for a window, the audio subsystem for sound.
-// Drawing and video start once, on first use, and stay up until the process ends; audio is
+// Drawing and video start once, on first use, and stay up until the process ends; once drawing is
+// up, labels measure their texts with the real fonts (Label::setTextMeasure); audio is
 // started and stopped by its one user, the mixer backend. Main thread only.
 #pragma once
 

@@ -160,8 +160,15 @@ void Label::updateContentSize() {
         setContentSize(dimensions_);
         return;
     }
-    const float glyph = kGlyphWidth * fontSize_;
     float wrapWidth = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;
+    Size estimate = estimateText(fontSize_, wrapWidth);
+    float height = dimensions_.height > 0.f ? dimensions_.height : estimate.height;
+    float width = dimensions_.width > 0.f ? dimensions_.width : estimate.width;
+    setContentSize(Size(width, height));
+}
+
+Size Label::estimateText(float fontSize, float wrapWidth) const {
+    const float glyph = kGlyphWidth * fontSize;
     size_t lines = 0;
     float widest = 0.f;
     size_t start = 0;
@@ -182,10 +189,40 @@ void Label::updateContentSize() {
         start = end + 1;
     }
     if (text_.empty()) lines = 1;
-    float height = dimensions_.height > 0.f ? dimensions_.height
-                                            : kLineHeight * fontSize_ * static_cast<float>(lines);
-    float width = dimensions_.width > 0.f ? dimensions_.width : widest;
-    setContentSize(Size(width, height));
+    return Size(widest, kLineHeight * fontSize * static_cast<float>(lines));
+}
+
+namespace {
+Label::TextMeasure& textMeasure() {
+    static Label::TextMeasure measure;
+    return measure;
+}
+}  // namespace
+
+void Label::setTextMeasure(TextMeasure measure) {
+    textMeasure() = std::move(measure);
+}
+
+Size Label::measureText(float fontSize, float wrapWidth) const {
+    if (textMeasure()) return textMeasure()(*this, fontSize, wrapWidth);
+    return estimateText(fontSize, wrapWidth);
+}
+
+bool Label::shrinkToFit(float minFontSize) {
+    if (dimensions_.width <= 0.f || dimensions_.height <= 0.f || text_.empty()) return true;
+    constexpr float kWidthMargin = 0.95f;
+    constexpr float kHeightMargin = 0.97f;
+    constexpr float kStep = 1.f;
+    float size = fontSize_;
+    bool fits = false;
+    while (true) {
+        fits = measureText(size, dimensions_.width * kWidthMargin).height <=
+               dimensions_.height * kHeightMargin;
+        if (fits || size - kStep < minFontSize) break;
+        size -= kStep;
+    }
+    fontSize_ = size;
+    return fits;
 }
 
 }  // namespace engine

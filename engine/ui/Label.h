@@ -5,6 +5,7 @@
 // set. Anchor at the centre. Bitmap fonts are read once per file name and kept.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -77,9 +78,21 @@ class Label : public Node {
     // Forgets the bitmap fonts read so far (tests).
     static void purgeCachedFonts();
 
+    // How the drawing layer measures a label's text: its size in design units at fontSize, in
+    // the label's face and outline, with lines wrapped at wrapWidth (0: no wrapping).
+    using TextMeasure = std::function<Size(const Label& label, float fontSize, float wrapWidth)>;
+    // Installed by the drawing layer when it starts; without one the estimate above stands in.
+    static void setTextMeasure(TextMeasure measure);
+    Size measureText(float fontSize, float wrapWidth) const;
+    // For a fixed box: lowers the font size, not below minFontSize, until the wrapped text fits
+    // the box's height. The text is measured in a box a little narrower and lower, so that the
+    // rounding of drawing at another scale cannot push it out. Returns whether the text fits.
+    bool shrinkToFit(float minFontSize);
+
   protected:
     Label();
     void updateContentSize();
+    Size estimateText(float fontSize, float wrapWidth) const;
 
   private:
     std::string text_;

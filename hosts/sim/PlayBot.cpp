@@ -7,6 +7,7 @@
 
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
+#include "levels/GameHUD.h"
 #include "shell/Util.h"
 
 namespace sim {
@@ -101,6 +102,10 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
 PlayChoice PlayBot::choose(const BubbleMain& board) {
     PlayerModel expert(Skill::expert(), 0);
     return choose(board, expert);
+}
+
+void PlayBot::closePausePanel(GameHUD* hud) {
+    if (hud && hud->isMenuOpen()) hud->menuCallback(hud, GameHUD::TouchType::ENDED);
 }
 
 }  // namespace sim

@@ -8,6 +8,7 @@
 #include "hosts/sim/PlayerModel.h"
 
 class BubbleMain;
+class GameHUD;
 
 namespace sim {
 
@@ -23,6 +24,9 @@ class PlayBot {
     // The player's choice on this board; an expert's when no player is given.
     static PlayChoice choose(const BubbleMain& board, PlayerModel& player);
     static PlayChoice choose(const BubbleMain& board);
+    // The farthest touch along a line can land on the HUD's menu button, which opens the pause
+    // panel; the bot closes it again, so that its next touch reaches the board.
+    static void closePausePanel(GameHUD* hud);
 
     // The farthest on-screen touch (scene space) that fires along the aim from the shooter.
     static engine::Vec2 tapFor(const BubbleMain& board, double degrees);

@@ -234,7 +234,7 @@ class PlaySession {
         hud_ = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
         if (!board_) return false;
         board_->setObserver(&reporter_);
-        reporter_.attach(board_, hud_);
+        reporter_.attach(board_.get(), hud_.get());
         EventLog& log = log_;
         ticks_ = director()->getEventDispatcher()->addCustomEventListener(
             "tick", [&log](engine::EventCustom* event) {
@@ -352,6 +352,7 @@ class PlaySession {
                     tap(preview->getPositionX(), preview->getPositionY());
                 }
                 tap(choice.tap.x, choice.tap.y);
+                PlayBot::closePausePanel(hud_.get());
             }
             if (!board_->isShootingNow()) tap(540, 1500);
             if (!board_->isShootingNow()) break;
@@ -370,7 +371,7 @@ class PlaySession {
                 reporter_.fired(), hud_ ? hud_->getTotalScore() : 0, board_->getBubbles().size());
     }
 
-    BubbleMain* board() const { return board_; }
+    BubbleMain* board() const { return board_.get(); }
 
   private:
     static engine::Director* director() { return engine::Director::getInstance(); }
@@ -382,8 +383,9 @@ class PlaySession {
 
     EventLog& log_;
     PlayReporter& reporter_;
-    BubbleMain* board_ = nullptr;
-    GameHUD* hud_ = nullptr;
+    // Held: the game may leave its scene (a level that cannot be read goes back to the map).
+    engine::RefPtr<BubbleMain> board_;
+    engine::RefPtr<GameHUD> hud_;
     engine::RefPtr<engine::EventListenerCustom> ticks_;
     long long frame_ = 0;
 };

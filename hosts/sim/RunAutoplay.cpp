@@ -50,6 +50,7 @@ bool RunAutoplay::play(RunInput& input, const std::function<void()>& stepFrame,
         if (choice.found) {
             if (choice.swapFirst) input.tap(board->getNextBubble()->getPosition());
             input.tap(choice.tap);
+            PlayBot::closePausePanel(hud.get());
         }
         if (!board->isShootingNow()) input.tap(engine::Vec2(540, 1500));
         if (!board->isShootingNow()) break;

@@ -22,6 +22,7 @@ const Sound kSounds[] = {
     {"sound/wow.mp3", 3},          {"sound/gee.mp3", 3},        {"sound/Oooo.mp3", 3},
     {"sound/ahhh.mp3", 3},         {"sound/ohhh.mp3", 3},       {"sound/cheering.mp3", 4},
     {"sound/fail.mp3", 4},         {"sound/logosound.aac", 5},  {"sound/game_sound.aac", 20},
+    {"sound/lost.mp3", 0.6},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "BoardFixture.h"
+#include "engine/events/EventListener.h"
 
 using engine::Vec2;
 
@@ -222,8 +223,17 @@ TEST_F(BoardPlayTest, PopDropsTheCutOffBubblesWithTheirScoresAndColoursLeavePlay
     board->setBubbleCode(board->getCurrentBubble(), 2);
     Bubble* preview = board->getNextBubble();
     board->setBubbleCode(preview, 2);
+    // The HUD hears the shot's points once, not once per bubble.
+    std::vector<int> told;
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    engine::RefPtr<engine::EventListenerCustom> listener = dispatcher->addCustomEventListener(
+        BubbleMain::kScoreEvent, [&told](engine::EventCustom* e) {
+            told.push_back(static_cast<const BubbleMain::HudNews*>(e->getUserData())->points);
+        });
 
     ASSERT_TRUE(fire(kStraightUp));
+    dispatcher->removeEventListener(listener.get());
+    EXPECT_EQ(told, std::vector<int>{195});
     ASSERT_EQ(record.pops, std::vector<int>{4});
     // 4 pops, then from the end of the list: the cluster (held, visited 1 to 3), the chain from
     // its last bubble (visited 4 to 15), Z (visited 16); past the ninth each adds 10.

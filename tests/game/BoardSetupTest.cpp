@@ -162,14 +162,22 @@ TEST_F(BoardSetupTest, LayerChildrenStandAtTheirPlacesAndDrawingOrders) {
 }
 
 TEST_F(BoardSetupTest, MissingLevelFileGivesAnEmptyBoardWithoutShotsAndNoCrash) {
-    ASSERT_TRUE(start(999));
-    EXPECT_TRUE(board->getBubbles().empty());
-    EXPECT_EQ(board->getMovesLeft(), 0);
-    EXPECT_EQ(board->getCurrentBubble(), nullptr);
+    // The level is not played: at its first frame the game leaves for the map, so the board is
+    // held here from the start.
+    engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(999));
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::RefPtr<BubbleMain> held(
+        dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag)));
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->isUnplayable());
+    EXPECT_TRUE(held->getBubbles().empty());
+    EXPECT_EQ(held->getMovesLeft(), 0);
+    EXPECT_EQ(held->getCurrentBubble(), nullptr);
     frames(120);
     tap(Vec2(540, 1000));
     frames(2);
-    EXPECT_FALSE(board->isShootingNow());
+    EXPECT_FALSE(held->isShootingNow());
+    EXPECT_TRUE(held->isGameEnded());
 }
 
 }  // namespace

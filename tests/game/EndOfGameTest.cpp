@@ -1,6 +1,7 @@
-// The end of a game on small boards: the end bonuses (also for a board cleared by free shots
-// only), the shots label's warning, the ticks of a timed game in game time and the time-up on the
-// next frame, a win after the continue recorded as completed, and the scroll decisions.
+// A level that cannot be read is not played. The end of a game on small boards: the end bonuses
+// (also for a board cleared by free shots only), the shots label's warning, the ticks of a timed
+// game in game time and the time-up on the next frame, a win after the continue recorded as
+// completed, and the scroll decisions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
+#include "shell/Util.h"
 
 using engine::Vec2;
 
@@ -21,6 +23,9 @@ constexpr int kLoneElectric = 927;  // the lone bubble is electric, 20 shots
 constexpr int kLoneTwoShots = 928;  // the lone bubble, 2 shots
 constexpr int kLoneTimed = 929;     // the lone bubble, timed: 3 s, 20 shots
 constexpr int kTall = 930;          // 20 rows; the electric bubble of row 18 clears rows 18 to 20
+constexpr int kEmptyFile = 950;     // a level file of no bytes
+constexpr int kNoBoardFile = 951;   // level 1's settings, but its board file is missing
+constexpr int kNoFile = 952;        // no level file at all
 
 class EndOfGameTest : public LedgerBoardTest {
   protected:
@@ -190,5 +195,43 @@ TEST_F(EndOfGameTest, TwentyRowsStartUpByTenAndSeventeenWithTenScrolledGoDownByE
     EXPECT_FLOAT_EQ(board->getMainNode()->getPositionY(), -94.f + 2 * BubbleMain::kRowHeight);
     board->setObserver(&record);
 }
+
+}  // namespace
+
+namespace {
+
+// An empty board would be won at once, with its bonus, coins, stars and a leaderboard score: a
+// level whose file or board cannot be read is not played, and goes back to the map.
+class UnreadableLevelTest : public EndOfGameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnreadableLevelTest, IsNotPlayedAndGoesBackToTheMap) {
+    ASSERT_TRUE(ledger()->giveItem("coins", 100));
+    const int coins = ledger()->getItem("coins");
+    progression::Level* levelOne = LevelManager::getInstance()->getLevel(1);
+    ASSERT_NE(levelOne, nullptr);
+    const auto best = levelOne->getSingleScore()->getRecord();
+    // Held here before the first frame: the game leaves the running scene for the map.
+    engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(GetParam()));
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::RefPtr<BubbleMain> heldBoard(
+        dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag)));
+    engine::RefPtr<GameHUD> heldHud(
+        dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag)));
+    ASSERT_TRUE(heldBoard && heldHud);
+    heldBoard->setObserver(&record);
+    frames(3);
+    EXPECT_TRUE(heldBoard->isGameEnded());
+    EXPECT_EQ(heldHud->getEndings(), std::vector<std::string>{"unplayable"});
+    EXPECT_FALSE(levelOne->isRunning()) << "no attempt was started";
+    EXPECT_EQ(levelOne->getSingleScore()->getRecord(), best);
+    EXPECT_EQ(heldHud->getTotalScore(), 0);
+    EXPECT_TRUE(record.scores.empty());
+    EXPECT_EQ(ledger()->getItem("coins"), coins) << "nothing is paid";
+    EXPECT_EQ(Util::gameLayer(), nullptr) << "the map replaced the game";
+    heldBoard->setObserver(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EmptyBoardOrNoFile, UnreadableLevelTest,
+                         ::testing::Values(kEmptyFile, kNoBoardFile, kNoFile));
 
 }  // namespace

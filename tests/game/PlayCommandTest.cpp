@@ -117,6 +117,22 @@ TEST_F(PlayCommandTest, AutoplayPlaysTheLevelToItsEnd) {
     EXPECT_TRUE(ended);
 }
 
+TEST_F(PlayCommandTest, ALevelWithoutAFileIsNotPlayed) {
+    int status = -1;
+    auto lines =
+        run("play --level 61 --seed 1 --quiet --autoplay --data-dir " + dir.file("data"), &status);
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> ends;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("\"event\": \"coins\""), std::string::npos) << line;
+        EXPECT_EQ(line.find("\"event\": \"submit\""), std::string::npos) << line;
+        EXPECT_EQ(line.find("\"event\": \"score\""), std::string::npos) << line;
+        if (line.find("\"event\": \"end\"") != std::string::npos) ends.push_back(line);
+    }
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(ends[0].find("\"result\": \"unplayable\""), std::string::npos) << ends[0];
+}
+
 TEST_F(PlayCommandTest, BadScriptLineIsRefused) {
     std::ofstream(script) << "tap 540\n";
     int status = -1;

@@ -1,7 +1,13 @@
 // The results screens: the completion screen's stars, coins, best score and submission; the
 // level-60 congratulation; the offer of five more shots and when the board makes it; buying,
 // a refused charge and declining; time up; the final defeat and the way back to the level map.
+#include <algorithm>
+#include <cmath>
+
 #include "HudFixture.h"
+#include "WorldBox.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/ui/Button.h"
 #include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
@@ -348,6 +354,37 @@ TEST_F(ResultsTest, AWholeGameWonIsRecordedRewardedAndSubmitted) {
     press(completion()->getChildByName("winbg")->getChildByName("Button_1"));
     frames(1);
     EXPECT_TRUE(onLevelMap());
+}
+
+// Every results screen lies over the board's shooter row (the shooter, the preview, the swap
+// arrow and the shots label) with nothing of its own there: no button of it covers any of them.
+TEST_F(ResultsTest, NoResultsButtonLiesOverTheShooterRow) {
+    ASSERT_TRUE(start(kLostLevel));
+    ASSERT_TRUE(stepUntilReady());
+    std::vector<engine::Rect> row;
+    for (engine::Node* node : {static_cast<engine::Node*>(board->getMovesLabel()),
+                               static_cast<engine::Node*>(board->getRotateSprite()),
+                               static_cast<engine::Node*>(board->getCurrentBubble()),
+                               static_cast<engine::Node*>(board->getNextBubble())}) {
+        ASSERT_NE(node, nullptr);
+        row.push_back(worldBox(node));
+    }
+    for (const char* file : {"victory.csb", "Congrats.csb", "Layer.csb", "gameover.csb",
+                             "gameover2.csb", "gameover3.csb"}) {
+        SCOPED_TRACE(file);
+        engine::Node* screen = engine::SceneReader::createNode(file);
+        ASSERT_NE(screen, nullptr);
+        hud->addChild(screen, GameHUD::kResultsZ);
+        std::vector<engine::Node*> nodes{screen};
+        for (size_t i = 0; i < nodes.size(); ++i)
+            for (engine::Node* child : nodes[i]->getChildren()) nodes.push_back(child);
+        for (engine::Node* node : nodes) {
+            if (!dynamic_cast<engine::Button*>(node)) continue;
+            const engine::Rect box = worldBox(node);
+            for (const engine::Rect& r : row) EXPECT_FALSE(overlap(box, r)) << node->getName();
+        }
+        hud->removeChild(screen, true);
+    }
 }
 
 }  // namespace

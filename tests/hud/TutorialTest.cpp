@@ -48,6 +48,11 @@ TEST_F(TutorialTest, ShownOnLevelsOneAndThreeWithTheirFrames) {
         EXPECT_EQ(timeline->getEndFrame(), c.loopEnd);
         EXPECT_LE(std::abs(timeline->getCurrentFrame() - c.first), 1);
         ASSERT_NE(overlay()->getChildByName("hand"), nullptr);
+        auto* line = dynamic_cast<engine::Label*>(overlay()->getChildByName("tutorial_text"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getString(),
+                  LanguageManager::getInstance()->getStringForKey("tutorial_hint"));
+        EXPECT_NE(line->getString(), "");
         // Long after, it still loops inside its range.
         seconds(20.f);
         EXPECT_GE(timeline->getCurrentFrame(), c.loopStart);
@@ -77,6 +82,8 @@ TEST_F(TutorialTest, TheMenuButtonRemovesItAndTogglesTheMenu) {
     press(rootChild("menu"));
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_TRUE(hud->isMenuOpen());
+    press(rootChild("menu"));  // the menu is the pause panel: closed again, the game goes on
+    EXPECT_FALSE(hud->isMenuOpen());
     ASSERT_TRUE(stepUntilReady());
     tap(engine::Vec2(540, 1500));
     EXPECT_TRUE(board->isShootingNow()) << "with the overlay gone, a touch fires";

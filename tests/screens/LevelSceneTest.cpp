@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "ScreensFixture.h"
+#include "WorldBox.h"
 #include "economy/BuyCoins.h"
 #include "economy/BuyLives.h"
 #include "engine/base/Log.h"
@@ -327,6 +330,44 @@ TEST_F(LevelSceneTest, MissingSceneFileFailsTheMapWithTheLogLine) {
     engine::LogCapture logs;
     EXPECT_EQ(LevelScene::createScene(), nullptr);
     EXPECT_TRUE(logs.contains("couldnt load csb"));
+}
+
+// The map's top panels (balances, exit) stand above the scroll view, which shows the pots only
+// inside itself: at no scroll position is a pot drawn under a panel.
+TEST_F(LevelSceneTest, TopPanelsNeverCoverAPot) {
+    LevelScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    seconds(1.5);
+    engine::ScrollView* view = map->getScrollView();
+    ASSERT_TRUE(view->isClippingEnabled());
+    const engine::Rect shown = worldBox(view);
+    std::vector<std::pair<std::string, engine::Rect>> panels;
+    engine::Node* hud = map->getRootNode()->getChildByName("hud");
+    ASSERT_NE(hud, nullptr);
+    for (engine::Node* child : hud->getChildren())
+        if (child->isVisible()) panels.emplace_back(child->getName(), worldBox(child));
+    engine::Node* exit = map->getRootNode()->getChildByName("exitbutton");
+    ASSERT_NE(exit, nullptr);
+    panels.emplace_back("exitbutton", worldBox(exit));
+    ASSERT_GE(panels.size(), 3u);
+    int seen = 0;
+    for (float percent = 0; percent <= 100; percent += 2.5f) {
+        view->jumpToPercentVertical(percent);
+        for (int i = 1; i <= LevelScene::kLevelCount; ++i) {
+            const engine::Rect whole = worldBox(pot(map, i));
+            if (!overlap(whole, shown)) continue;  // clipped away
+            ++seen;
+            // What the clipping view lets show of the pot.
+            const float left = std::max(whole.getMinX(), shown.getMinX());
+            const float bottom = std::max(whole.getMinY(), shown.getMinY());
+            const engine::Rect box(left, bottom, std::min(whole.getMaxX(), shown.getMaxX()) - left,
+                                   std::min(whole.getMaxY(), shown.getMaxY()) - bottom);
+            for (const auto& [name, panel] : panels)
+                EXPECT_FALSE(overlap(box, panel))
+                    << "pot " << i << " under " << name << " at " << percent << "%";
+        }
+    }
+    EXPECT_GT(seen, LevelScene::kLevelCount) << "every scroll position shows some pots";
 }
 
 }  // namespace

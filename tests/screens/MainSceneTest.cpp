@@ -205,6 +205,22 @@ TEST_F(MainSceneTest, BackKeyEndsTheApplication) {
     }
 }
 
+TEST_F(MainSceneTest, BackKeyOverTheCreditsClosesThemOnly) {
+    MainScene* menu = showMenu();
+    ASSERT_NE(menu, nullptr);
+    seconds(2.0);
+    menu->infoCallback(menu, Widget::TouchEventType::ENDED);
+    ASSERT_NE(find("main_bg"), nullptr);
+    key(engine::KeyCode::KEY_BACK);
+    frames(1);
+    EXPECT_FALSE(director()->isEnded()) << "the back key closes the credits, not the game";
+    EXPECT_EQ(find("main_bg"), nullptr);
+    EXPECT_TRUE(menu->isMenuOpen()) << "the menu as it was";
+    key(engine::KeyCode::KEY_BACK);
+    frames(1);
+    EXPECT_TRUE(director()->isEnded());
+}
+
 // A data folder the host could not write: a small notice at the foot of the menu, in the
 // device's language; none when saving works.
 TEST_F(MainSceneTest, AnUnwritableDataFolderShowsANotice) {

@@ -5,7 +5,9 @@
 #include "economy/BuyLives.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
+#include "shell/ConfirmPopUp.h"
 #include "shell/Credits.h"
+#include "shell/Util.h"
 
 namespace {
 
@@ -124,6 +126,43 @@ TEST_F(PopUpTest, MissingSceneFilesFailThePopUpsWithTheLogLine) {
         EXPECT_EQ(kind.create(), nullptr);
         EXPECT_TRUE(logs.contains("couldnt load csb"));
     }
+}
+
+// The back key closes the pop-up on top, and only that one: the screen below hears it only when
+// no pop-up is left. A question answers no.
+TEST_F(PopUpTest, BackKeyClosesOnlyThePopUpOnTop) {
+    int yes = 0;
+    const std::pair<const char*, std::function<engine::Layer*()>> kinds[] = {
+        {"Credits", [] { return Credits::create(); }},
+        {"BuyCoins", [] { return BuyCoins::create(); }},
+        {"BuyLives", [] { return BuyLives::create(); }},
+        {"ConfirmPopUp", [&yes] { return ConfirmPopUp::create("Sure?", [&yes] { ++yes; }); }},
+    };
+    for (const auto& [name, create] : kinds) {
+        SCOPED_TRACE(name);
+        director()->reset();
+        engine::Layer* below = showScreen();
+        int screenHeard = 0;
+        Util::listenForKeyReleases(below, [&](engine::KeyCode, engine::Event*) { ++screenHeard; });
+        engine::RefPtr<engine::Layer> first(create());
+        engine::RefPtr<engine::Layer> second(create());
+        ASSERT_TRUE(first && second);
+        below->addChild(first.get(), 10);
+        below->addChild(second.get(), 10);
+        frames(1);
+        key(engine::KeyCode::KEY_BACK);
+        EXPECT_EQ(second->getParent(), nullptr);
+        EXPECT_EQ(first->getParent(), below);
+        EXPECT_EQ(screenHeard, 0);
+        key(engine::KeyCode::KEY_ENTER);  // not the back key: nothing closes
+        EXPECT_EQ(first->getParent(), below);
+        key(engine::KeyCode::KEY_ESCAPE);
+        EXPECT_EQ(first->getParent(), nullptr);
+        EXPECT_EQ(screenHeard, 1) << "only the key that closed nothing reaches the screen";
+        key(engine::KeyCode::KEY_BACKSPACE);
+        EXPECT_EQ(screenHeard, 2);
+    }
+    EXPECT_EQ(yes, 0) << "the back key is no";
 }
 
 }  // namespace

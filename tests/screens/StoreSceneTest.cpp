@@ -151,6 +151,32 @@ TEST_F(StoreSceneTest, BackKeyLeavesLikeTheCancelButton) {
     EXPECT_EQ(screen<StoreScene>(), store);
 }
 
+TEST_F(StoreSceneTest, BackKeyClosesAnAlertOnScreenFirst) {
+    StoreScene* store = showStore(0);
+    ASSERT_NE(store, nullptr);
+    struct Case {
+        int framesAfterAlert;
+        bool alertCloses;  // otherwise the store goes
+    };
+    // The alert hides itself at frame 90 of its timeline and then stays, hidden.
+    for (const Case& c : {Case{30, true}, Case{120, false}}) {
+        SCOPED_TRACE(c.framesAfterAlert);
+        director()->reset();
+        store = showStore(0);
+        store->showAlert(StoreScene::kAlertNotPurchased);
+        frames(c.framesAfterAlert);
+        key(engine::KeyCode::KEY_BACK);
+        frames(1);
+        if (c.alertCloses) {
+            EXPECT_EQ(store->getChildByName("alert"), nullptr);
+            EXPECT_EQ(screen<StoreScene>(), store);
+            key(engine::KeyCode::KEY_BACK);
+            frames(1);
+        }
+        EXPECT_EQ(director()->getRunningScene(), below_);
+    }
+}
+
 TEST_F(StoreSceneTest, LivesLabelShowsTheGemBalance) {
     ASSERT_TRUE(StoreEngine::getInstance()->giveItem("gold", 42));
     StoreScene* store = showStore(0);

@@ -14,6 +14,7 @@ is fixed here; the pictures are those that tools/artgen draws.
   Alert.csb       the store's purchase alert, played once 0-90
   buycoins.csb    coin pop-up, played once 0-24
   buylives.csb    life pop-up, played once 0-24
+  Confirm.csb     a yes/no question over a screen, played once 0-24
 """
 
 import json
@@ -32,6 +33,7 @@ POT_SPACING = 250  # vertical distance between two pots on the map
 POT_FIRST_Y = 260
 MAP_TILES = 8  # copies of the 1920-high tablecloth stacked in the map
 MAP_HEIGHT = MAP_TILES * H
+MAP_TOP_BAR = 180  # the band at the top of the map that holds the balances and the exit button
 
 
 def node(kind, name=None, children=None, frames=None, **props):
@@ -149,7 +151,9 @@ def level_scene():
         x, y = pot_position(level)
         inside.append(sprite("pot%d" % level, "map/levelpot.png", x, y, children=[
             label("number", HUD_FONT, str(level), 100, 24)]))
-    scroll = node("ScrollView", "mainscroll", inside, x=0, y=0, width=W, height=H,
+    # The view ends below the top bar, so that no pot ever scrolls under the balances or the
+    # exit button: it shows the pots only inside itself.
+    scroll = node("ScrollView", "mainscroll", inside, x=0, y=0, width=W, height=H - MAP_TOP_BAR,
                   innerWidth=W, innerHeight=MAP_HEIGHT, direction="vertical")
     top = H - 90
     hud = node("Node", "hud", [
@@ -163,7 +167,9 @@ def level_scene():
         button("more_live_button", "ui/button_plus.png", 900, top),
     ], x=0, y=0)
     exit_button = button("exitbutton", "ui/button_back.png", 100, top)
-    return scene(0, node("Node", "root", [scroll, hud, exit_button]))
+    bar = sprite("top_bar", "ui/hud_bar.png", W / 2, H - MAP_TOP_BAR / 2,
+                 scaleY=MAP_TOP_BAR / 150)
+    return scene(0, node("Node", "root", [scroll, bar, hud, exit_button]))
 
 
 # ---- level briefing ----------------------------------------------------------------------------
@@ -173,10 +179,12 @@ def level_info():
     panel = sprite("blue transparent bg", "ui/panel_blue.png", W / 2, 980, children=[
         sprite("ribbon", "ui/ribbon.png", pw / 2, ph - 70),
         label("level1txt", TITLE_FONT, "Level 1", pw / 2, ph - 55),
-        node("Text", "description_label", text="", font=TTF, fontSize=44, x=pw / 2,
-             y=ph - 230, width=900, height=150),
-        label("description", HUD_FONT, "", 760, 860, width=440, height=360),
-        # The cook stands here, feet on the point.
+        # The texts stand in the right column, clear of the cook on the left (feet on tula_node,
+        # up to 1240 high at the briefing's scale) and of the title's ribbon; the briefing wraps
+        # them and shrinks their font to fit their boxes.
+        node("Text", "description_label", text="", font=TTF, fontSize=44, x=765, y=965,
+             width=460, height=400),
+        label("description", HUD_FONT, "", 765, 565, width=460, height=320),
         node("Node", "tula_node", x=250, y=40),
         sprite("storemulticoloredbubble", "ui/store_rainbow.png", 640, 560, scale=0.45),
         sprite("storemulticoloredbubble_Copy", "ui/store_bomb.png", 880, 560, scale=0.45),
@@ -256,6 +264,20 @@ def pop_up(title, picture, text, close_name):
     return scene(24, node("Node", "root", [cover]))
 
 
+def confirm():
+    pw, ph = 880, 640
+    grow = [key(0, scale=0.3), key(16, scale=1.05), key(24, scale=1.0)]
+    panel = sprite("panel", "ui/panel_small.png", W / 2, H / 2, children=[
+        label("question", TEXT_FONT, "", pw / 2, 400, width=760, height=200),
+        button("yes_button", "ui/button_green.png", 230, 150, scale=0.8, text="Yes",
+               font=HUD_FONT, fontSize=48),
+        button("no_button", "ui/button_red.png", 650, 150, scale=0.8, text="No", font=HUD_FONT,
+               fontSize=48),
+    ], frames=grow)
+    cover = dim("dim", [panel], frames=[key(0, opacity=0), key(12, opacity=255)])
+    return scene(24, node("Node", "root", [cover]))
+
+
 FILES = {
     "MainScene.csb": main_scene,
     "Credits.csb": credits,
@@ -267,6 +289,7 @@ FILES = {
                                    "Button_39"),
     "buylives.csb": lambda: pop_up("Lives", "ui/heart_pack.png", "More lives are on their way.",
                                    "cancelbtn"),
+    "Confirm.csb": confirm,
 }
 
 

@@ -1,5 +1,6 @@
 // The short sounds: pops and bursts of the board, the pots' splash, the electric spark, the clock's
 // tick, the results' cheering and fail tune, and the splash screen's jingle.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/soundgen/Sounds.h"
@@ -90,6 +91,22 @@ Buffer makeTick() {
             decay(t, 0.018) * (std::sin(2 * kPi * 1550 * t) + 0.5 * std::sin(2 * kPi * 2870 * t)));
     }
     noiseBurst(out, 0.0, 0.01, 2000, 9000, 0.4, 51);
+    out.finish(0.8);
+    return out;
+}
+
+Buffer makeLost() {
+    Buffer out(0.45);
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // From 1400 Hz down to about 500 Hz, fading as it goes.
+        phase += (500 + 900 * std::exp(-t / 0.12)) / kRate;
+        const double env = std::min(1.0, t / 0.01) * decay(t, 0.16);
+        out[i] += static_cast<float>(
+            env * (std::sin(2 * kPi * phase) + 0.25 * std::sin(4 * kPi * phase)));
+    }
+    noiseBurst(out, 0.0, 0.08, 3000, 8000, 0.15, 61);
     out.finish(0.8);
     return out;
 }

@@ -12,6 +12,8 @@ Buffer makeBurstBig();
 Buffer makeWaterSplash();
 Buffer makeSpark();
 Buffer makeTick();
+// A shot lost through the ceiling: a short whistle falling away.
+Buffer makeLost();
 Buffer makeCheering();
 Buffer makeFail();
 Buffer makeLogoJingle();

@@ -29,6 +29,7 @@ const Sound kSounds[] = {
     {"sound/water_splash.mp3", soundgen::makeWaterSplash},
     {"sound/spark.aac", soundgen::makeSpark},
     {"sound/tick.mp3", soundgen::makeTick},
+    {"sound/lost.mp3", soundgen::makeLost},
     {"sound/wow.mp3", soundgen::makeWow},
     {"sound/gee.mp3", soundgen::makeGee},
     {"sound/Oooo.mp3", soundgen::makeOooo},

@@ -1,0 +1,121 @@
+// The aim guide for one touch position on the worst board of the 60 levels (level 60, 262
+// bubbles): the traced path with its dots alone, and the whole touch-moved handling that traces,
+// plans and places the dots and the ghost. The touch is the one whose shot flies farthest.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "game/AimGuide.h"
+#include "game/BubbleMain.h"
+#include "levels/LevelData.h"
+#include "levels/VorlixLevelAssets.h"
+#include "platform/levels/LevelProgress.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr int kWorstLevel = 60;
+
+class WorstBoard {
+  public:
+    WorstBoard() {
+        dir_ = (std::filesystem::temp_directory_path() / "kolbaro-aim-XXXXXX").string();
+        if (!mkdtemp(dir_.data())) std::abort();
+        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        progression::LevelProgress::getInstance()->initialize(
+            VorlixLevelAssets::createInitialWorld());
+        srand48(1);
+        engine::random::seed(1);
+        auto* director = engine::Director::getInstance();
+        director->reset();
+        engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(kWorstLevel));
+        director->runWithScene(scene);
+        board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
+        for (int i = 0; i < 400 && board && !board->isReadyToShoot(); ++i)
+            director->mainLoop(1.f / 60.f);
+        if (!board || !board->isReadyToShoot()) return;
+        // The touch whose shot flies farthest.
+        size_t longest = 0;
+        for (float y = 250.f; y <= 1900.f; y += 25.f) {
+            for (float x = 5.f; x <= 1075.f; x += 10.f) {
+                float step = 0;
+                if (!board->aimStep(Vec2(x, y), &step)) continue;
+                const BoardCore::ShotPath path =
+                    board->getCore().traceShot(board->getCurrentBubble()->getPosition(), step);
+                if (path.points.size() > longest) {
+                    longest = path.points.size();
+                    touch = Vec2(x, y);
+                }
+            }
+        }
+    }
+    ~WorstBoard() {
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::getInstance()->clear();
+        progression::LevelProgress::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    BubbleMain* board = nullptr;
+    Vec2 touch;
+
+  private:
+    std::string dir_;
+};
+
+void BM_AimGuidePlan(benchmark::State& state) {
+    WorstBoard worst;
+    if (!worst.board || !worst.board->isReadyToShoot()) {
+        state.SkipWithError("level 60 did not get ready");
+        return;
+    }
+    float step = 0;
+    worst.board->aimStep(worst.touch, &step);
+    const Vec2 from = worst.board->getCurrentBubble()->getPosition();
+    size_t dots = 0, frames = 0;
+    for (auto _ : state) {
+        const BoardCore::ShotPath path = worst.board->getCore().traceShot(from, step);
+        const AimGuide::Plan plan = AimGuide::plan(path);
+        benchmark::DoNotOptimize(plan.cell);
+        dots = plan.dots.size();
+        frames = path.points.size();
+    }
+    state.counters["bubbles"] = static_cast<double>(worst.board->getBubbles().size());
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["dots"] = static_cast<double>(dots);
+}
+BENCHMARK(BM_AimGuidePlan)->Unit(benchmark::kMicrosecond);
+
+void BM_AimGuideTouchMoved(benchmark::State& state) {
+    WorstBoard worst;
+    if (!worst.board || !worst.board->isReadyToShoot()) {
+        state.SkipWithError("level 60 did not get ready");
+        return;
+    }
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    events->dispatchTouchBegan(0, Vec2(540, 900));
+    // Two positions in turn, so that every move changes what is shown.
+    const Vec2 other(worst.touch.x, worst.touch.y - 1.f);
+    bool flip = false;
+    for (auto _ : state) {
+        events->dispatchTouchMoved(0, flip ? other : worst.touch);
+        flip = !flip;
+    }
+    events->dispatchTouchMoved(0, worst.touch);
+    if (!worst.board->getAimGuide()->isShown()) state.SkipWithError("the guide did not show");
+    state.counters["dots"] = static_cast<double>(worst.board->getAimGuide()->getPlan().dots.size());
+    events->dispatchTouchCancelled(0, worst.touch);
+}
+BENCHMARK(BM_AimGuideTouchMoved)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

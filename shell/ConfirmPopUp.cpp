@@ -1,0 +1,94 @@
+#include "shell/ConfirmPopUp.h"
+
+#include "engine/base/Log.h"
+#include "engine/scenefile/ActionTimeline.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "shell/LanguageManager.h"
+#include "shell/Util.h"
+
+using engine::Widget;
+
+namespace {
+const char* const kSceneFile = "Confirm.csb";
+}
+
+ConfirmPopUp* ConfirmPopUp::create(const std::string& question, std::function<void()> onYes) {
+    auto* layer = new ConfirmPopUp();
+    if (!layer->initWithQuestion(question, std::move(onYes))) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Node* ConfirmPopUp::createGameScene() {
+    return Util::loadSceneFile(kSceneFile);
+}
+
+bool ConfirmPopUp::initWithQuestion(const std::string& question, std::function<void()> onYes) {
+    if (!Layer::init()) return false;
+    engine::Node* tree = createGameScene();
+    if (!tree) return false;
+    addChild(tree);
+    question_ = question;
+    onYes_ = std::move(onYes);
+
+    if (auto* text = dynamic_cast<engine::Label*>(
+            engine::SceneReader::findNodeByPath(tree, "dim/panel/question"))) {
+        text->setString(question);
+        text->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    } else {
+        engine::log("ConfirmPopUp: %s has no label dim/panel/question", kSceneFile);
+    }
+    const struct {
+        const char* path;
+        const char* key;
+        void (ConfirmPopUp::*handler)(engine::Ref*, Widget::TouchEventType);
+    } answers[] = {{"dim/panel/yes_button", "yes", &ConfirmPopUp::yesCallback},
+                   {"dim/panel/no_button", "no", &ConfirmPopUp::noCallback}};
+    for (const auto& a : answers) {
+        auto* button =
+            dynamic_cast<engine::Button*>(engine::SceneReader::findNodeByPath(tree, a.path));
+        if (!button) {
+            engine::log("ConfirmPopUp: %s has no button %s", kSceneFile, a.path);
+            continue;
+        }
+        button->setTitleText(LanguageManager::getInstance()->getStringForKey(a.key));
+        auto handler = a.handler;
+        button->addTouchEventListener(
+            [this, handler](engine::Ref* sender, Widget::TouchEventType type) {
+                (this->*handler)(sender, type);
+            });
+    }
+    Util::closeOnBackKey(this, [this] { close(); });
+
+    animation_ = engine::ActionTimeline::create(kSceneFile);
+    if (animation_) {
+        tree->runAction(animation_.get());
+        animation_->gotoFrameAndPlay(0, animation_->getDuration(), false);
+    }
+    return true;
+}
+
+void ConfirmPopUp::yesCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    Util::playButtonSound();
+    // The action may replace the scene: it runs after the pop-up has let go of everything.
+    std::function<void()> action = onYes_;
+    close();
+    if (action) action();
+}
+
+void ConfirmPopUp::noCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    Util::playButtonSound();
+    close();
+}
+
+void ConfirmPopUp::close() {
+    engine::RefPtr<ConfirmPopUp> keep(this);
+    if (engine::Node* parent = getParent()) parent->removeChild(this, true);
+}
