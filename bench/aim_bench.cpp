@@ -1,4 +1,4 @@
-// The aim guide for one touch position on the worst board of the 60 levels (level 60, 262
+// The aim guide for one touch position on the worst board of the 60 levels (the one with the most
 // bubbles): the traced path with its dots alone, and the whole touch-moved handling that traces,
 // plans and places the dots and the ghost. The touch is the one whose shot flies farthest.
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
@@ -23,7 +24,21 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kWorstLevel = 60;
+constexpr int kLevels = 60;
+
+// The level whose board holds the most bubbles (fruits included).
+int worstLevel() {
+    int worst = 1, most = -1;
+    for (int level = 1; level <= kLevels; ++level) {
+        engine::RefPtr<LevelData> data(LevelData::create(level));
+        const int bubbles = data->getBubbleSize() + data->getFruitSize();
+        if (bubbles > most) {
+            most = bubbles;
+            worst = level;
+        }
+    }
+    return worst;
+}
 
 class WorstBoard {
   public:
@@ -37,7 +52,8 @@ class WorstBoard {
         engine::random::seed(1);
         auto* director = engine::Director::getInstance();
         director->reset();
-        engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(kWorstLevel));
+        engine::Scene* scene =
+            BubbleMain::createSceneWithLevelData(LevelData::create(worstLevel()));
         director->runWithScene(scene);
         board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
         for (int i = 0; i < 400 && board && !board->isReadyToShoot(); ++i)
@@ -76,7 +92,7 @@ class WorstBoard {
 void BM_AimGuidePlan(benchmark::State& state) {
     WorstBoard worst;
     if (!worst.board || !worst.board->isReadyToShoot()) {
-        state.SkipWithError("level 60 did not get ready");
+        state.SkipWithError("the worst level did not get ready");
         return;
     }
     float step = 0;
@@ -90,6 +106,7 @@ void BM_AimGuidePlan(benchmark::State& state) {
         dots = plan.dots.size();
         frames = path.points.size();
     }
+    state.counters["level"] = worst.board->getLevelData()->getLevelID();
     state.counters["bubbles"] = static_cast<double>(worst.board->getBubbles().size());
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["dots"] = static_cast<double>(dots);
@@ -99,7 +116,7 @@ BENCHMARK(BM_AimGuidePlan)->Unit(benchmark::kMicrosecond);
 void BM_AimGuideTouchMoved(benchmark::State& state) {
     WorstBoard worst;
     if (!worst.board || !worst.board->isReadyToShoot()) {
-        state.SkipWithError("level 60 did not get ready");
+        state.SkipWithError("the worst level did not get ready");
         return;
     }
     auto* events = engine::Director::getInstance()->getEventDispatcher();

@@ -1,12 +1,12 @@
 #include "levels/LevelData.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
 
 namespace {
 
@@ -127,15 +127,12 @@ void LevelData::readFile(const std::string& fileName) {
         return;
     }
     // A byte-order mark that an editor left in front is not part of the JSON text.
-    size_t start = fileText_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (fileText_.compare(0, 3, "\xEF\xBB\xBF") == 0) fileText_.erase(0, 3);
     rapidjson::Document document;
-    document.Parse(fileText_.data() + start, fileText_.size() - start);
-    if (document.HasParseError()) {
-        engine::log(
-            "LevelData: %s is not valid JSON (%s at offset %zu); the level keeps its "
-            "defaults",
-            fileName.c_str(), rapidjson::GetParseError_En(document.GetParseError()),
-            document.GetErrorOffset());
+    std::string error;
+    if (!engine::JsonReader::parse(fileText_, document, &error)) {
+        engine::log("LevelData: %s is not valid JSON (%s); the level keeps its defaults",
+                    fileName.c_str(), error.c_str());
         return;
     }
     if (!document.IsObject() || !document.HasMember("level_id")) {

@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "engine/platform/JsonReader.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/bridge/JavaBridge.h"
 
@@ -70,8 +71,7 @@ void UserProfile::loadData() {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(stored.data(), stored.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("id")) return;
+    if (!engine::JsonReader::parse(stored, doc) || !doc.IsObject() || !doc.HasMember("id")) return;
     for (const auto& [key, field] : storedFields()) {
         auto member = doc.FindMember(key);
         bool text = member != doc.MemberEnd() && member->value.IsString();

@@ -15,6 +15,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/platform/Config.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/storage/UserDefault.h"
 #include "online/GPGSManager.h"
 #include "online/UserProfile.h"
@@ -83,8 +84,11 @@ std::string formBody(const Form& fields) {
 }
 
 bool parseJson(const std::string& body, rapidjson::Document& doc) {
-    doc.Parse(body.data(), body.size());
-    return !doc.HasParseError();
+    std::string error;
+    if (engine::JsonReader::parse(body, doc, &error)) return true;
+    engine::log("VorlixProfileManager: an answer of %zu bytes is not JSON (%s)", body.size(),
+                error.c_str());
+    return false;
 }
 
 bool isSuccess(const rapidjson::Document& doc) {

@@ -1,10 +1,9 @@
 #include "shell/LanguageManager.h"
 
-#include <rapidjson/error/en.h>
-
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
 
 namespace {
 const char* const kEnglishFile = "json/english.json";
@@ -54,10 +53,9 @@ bool LanguageManager::loadDocument(const std::string& file, rapidjson::Document&
     }
     text.resize(lastBrace + 1);
     rapidjson::Document parsed;
-    parsed.Parse(text.c_str(), text.size());
-    if (parsed.HasParseError()) {
-        engine::log("LanguageManager: %s does not parse at offset %zu: %s", file.c_str(),
-                    parsed.GetErrorOffset(), rapidjson::GetParseError_En(parsed.GetParseError()));
+    std::string error;
+    if (!engine::JsonReader::parse(text, parsed, &error)) {
+        engine::log("LanguageManager: %s does not parse: %s", file.c_str(), error.c_str());
         return false;
     }
     if (!parsed.IsObject()) {

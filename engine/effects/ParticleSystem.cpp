@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 constexpr size_t kMaxParticles = 2000;
+// Particles a second; more could never be alive at once anyway.
+constexpr float kMaxRate = 100000.f;
+// Points a second and points: beyond these a particle leaves any screen at once.
+constexpr float kMaxSpeed = 1e6f;
+constexpr float kMaxSize = 1e6f;
 constexpr double kGoldenFraction = 0.6180339887498949;
 
 ParticleColor readColor(const rapidjson::Value& doc, const char* key, ParticleColor fallback,
@@ -27,11 +32,12 @@ uint8_t mix(uint8_t from, uint8_t to, float t) {
 
 ParticleSettings sane(ParticleSettings s) {
     if (s.duration < 0.f) s.duration = -1.f;
-    s.rate = std::max(0.f, s.rate);
+    s.rate = std::clamp(s.rate, 0.f, kMaxRate);
     s.life = std::max(0.001f, s.life);
+    s.speed = std::clamp(s.speed, -kMaxSpeed, kMaxSpeed);
     s.spread = std::clamp(s.spread, 0.f, 360.f);
-    s.startSize = std::max(0.f, s.startSize);
-    s.endSize = std::max(0.f, s.endSize);
+    s.startSize = std::clamp(s.startSize, 0.f, kMaxSize);
+    s.endSize = std::clamp(s.endSize, 0.f, kMaxSize);
     return s;
 }
 }  // namespace
@@ -56,6 +62,9 @@ ParticleSystem* ParticleSystem::create(const std::string& particleFile) {
     s.endSize = JsonFile::getFloat(doc, "endSize", s.endSize, f);
     s.startColor = readColor(doc, "startColor", s.startColor, f);
     s.endColor = readColor(doc, "endColor", s.endColor, f);
+    if (s.rate > kMaxRate)
+        log("ParticleSystem: %s: rate %g is above %g; %g is used", f.c_str(), s.rate, kMaxRate,
+            kMaxRate);
 
     ParticleSystem* system = createWithSettings(s);
     if (system) system->fileName_ = particleFile;
@@ -110,11 +119,13 @@ void ParticleSystem::update(float dt) {
     }
     if (active_) {
         elapsed_ += dt;
+        // Whole particles owed now; those with no room are dropped with their credit.
         emitCredit_ += settings_.rate * dt;
-        while (emitCredit_ >= 1.f) {
-            emitCredit_ -= 1.f;
-            if (particles_.size() < maxParticles_) emitOne();
-        }
+        float owed = std::floor(emitCredit_);
+        emitCredit_ -= owed;
+        size_t room = maxParticles_ - std::min(maxParticles_, particles_.size());
+        size_t count = static_cast<size_t>(std::min<double>(owed, static_cast<double>(room)));
+        for (size_t i = 0; i < count; ++i) emitOne();
         if (settings_.duration >= 0.f && elapsed_ >= settings_.duration) stopSystem();
     }
     if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {

@@ -67,7 +67,6 @@ std::string withoutLineBreaks(const std::string& line) {
 
 struct Transfer {
     HttpClient::Result* result;
-    const std::atomic<bool>* stopping;
     bool tooLarge = false;
 };
 
@@ -92,8 +91,37 @@ size_t appendHeader(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-int abortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+// Runs the transfer of the handle to its end, or until stopping is set: curl_multi_wakeup from
+// the client's destructor ends the wait at once. The code of the finished transfer; aborted set
+// (and CURLE_ABORTED_BY_CALLBACK returned) when it was stopped.
+CURLcode run(CURLM* multi, CURL* curl, const std::atomic<bool>& stopping, bool& aborted) {
+    aborted = false;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        if (stopping) {
+            aborted = true;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            code = CURLE_GOT_NOTHING;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                    code = message->data.result;
+            break;
+        }
+        // Sockets, libcurl's own timers (time-outs), or a wake-up: whichever comes first.
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    return code;
 }
 
 // Cookie settings stay on the handle between requests; they change only when the file does.
@@ -105,9 +133,9 @@ void applyCookies(CURL* curl, const HttpClient::Job& job, bool& applied, std::st
     appliedFile = job.cookieFile;
 }
 
-void perform(CURL* curl, const HttpClient::Job& job, const std::atomic<bool>& stopping,
-             HttpClient::Result& result) {
-    Transfer transfer{&result, &stopping};
+void perform(CURLM* multi, CURL* curl, const HttpClient::Job& job,
+             const std::atomic<bool>& stopping, HttpClient::Result& result) {
+    Transfer transfer{&result};
     curl_slist* headers = nullptr;
     for (const auto& line : job.headers) headers = curl_slist_append(headers, line.c_str());
 
@@ -135,15 +163,17 @@ void perform(CURL* curl, const HttpClient::Job& job, const std::atomic<bool>& st
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     char error[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
-    CURLcode code = curl_easy_perform(curl);
+    bool aborted = false;
+    CURLcode code = run(multi, curl, stopping, aborted);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
-    if (code != CURLE_OK) {
+    if (aborted) {
+        result.succeed = false;
+        result.error = "aborted: the client is shutting down";
+        log("HttpClient: a transfer in progress was aborted: the client is shutting down");
+    } else if (code != CURLE_OK) {
         result.succeed = false;
         result.error = transfer.tooLarge ? "answer too large"
                        : error[0]        ? error
@@ -181,6 +211,7 @@ HttpClient::HttpClient() : generation_(++lastGeneration) {
         // thread stops before the library it may be using is torn down.
         std::atexit(&HttpClient::destroyInstance);
     });
+    multi_ = curl_multi_init();
     thread_ = std::thread(&HttpClient::networkLoop, this);
 }
 
@@ -191,7 +222,9 @@ HttpClient::~HttpClient() {
     }
     abort_ = true;
     wake_.notify_all();
+    if (multi_) curl_multi_wakeup(multi_);
     thread_.join();
+    if (multi_) curl_multi_cleanup(multi_);
     for (auto& job : queue_) job->request->release();
 }
 
@@ -261,9 +294,9 @@ void HttpClient::networkLoop() {
             queue_.pop_front();
         }
         auto result = std::make_unique<Result>();
-        if (curl) {
+        if (curl && multi_) {
             applyCookies(curl, *job, cookiesApplied, appliedCookieFile);
-            perform(curl, *job, abort_, *result);
+            perform(multi_, curl, *job, abort_, *result);
         } else {
             result->error = "no transfer handle";
         }

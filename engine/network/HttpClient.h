@@ -20,8 +20,9 @@ class HttpResponse;
 class HttpClient {
   public:
     static HttpClient* getInstance();
-    // Stops the network thread (a transfer in progress is abandoned) and joins it. Requests not
-    // yet answered are dropped: their callbacks never run, their references are released.
+    // Stops the network thread and joins it: a transfer in progress is aborted at once (logged),
+    // not at its next time-out. Requests not yet answered are dropped: their callbacks never
+    // run, their references are released.
     static void destroyInstance();
 
     // Keeps a reference to the request until its callback has run. Null is logged and ignored.
@@ -71,6 +72,7 @@ class HttpClient {
     std::deque<std::unique_ptr<Job>> queue_;
     bool stopping_ = false;
     std::atomic<bool> abort_{false};  // read by the transfer in progress
+    void* multi_ = nullptr;  // the transfers' libcurl multi handle; woken to stop one at once
     std::thread thread_;
 };
 

@@ -4,14 +4,21 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
 namespace {
-bool readTextMembers(const std::string& text, std::map<std::string, std::string>& into) {
+// The text members of the object the text holds. False, with the reason in why, when it is no
+// JSON object.
+bool readTextMembers(const std::string& text, std::map<std::string, std::string>& into,
+                     std::string& why) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!JsonReader::parse(text, doc, &why)) return false;
+    if (!doc.IsObject()) {
+        why = "not a JSON object";
+        return false;
+    }
     for (auto& member : doc.GetObject())
         if (member.value.IsString()) into[member.name.GetString()] = member.value.GetString();
     return true;
@@ -26,10 +33,12 @@ Config* Config::getInstance() {
 void Config::loadIfNeeded() {
     if (loaded_) return;
     loaded_ = true;
-    std::string text;
+    std::string text, why = "missing";
     if (!FileUtils::getInstance()->getContents("config.json", text) ||
-        !readTextMembers(text, values_))
-        log("Config: config.json is missing or is not a JSON object; using built-in fallbacks");
+        !readTextMembers(text, values_, why))
+        log("Config: config.json is missing or is not a JSON object (%s); using built-in "
+            "fallbacks",
+            why.c_str());
 }
 
 std::string Config::getString(const std::string& key, const std::string& fallback) {
@@ -44,9 +53,10 @@ void Config::setOverride(const std::string& key, const std::string& value) {
 }
 
 bool Config::loadOverrides(const std::string& path) {
-    std::string text;
-    if (!FileUtils::getInstance()->getContents(path, text) || !readTextMembers(text, overrides_)) {
-        log("Config: cannot read overrides from %s", path.c_str());
+    std::string text, why = "missing";
+    if (!FileUtils::getInstance()->getContents(path, text) ||
+        !readTextMembers(text, overrides_, why)) {
+        log("Config: cannot read overrides from %s (%s)", path.c_str(), why.c_str());
         return false;
     }
     return true;

@@ -110,4 +110,15 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     return !ec;
 }
 
+std::string FileUtils::keepAside(const std::string& path) {
+    std::error_code ec;
+    for (unsigned n = 1; n < 100000; ++n) {
+        std::string aside = path + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(path, aside, ec);
+        return ec ? "" : aside;
+    }
+    return "";
+}
+
 }  // namespace engine

@@ -36,6 +36,10 @@ class FileUtils {
     // Writes the whole file at once (a temporary beside it, then renamed).
     static bool writeStringToFile(const std::string& data, const std::string& fullPath);
     static bool createDirectory(const std::string& path);
+    // Moves a damaged file out of the way under the first free name of path + ".corrupt",
+    // ".corrupt.2", ".corrupt.3", ...: no earlier copy is ever replaced. The new name, or empty
+    // when the file could not be moved (it is left where it was).
+    static std::string keepAside(const std::string& path);
 
   private:
     FileUtils();

@@ -3,76 +3,99 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
+#include "engine/scenefile/SceneReader.h"
 
 namespace engine {
 
 namespace {
 constexpr double kFramesPerSecond = 60.0;
-
-std::optional<float> numberMember(const rapidjson::Value& v, const char* name) {
-    auto it = v.FindMember(name);
-    if (it == v.MemberEnd() || !it->value.IsNumber()) return std::nullopt;
-    return it->value.GetFloat();
-}
+// Key-frame values beyond this are no positions, scales, angles or opacities: they are refused.
+constexpr double kMaxKeyValue = 1e9;
 }  // namespace
 
-// Collects the "frames" of every node of a scene file, with the path that finds the node.
+// Collects the "frames" of every node of a scene file, with the path that finds the node. The
+// path is one vector, grown and shrunk as the walk goes down and up; nodes beyond the scene
+// reader's depth are not built, so their key frames are not read either.
 class TimelineParser {
   public:
-    explicit TimelineParser(ActionTimeline& timeline) : timeline_(timeline) {}
+    TimelineParser(ActionTimeline& timeline, const std::string& file)
+        : timeline_(timeline), file_(file) {}
 
-    void collect(const rapidjson::Value& node, std::vector<std::string> path) {
+    void collect(const rapidjson::Value& node, int depth) {
         if (!node.IsObject()) return;
         auto frames = node.FindMember("frames");
-        if (frames != node.MemberEnd() && frames->value.IsArray() && frames->value.Size() > 0) {
-            ActionTimeline::Track track;
-            track.path = path;
-            for (const auto& f : frames->value.GetArray()) {
-                if (!f.IsObject() || !f.HasMember("frame") || !f["frame"].IsInt()) continue;
-                TimelineKeyframe key;
-                key.frame = f["frame"].GetInt();
-                key.x = numberMember(f, "x");
-                key.y = numberMember(f, "y");
-                key.scaleX = numberMember(f, "scaleX");
-                key.scaleY = numberMember(f, "scaleY");
-                if (auto both = numberMember(f, "scale")) {
-                    if (!key.scaleX) key.scaleX = both;
-                    if (!key.scaleY) key.scaleY = both;
-                }
-                key.rotation = numberMember(f, "rotation");
-                key.opacity = numberMember(f, "opacity");
-                if (f.HasMember("visible") && f["visible"].IsBool())
-                    key.visible = f["visible"].GetBool();
-                track.keys.push_back(key);
-            }
-            std::stable_sort(track.keys.begin(), track.keys.end(),
-                             [](const TimelineKeyframe& a, const TimelineKeyframe& b) {
-                                 return a.frame < b.frame;
-                             });
-            if (!track.keys.empty()) timeline_.tracks_.push_back(std::move(track));
-        }
+        if (frames != node.MemberEnd() && frames->value.IsArray() && frames->value.Size() > 0)
+            collectTrack(frames->value);
         auto children = node.FindMember("children");
         if (children == node.MemberEnd() || !children->value.IsArray()) return;
-        int index = 0;
+        if (depth >= SceneReader::kMaxDepth) return;  // the scene reader logs this
+        size_t index = 0;
         for (const auto& child : children->value.GetArray()) {
-            std::vector<std::string> childPath = path;
-            auto name = child.IsObject() ? child.FindMember("name") : child.MemberEnd();
-            if (child.IsObject() && name != child.MemberEnd() && name->value.IsString() &&
-                name->value.GetStringLength() > 0)
-                childPath.push_back(name->value.GetString());
-            else
-                childPath.push_back("#" + std::to_string(index));
-            collect(child, childPath);
+            // Only an object has members: a child that is none is found by its place.
+            ActionTimeline::PathStep step;
+            step.index = index;
+            if (child.IsObject()) {
+                auto name = child.FindMember("name");
+                if (name != child.MemberEnd() && name->value.IsString())
+                    step.name.assign(name->value.GetString(), name->value.GetStringLength());
+            }
+            path_.push_back(std::move(step));
+            collect(child, depth + 1);
+            path_.pop_back();
             ++index;
         }
     }
 
   private:
+    void collectTrack(const rapidjson::Value& frames) {
+        ActionTimeline::Track track;
+        track.path = path_;
+        for (const auto& f : frames.GetArray()) {
+            if (!f.IsObject() || !f.HasMember("frame") || !f["frame"].IsInt()) continue;
+            TimelineKeyframe key;
+            key.frame = f["frame"].GetInt();
+            key.x = number(f, "x");
+            key.y = number(f, "y");
+            key.scaleX = number(f, "scaleX");
+            key.scaleY = number(f, "scaleY");
+            if (auto both = number(f, "scale")) {
+                if (!key.scaleX) key.scaleX = both;
+                if (!key.scaleY) key.scaleY = both;
+            }
+            key.rotation = number(f, "rotation");
+            key.opacity = number(f, "opacity");
+            if (f.HasMember("visible") && f["visible"].IsBool())
+                key.visible = f["visible"].GetBool();
+            track.keys.push_back(key);
+        }
+        std::stable_sort(
+            track.keys.begin(), track.keys.end(),
+            [](const TimelineKeyframe& a, const TimelineKeyframe& b) { return a.frame < b.frame; });
+        if (!track.keys.empty()) timeline_.tracks_.push_back(std::move(track));
+    }
+
+    // A key-frame value; one that is not a number or lies beyond kMaxKeyValue is left unset.
+    std::optional<float> number(const rapidjson::Value& key, const char* name) {
+        auto it = key.FindMember(name);
+        if (it == key.MemberEnd() || !it->value.IsNumber()) return std::nullopt;
+        double value = it->value.GetDouble();
+        if (!(std::fabs(value) <= kMaxKeyValue)) {
+            log("ActionTimeline: %s: key-frame \"%s\" %g is out of range; ignored", file_.c_str(),
+                name, value);
+            return std::nullopt;
+        }
+        return static_cast<float>(value);
+    }
+
     ActionTimeline& timeline_;
+    const std::string& file_;
+    std::vector<ActionTimeline::PathStep> path_;
 };
 
 ActionTimeline* ActionTimeline::create(const std::string& sceneFile) {
@@ -86,23 +109,30 @@ ActionTimeline* ActionTimeline::create(const std::string& sceneFile) {
 
 ActionTimeline* ActionTimeline::createFromText(const std::string& text, const std::string& name) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        log("ActionTimeline: %s is not a scene file", name.c_str());
+    std::string error;
+    if (!JsonReader::parse(text, doc, &error) || !doc.IsObject()) {
+        log("ActionTimeline: %s is not a scene file%s%s%s", name.c_str(), error.empty() ? "" : " (",
+            error.c_str(), error.empty() ? "" : ")");
         return nullptr;
     }
     auto* timeline = new ActionTimeline();
     if (doc.HasMember("duration") && doc["duration"].IsInt())
         timeline->duration_ = std::max(0, doc["duration"].GetInt());
-    if (doc.HasMember("speed") && doc["speed"].IsNumber())
-        timeline->timeSpeed_ = doc["speed"].GetFloat();
+    if (doc.HasMember("speed") && doc["speed"].IsNumber()) {
+        double speed = doc["speed"].GetDouble();
+        if (speed >= 0.0 && speed <= kMaxTimeSpeed)
+            timeline->timeSpeed_ = static_cast<float>(speed);
+        else
+            log("ActionTimeline: %s: speed %g is outside 0 to %g; 1 is used", name.c_str(), speed,
+                kMaxTimeSpeed);
+    }
     if (doc.HasMember("animations") && doc["animations"].IsArray())
         for (const auto& a : doc["animations"].GetArray())
             if (a.IsObject() && a.HasMember("name") && a["name"].IsString() &&
                 a.HasMember("start") && a["start"].IsInt() && a.HasMember("end") &&
                 a["end"].IsInt())
                 timeline->ranges_[a["name"].GetString()] = {a["start"].GetInt(), a["end"].GetInt()};
-    if (doc.HasMember("root")) TimelineParser(*timeline).collect(doc["root"], {});
+    if (doc.HasMember("root")) TimelineParser(*timeline, name).collect(doc["root"], 0);
     timeline->endFrame_ = timeline->duration_;
     timeline->autorelease();
     return timeline;
@@ -120,19 +150,27 @@ ActionTimeline* ActionTimeline::clone() const {
     return copy;
 }
 
-Node* ActionTimeline::resolve(const std::vector<std::string>& path) const {
+Node* ActionTimeline::resolve(const std::vector<PathStep>& path) const {
     Node* node = target_;
-    for (const std::string& step : path) {
+    for (const PathStep& step : path) {
         if (!node) return nullptr;
-        if (!step.empty() && step[0] == '#') {
-            size_t index = std::stoul(step.substr(1));
+        if (step.name.empty()) {
             const auto& children = node->getChildren();
-            node = index < children.size() ? children[index] : nullptr;
+            node = step.index < children.size() ? children[step.index] : nullptr;
         } else {
-            node = node->getChildByName(step);
+            node = node->getChildByName(step.name);
         }
     }
     return node;
+}
+
+void ActionTimeline::setTimeSpeed(float speed) {
+    if (!(speed >= 0.f && speed <= kMaxTimeSpeed)) {
+        log("ActionTimeline: time speed %g is outside 0 to %g; kept at %g", speed, kMaxTimeSpeed,
+            timeSpeed_);
+        return;
+    }
+    timeSpeed_ = speed;
 }
 
 void ActionTimeline::startWithTarget(Node* target) {
@@ -172,9 +210,10 @@ void ActionTimeline::setCurrentFrame(int frame) {
 float ActionTimeline::advance(float dt) {
     if (!playing_ || !target_) return 0.f;
     time_ += dt * kFramesPerSecond * timeSpeed_;
-    // Rounding allowance so that 60 steps of 1/60 s advance exactly 60 frames.
-    int frame = static_cast<int>(time_ + 1e-4);
-    if (frame < endFrame_) {
+    // Rounding allowance so that 60 steps of 1/60 s advance exactly 60 frames. Compared before it
+    // becomes an int: a fast timeline may be far beyond its end frame.
+    if (time_ + 1e-4 < endFrame_) {
+        int frame = static_cast<int>(time_ + 1e-4);
         if (frame != currentFrame_) {
             currentFrame_ = frame;
             applyFrame(frame);
@@ -184,7 +223,9 @@ float ActionTimeline::advance(float dt) {
     currentFrame_ = endFrame_;
     applyFrame(endFrame_);
     if (loop_) {
-        time_ = startFrame_ + (time_ - endFrame_);
+        // What ran past the end goes on from the range start, at most one round of the range.
+        double span = endFrame_ - startFrame_;
+        time_ = span > 0 ? startFrame_ + std::fmod(time_ - endFrame_, span) : startFrame_;
         currentFrame_ = startFrame_;
     } else {
         playing_ = false;
@@ -217,8 +258,11 @@ void ActionTimeline::applyTrack(const Track& track, float frame) {
         if (!before && !after) return std::nullopt;
         if (!before) return *(after->*property);
         if (!after || after->frame == before->frame) return *(before->*property);
-        float t = (frame - before->frame) / static_cast<float>(after->frame - before->frame);
-        return *(before->*property) + (*(after->*property) - *(before->*property)) * t;
+        // In double: key frames may lie anywhere in the int range.
+        double t = (frame - static_cast<double>(before->frame)) /
+                   (static_cast<double>(after->frame) - before->frame);
+        double from = *(before->*property);
+        return static_cast<float>(from + (*(after->*property) - from) * t);
     };
     auto x = valueAt(&TimelineKeyframe::x);
     auto y = valueAt(&TimelineKeyframe::y);

@@ -24,6 +24,8 @@ struct TimelineKeyframe {
 
 class ActionTimeline : public Action {
   public:
+    static constexpr float kMaxTimeSpeed = 1000.f;
+
     // Null (with a log line naming the file) when the file is missing or is not a scene file.
     static ActionTimeline* create(const std::string& sceneFile);
     // From an already parsed JSON text (the scene file's content).
@@ -50,7 +52,8 @@ class ActionTimeline : public Action {
     int getEndFrame() const { return endFrame_; }
     // The file's length in frames: its last frame.
     int getDuration() const { return duration_; }
-    void setTimeSpeed(float speed) { timeSpeed_ = speed; }
+    // Speeds outside 0 to kMaxTimeSpeed (and NaN) are logged and ignored.
+    void setTimeSpeed(float speed);
     float getTimeSpeed() const { return timeSpeed_; }
     bool isLooping() const { return loop_; }
     // Called each time the end frame is reached.
@@ -64,14 +67,19 @@ class ActionTimeline : public Action {
     ActionTimeline* clone() const override;
 
   private:
+    // One step from a node to its child: by name, or by index when the file names none.
+    struct PathStep {
+        std::string name;
+        size_t index = 0;
+    };
     struct Track {
-        std::vector<std::string> path;  // names from the root down; "#i" = i-th child
+        std::vector<PathStep> path;  // from the root down
         std::vector<TimelineKeyframe> keys;
         Node* node = nullptr;  // resolved when the timeline starts on a root
     };
     void applyFrame(int frame);
     static void applyTrack(const Track& track, float frame);
-    Node* resolve(const std::vector<std::string>& path) const;
+    Node* resolve(const std::vector<PathStep>& path) const;
 
     std::vector<Track> tracks_;
     std::map<std::string, std::pair<int, int>> ranges_;

@@ -1,13 +1,12 @@
 #include "engine/sprites/JsonFile.h"
 
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
@@ -34,11 +33,9 @@ bool JsonFile::load(const std::string& file, rapidjson::Document& doc, const cha
 
 bool JsonFile::parse(const std::string& text, const std::string& source, rapidjson::Document& doc,
                      const char* what) {
-    // Iterative: a deeply nested file cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        log("%s: %s is not valid JSON (%s at offset %zu)", what, source.c_str(),
-            rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+    std::string error;
+    if (!JsonReader::parse(text, doc, &error)) {
+        log("%s: %s is not valid JSON (%s)", what, source.c_str(), error.c_str());
         return false;
     }
     if (!doc.IsObject()) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -52,13 +53,16 @@ bool SqliteDatabase::applySchema(const std::string& schema) {
 void SqliteDatabase::moveAside() {
     close();
     std::error_code ec;
-    std::string aside = path_ + ".corrupt";
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) std::filesystem::remove(path_, ec);
+    std::string aside = FileUtils::keepAside(path_);
+    if (aside.empty()) std::filesystem::remove(path_, ec);
     std::filesystem::remove(path_ + "-journal", ec);
     std::filesystem::remove(path_ + "-wal", ec);
-    log("SqliteDatabase: %s is damaged; kept as %s and starting fresh", path_.c_str(),
-        aside.c_str());
+    if (aside.empty())
+        log("SqliteDatabase: %s is damaged and cannot be moved aside; starting fresh",
+            path_.c_str());
+    else
+        log("SqliteDatabase: %s is damaged; kept as %s and starting fresh", path_.c_str(),
+            aside.c_str());
 }
 
 bool SqliteDatabase::open(const std::string& path, const std::string& schema) {

@@ -24,17 +24,55 @@ const int kMaxDepth = 32;
 using AsciiWriter =
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>>;
 
+// Whether the text is well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        size_t length;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (size - i < length) return false;
+        if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The writer transcodes without looking at the text's end: every text is checked before.
+bool writeText(AsciiWriter& writer, const std::string& text, bool key) {
+    if (!isValidUtf8(text)) return false;
+    auto length = static_cast<rapidjson::SizeType>(text.size());
+    return key ? writer.Key(text.data(), length) : writer.String(text.data(), length);
+}
+
 bool writeValue(AsciiWriter& writer, const BridgeValue& value) {
     switch (value.getType()) {
         case BridgeValue::Type::TEXT:
-            return writer.String(value.asText().data(),
-                                 static_cast<rapidjson::SizeType>(value.asText().size()));
+            return writeText(writer, value.asText(), false);
         case BridgeValue::Type::DICTIONARY:
             if (!writer.StartObject()) return false;
             for (const auto& [key, member] : value.asDictionary())
-                if (!writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())) ||
-                    !writeValue(writer, member))
-                    return false;
+                if (!writeText(writer, key, true) || !writeValue(writer, member)) return false;
             return writer.EndObject();
         case BridgeValue::Type::ARRAY:
             if (!writer.StartArray()) return false;
@@ -162,8 +200,7 @@ void JavaBridge::reset() {
 std::string JavaBridge::encodeEnvelope(const std::string& name, const BridgeValue* params) {
     rapidjson::StringBuffer buffer;
     AsciiWriter writer(buffer);
-    bool ok = writer.StartObject() && writer.Key(kNameKey) &&
-              writer.String(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+    bool ok = writer.StartObject() && writer.Key(kNameKey) && writeText(writer, name, false);
     if (ok && params) ok = writer.Key(kParamsKey) && writeValue(writer, *params);
     ok = ok && writer.EndObject();
     if (!ok) {

@@ -4,10 +4,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <filesystem>
 #include <random>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
 #include "platform/push/JavaPushIds.h"
 #include "platform/push/PluginRegistry.h"
 
@@ -33,8 +35,7 @@ std::string newUserId(std::mt19937_64& random) {
 
 bool readIds(const std::string& text, std::string& userId, std::string& registrationId) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!engine::JsonReader::parse(text, doc) || !doc.IsObject()) return false;
     auto user = doc.FindMember("userId");
     auto registration = doc.FindMember("registrationId");
     if (user == doc.MemberEnd() || registration == doc.MemberEnd() || !user->value.IsString() ||
@@ -44,6 +45,13 @@ bool readIds(const std::string& text, std::string& userId, std::string& registra
     userId = user->value.GetString();
     registrationId = registration->value.GetString();
     return true;
+}
+
+void makeIds(std::string& userId, std::string& registrationId) {
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<uint64_t>(seed()) << 32) ^ seed());
+    userId = newUserId(random);
+    registrationId = randomHex(random, 64);
 }
 
 std::string writeIds(const std::string& userId, const std::string& registrationId) {
@@ -117,14 +125,24 @@ void OneSignalPush::report(std::function<void()> work) {
 void OneSignalPush::loadOrCreateIds(std::string& userId, std::string& registrationId) {
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + kIdsFile;
     std::string text;
-    if (engine::FileUtils::getInstance()->getContents(path, text)) {
-        if (readIds(text, userId, registrationId)) return;
-        engine::log("OneSignalPush: %s is unreadable; making new ids", kIdsFile);
+    const bool read = engine::FileUtils::getInstance()->getContents(path, text);
+    if (read && readIds(text, userId, registrationId)) return;
+    std::error_code ec;
+    if (read || std::filesystem::exists(path, ec)) {
+        std::string aside = engine::FileUtils::keepAside(path);
+        if (aside.empty()) {
+            // Not replaced while it cannot be kept: the new ids last for this run only.
+            engine::log(
+                "OneSignalPush: %s is unreadable and cannot be moved aside; new ids for "
+                "this run only",
+                kIdsFile);
+            makeIds(userId, registrationId);
+            return;
+        }
+        engine::log("OneSignalPush: %s is unreadable; kept as %s, making new ids", kIdsFile,
+                    aside.c_str());
     }
-    std::random_device seed;
-    std::mt19937_64 random((static_cast<uint64_t>(seed()) << 32) ^ seed());
-    userId = newUserId(random);
-    registrationId = randomHex(random, 64);
+    makeIds(userId, registrationId);
     if (!engine::FileUtils::writeStringToFile(writeIds(userId, registrationId), path))
         engine::log("OneSignalPush: cannot write %s; the ids last for this run only", kIdsFile);
 }

@@ -39,7 +39,9 @@ class OneSignalPush : public PushPlugin {
     static constexpr double kJavaReportWait = 5.0;
 
   private:
-    // The stored pair, or a new one written to the file when there is none or it is unreadable.
+    // The stored pair, or a new one written to the file when there is none. An unreadable file is
+    // kept aside first (FileUtils::keepAside); when it cannot be, it stays and the new pair is
+    // not written.
     void loadOrCreateIds(std::string& userId, std::string& registrationId);
     void report(std::function<void()> work);
 

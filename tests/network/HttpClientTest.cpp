@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Ref.h"
 #include "engine/network/HttpRequest.h"
@@ -331,6 +335,53 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEveryUnansweredRequest) {
     drainMainThreadQueue();
     EXPECT_TRUE(answers_.empty());
     EXPECT_EQ(Ref::liveCount(), baseline_);
+}
+
+// A transfer stuck on a server that never answers, or on one that trickles its answer a byte at a
+// time: closing the client aborts it at once instead of waiting for a time-out or a progress
+// report. The time the close took is printed, not checked.
+TEST_F(HttpClientTest, ShuttingDownDuringATransferAbortsIt) {
+    SilentPort neverAnswers(true);
+    LoopbackServer slow;
+    std::atomic<bool> trickling{false};
+    slow.get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+            trickling = true;
+            for (int i = 0; i < 400; ++i) {  // 20 s at most
+                if (!sink.write("x", 1)) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            sink.done();
+            return true;
+        });
+    });
+    slow.start();
+
+    struct Case {
+        const char* what;
+        std::string url;
+        std::function<bool()> inProgress;
+    };
+    const Case cases[] = {
+        {"server that never answers", neverAnswers.url("/"),
+         [&] { return neverAnswers.waitForConnection(); }},
+        {"server that trickles its answer", slow.url("/slow"),
+         [&] { return pumpUntil([&] { return trickling.load(); }); }},
+    };
+    for (const Case& c : cases) {
+        send(makeRequest(HttpRequest::Type::GET, c.url));
+        AutoreleasePool::getInstance()->clear();
+        ASSERT_TRUE(c.inProgress()) << c.what;
+        LogCapture capture;
+        auto start = std::chrono::steady_clock::now();
+        HttpClient::destroyInstance();
+        auto took =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+        std::printf("closing during a transfer to a %s took %.1f ms\n", c.what, took.count());
+        EXPECT_TRUE(capture.contains("aborted")) << c.what;
+        drainMainThreadQueue();
+        EXPECT_TRUE(answers_.empty()) << c.what;
+    }
 }
 
 TEST_F(HttpClientTest, SendingNothingIsIgnored) {

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -138,6 +139,11 @@ class SilentPort {
     }
     ~SilentPort() { ::close(fd_); }
     int port() const { return port_; }
+    // Whether a connection waits to be accepted within the limit (a guard against a hung test).
+    bool waitForConnection(std::chrono::seconds limit = std::chrono::seconds(20)) const {
+        pollfd waiting{fd_, POLLIN, 0};
+        return ::poll(&waiting, 1, static_cast<int>(limit.count() * 1000)) == 1;
+    }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }

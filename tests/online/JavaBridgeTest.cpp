@@ -103,6 +103,42 @@ TEST_F(JavaBridgeTest, OutgoingEnvelopesAreCompactAndAscii) {
     EXPECT_TRUE(log.contains("not UTF-8"));
 }
 
+// Texts that end inside a UTF-8 sequence, or are no UTF-8 at all, in each place of a message:
+// nothing is sent (and nothing is read past a text's end).
+TEST_F(JavaBridgeTest, TextsThatAreNotUtf8StopTheMessageWhereverTheyAre) {
+    const std::string bad[] = {
+        "cut\xC3",           // two-byte sequence cut after its lead
+        "cut\xE2\x9C",       // three-byte sequence cut after two
+        "cut\xF0\x9F\x8D",   // four-byte sequence cut after three
+        "\xC0\xAF",          // overlong
+        "\xED\xA0\x80",      // a surrogate
+        "\xF4\x90\x80\x80",  // above U+10FFFF
+        "\x80",              // a lone continuation byte
+    };
+    for (const std::string& text : bad) {
+        struct Place {
+            const char* where;
+            std::string name;
+            BridgeValue params;
+        };
+        const Place places[] = {
+            {"name", text, BridgeValue::dictionary()},
+            {"key", "m", BridgeValue::dictionary().set(text, "v")},
+            {"value", "m", BridgeValue::dictionary().set("k", text)},
+            {"array item", "m",
+             BridgeValue::dictionary().set("k", BridgeValue::array().append(text))},
+            {"nested key", "m",
+             BridgeValue::dictionary().set("k", BridgeValue::dictionary().set(text, "v"))},
+        };
+        for (const Place& place : places) {
+            engine::LogCapture log;
+            EXPECT_EQ(JavaBridge::encodeEnvelope(place.name, &place.params), "") << place.where;
+            EXPECT_TRUE(log.contains("not UTF-8")) << place.where;
+        }
+    }
+    EXPECT_NE(JavaBridge::encodeEnvelope("ok\xF0\x9F\x8D\xB2", nullptr), "");
+}
+
 TEST_F(JavaBridgeTest, IncomingParametersBecomeTextsDictionariesAndArrays) {
     std::string name;
     std::shared_ptr<const BridgeValue> params;

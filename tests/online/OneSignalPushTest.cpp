@@ -98,7 +98,7 @@ TEST_F(OneSignalPushTest, IdsAreMadeOncePerInstallationAndReportedFromAnotherThr
     std::filesystem::remove_all(otherDir);
 }
 
-TEST_F(OneSignalPushTest, AnUnreadableIdsFileIsReplaced) {
+TEST_F(OneSignalPushTest, AnUnreadableIdsFileIsKeptAsideAndReplaced) {
     const std::string path =
         engine::FileUtils::getInstance()->getWritablePath() + OneSignalPush::kIdsFile;
     const std::string cases[] = {"{\"userId\":", "{\"userId\":\"\",\"registrationId\":\"r\"}",
@@ -112,6 +112,13 @@ TEST_F(OneSignalPushTest, AnUnreadableIdsFileIsReplaced) {
         EXPECT_FALSE(made.first.empty()) << broken;
         PluginRegistry::getInstance()->reset();
         EXPECT_EQ(idsOf(load()).first, made.first) << "the new ids were kept: " << broken;
+    }
+    // Every unreadable file is still there, none written over by a later one.
+    const std::string aside[] = {path + ".corrupt", path + ".corrupt.2", path + ".corrupt.3"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string kept;
+        EXPECT_TRUE(engine::FileUtils::getInstance()->getContents(aside[i], kept)) << aside[i];
+        EXPECT_EQ(kept, cases[i]);
     }
 }
 

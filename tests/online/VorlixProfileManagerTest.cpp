@@ -307,6 +307,9 @@ TEST_F(ProfileClientTest, ScorePostAndLeaderboardGetShareAnAddressButNotAHandler
 TEST_F(ProfileClientTest, BadAnswersAndDeadServersChangeNothing) {
     testing_support::SilentPort refused(false);
     testing_support::SilentPort neverAnswers(true);
+    // About 260 KB of brackets: too deep for any reader of ours, once deep enough to overflow a
+    // recursive parse's stack.
+    const std::string nested = std::string(130000, '[') + std::string(130000, ']');
     struct Case {
         const char* name;
         int status;
@@ -320,6 +323,7 @@ TEST_F(ProfileClientTest, BadAnswersAndDeadServersChangeNothing) {
         {"not JSON", 200, "<html>Service Unavailable</html>", nullptr},
         {"JSON that is no object", 200, R"(["success"])", nullptr},
         {"an empty body", 200, "", nullptr},
+        {"brackets nested 130,000 deep", 200, nested.c_str(), nullptr},
         {"HTTP 500", 500, R"({"status":"success","userId":"x-1","userName":"X"})", nullptr},
         {"a refused connection", 200, "", &refused},
         {"a server that never answers", 200, "", &neverAnswers},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../core/CoreFixture.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scenefile/ActionTimeline.h"
 
 using namespace engine;
@@ -90,4 +92,76 @@ TEST_F(TimelineTest, NamedRangePlays) {
 TEST(TimelineFileTest, MissingOrBrokenFileGivesNoTimeline) {
     EXPECT_EQ(ActionTimeline::create("no/such/file.csb"), nullptr);
     EXPECT_EQ(ActionTimeline::createFromText("{ not json", "broken.csb"), nullptr);
+}
+
+// Scene files whose timelines once crashed, froze or overflowed, each with the node it moves.
+class HostileTimelineTest : public CoreTest {
+  protected:
+    ActionTimeline* load(const std::string& file, const std::vector<std::string>& names) {
+        root = addNode();
+        for (const std::string& name : names) {
+            auto* n = Node::create();
+            n->setName(name);
+            root->addChild(n);
+        }
+        std::string text;
+        EXPECT_TRUE(FileUtils::getInstance()->getContents(
+            std::string(KOLBARO_TEST_FIXTURES) + "/scenefile/" + file, text));
+        ActionTimeline* timeline = ActionTimeline::createFromText(text, file);
+        if (timeline) root->runAction(timeline);
+        return timeline;
+    }
+    Node* child(const std::string& name) { return root->getChildByName(name); }
+    Node* root = nullptr;
+};
+
+TEST_F(HostileTimelineTest, NamesThatStartWithAHashAreNames) {
+    // The third node has no name: it is found by its place.
+    ActionTimeline* timeline = load("hash_names.csb", {"#a", "#99999999999999999999", "third"});
+    ASSERT_NE(timeline, nullptr);
+    timeline->gotoFrameAndPlay(0, false);
+    frames(5);
+    EXPECT_FLOAT_EQ(child("#a")->getPositionX(), 10.f);
+    EXPECT_FLOAT_EQ(child("#99999999999999999999")->getPositionY(), 7.f);
+    EXPECT_FLOAT_EQ(child("third")->getPositionX(), 3.f);
+}
+
+TEST_F(HostileTimelineTest, ASpeedOutOfRangeIsRefusedAndTheTimelineStillPlays) {
+    LogCapture capture;
+    ActionTimeline* timeline = load("fast.csb", {"panel"});
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(capture.contains("fast.csb"));
+    EXPECT_FLOAT_EQ(timeline->getTimeSpeed(), 1.f);
+    timeline->gotoFrameAndPlay(0, false);
+    frames(50);
+    EXPECT_FLOAT_EQ(child("panel")->getPositionX(), 50.f);
+
+    // A huge speed set by code is refused too; the largest one allowed ends the play at once.
+    timeline->setTimeSpeed(1e30f);
+    EXPECT_FLOAT_EQ(timeline->getTimeSpeed(), 1.f);
+    timeline->setTimeSpeed(ActionTimeline::kMaxTimeSpeed);
+    timeline->gotoFrameAndPlay(0, true);
+    frames(2);
+    EXPECT_LT(timeline->getCurrentFrame(), 100);
+    EXPECT_TRUE(timeline->isPlaying());
+}
+
+TEST_F(HostileTimelineTest, KeyFrameValuesOutOfRangeAreIgnored) {
+    LogCapture capture;
+    ActionTimeline* timeline = load("huge_values.csb", {"panel"});
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(capture.contains("out of range"));
+    child("panel")->setOpacity(200);
+    timeline->gotoFrameAndPlay(0, false);
+    frames(5);
+    EXPECT_EQ(child("panel")->getOpacity(), 200);
+    EXPECT_FLOAT_EQ(child("panel")->getPositionX(), 4.f);
+}
+
+TEST_F(HostileTimelineTest, KeyFramesAtTheEndsOfTheIntRangeInterpolate) {
+    ActionTimeline* timeline = load("extreme_frames.csb", {"panel"});
+    ASSERT_NE(timeline, nullptr);
+    timeline->gotoFrameAndPause(0);
+    frames(1);
+    EXPECT_NEAR(child("panel")->getPositionX(), 50.f, 0.01f);
 }

@@ -35,6 +35,18 @@ TEST_F(ParticleTest, SettingsAreKeptAndBadValuesDefaulted) {
     EXPECT_TRUE(capture.contains("pad.plist"));
 }
 
+TEST_F(ParticleTest, AFloodingRateIsBoundedAndEveryFrameEnds) {
+    LogCapture capture;
+    ParticleSystem* flood = ParticleSystem::create("flood.plist");  // 2e9 a second
+    ASSERT_NE(flood, nullptr);
+    EXPECT_TRUE(capture.contains("flood.plist"));
+    EXPECT_LT(flood->getSettings().rate, 2e9f);
+    scene->addChild(flood);
+    frames(3);
+    EXPECT_GT(flood->getParticleCount(), 0u);
+    EXPECT_LE(flood->getParticleCount(), flood->getTotalParticles());
+}
+
 TEST_F(ParticleTest, AFiniteSystemEmitsForItsDurationAndItsParticlesDie) {
     ParticleSystem* spark = ParticleSystem::create("spark.plist");
     scene->addChild(spark);

@@ -186,14 +186,22 @@ TEST_F(SceneReaderTest, MissingOrCorruptFilesGiveNoTree) {
     }
 }
 
-TEST_F(SceneReaderTest, DeepNestingIsCutOffWithoutACrash) {
+namespace {
+// A scene file whose nodes nest `depth` levels below the root (two JSON levels each).
+std::string nestedScene(int depth) {
     std::string json = R"({"root": )";
-    const int depth = 5000;
     for (int i = 0; i < depth; ++i)
         json += R"({"name": "n)" + std::to_string(i) + R"(", "children": [)";
     json += "{}";
     for (int i = 0; i < depth; ++i) json += "]}";
     json += "}";
+    return json;
+}
+}  // namespace
+
+TEST_F(SceneReaderTest, DeepNestingIsCutOffWithoutACrash) {
+    // Deeper than the reader builds, yet within what the JSON reader accepts.
+    std::string json = nestedScene(100);
     LogCapture capture;
     std::vector<Node*> listed;
     Node* tree = SceneReader::createNodeFromString(json, "deep.csb", &listed);
@@ -202,6 +210,13 @@ TEST_F(SceneReaderTest, DeepNestingIsCutOffWithoutACrash) {
     EXPECT_NE(SceneReader::findNodeByName(tree, "n64"), nullptr);
     EXPECT_EQ(SceneReader::findNodeByName(tree, "n65"), nullptr);
     EXPECT_TRUE(capture.contains("deep.csb"));
+}
+
+TEST_F(SceneReaderTest, NestingBeyondTheJsonLimitIsRefusedLikeABrokenFile) {
+    LogCapture capture;
+    EXPECT_EQ(SceneReader::createNodeFromString(nestedScene(5000), "deeper.csb"), nullptr);
+    EXPECT_TRUE(capture.contains("deeper.csb"));
+    EXPECT_TRUE(capture.contains("nested deeper than"));
 }
 
 TEST_F(SceneReaderTest, WrongTypesAreLoggedAndDefaulted) {

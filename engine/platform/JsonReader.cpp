@@ -1,0 +1,75 @@
+#include "engine/platform/JsonReader.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+namespace engine {
+
+namespace {
+// Hands every parse event on to the document, refusing the one that opens a level too many.
+class DepthLimitedHandler {
+  public:
+    explicit DepthLimitedHandler(rapidjson::Document& doc) : doc_(doc) {}
+    bool tooDeep() const { return tooDeep_; }
+
+    bool Null() { return doc_.Null(); }
+    bool Bool(bool b) { return doc_.Bool(b); }
+    bool Int(int i) { return doc_.Int(i); }
+    bool Uint(unsigned u) { return doc_.Uint(u); }
+    bool Int64(int64_t i) { return doc_.Int64(i); }
+    bool Uint64(uint64_t u) { return doc_.Uint64(u); }
+    bool Double(double d) { return doc_.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) {
+        return doc_.RawNumber(s, n, copy);
+    }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool StartObject() { return enter() && doc_.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --depth_;
+        return doc_.EndObject(members);
+    }
+    bool StartArray() { return enter() && doc_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --depth_;
+        return doc_.EndArray(elements);
+    }
+
+  private:
+    bool enter() {
+        if (++depth_ <= JsonReader::kMaxDepth) return true;
+        tooDeep_ = true;
+        return false;
+    }
+
+    rapidjson::Document& doc_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+}  // namespace
+
+bool JsonReader::parse(const std::string& text, rapidjson::Document& doc, std::string* error) {
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto generate = [&](rapidjson::Document& target) {
+        DepthLimitedHandler handler(target);
+        // The recursive parse: with the depth bounded it needs little stack, and it is faster
+        // than rapidjson's iterative one on the game's files.
+        rapidjson::StringStream stream(text.c_str());
+        rapidjson::Reader reader;
+        result = reader.Parse(stream, handler);
+        tooDeep = handler.tooDeep();
+        return !result.IsError();
+    };
+    doc.Populate(generate);
+    if (!result.IsError()) return true;
+    doc.SetNull();
+    if (error) {
+        *error = tooDeep ? "nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                         : rapidjson::GetParseError_En(result.Code());
+        *error += " at offset " + std::to_string(result.Offset());
+    }
+    return false;
+}
+
+}  // namespace engine
