@@ -1,21 +1,30 @@
 // The board's costs: resolving one shot (snap, link, group search, pop, drop) on a board of 264
-// bubbles, with the scene and in the board core alone, and one frame of the game scene while 150
-// bubbles fall through the pots. The level and its board scene are written to a temporary directory
-// that is searched first.
+// bubbles, with the scene and in the board core alone; the whole frame a shot lands in on boards
+// of 100 to 1,000 bubbles; and one frame of the game scene while 150 bubbles fall through the
+// pots, beside Chipmunk stepping a copy of the same world alone. The levels and their board scenes
+// are written to a temporary directory that is searched first.
 #include <benchmark/benchmark.h>
+#include <chipmunk/chipmunk.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/FileUtils.h"
 #include "game/BoardCore.h"
@@ -32,18 +41,21 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLevel = 9901;
 constexpr int kRows = 24, kColumns = 11;
 
-// A hexagonal board of 24 rows of 11 with the top row anchored, in a fresh directory.
+// A hexagonal board of rows of 11 with the top row anchored, in a fresh directory. Its bottom row
+// stands where the 24th row of a board hanging from the top of the screen would; a taller board
+// reaches above the screen.
 class BenchBoard {
   public:
-    BenchBoard() {
+    explicit BenchBoard(int rows = kRows) {
         dir_ = (std::filesystem::temp_directory_path() / "kolbaro-bench-XXXXXX").string();
         if (!mkdtemp(dir_.data())) std::abort();
         std::filesystem::create_directories(dir_ + "/json");
         std::string bubbles, base;
         int n = 0;
-        for (int k = 0; k < kRows; ++k) {
+        const int top = 1800 + 81 * std::max(0, rows - kRows);
+        for (int k = 0; k < rows; ++k) {
             for (int j = 0; j < kColumns; ++j) {
-                const int x = 60 + 94 * j + (k % 2 ? 47 : 0), y = 1800 - 81 * k;
+                const int x = 60 + 94 * j + (k % 2 ? 47 : 0), y = top - 81 * k;
                 bubbles += (n ? "," : "");
                 ++n;
                 bubbles += std::string("{\"name\":\"bubble_") + std::to_string(n) +
@@ -106,25 +118,33 @@ struct ResolveTimer : BubbleMain::Observer {
     }
 };
 
+// The top row and a zigzag column up the middle are colour 2, the rest colour 1: a shot of colour
+// 2 rising at x 540 pops the column and the anchors, and everything else falls.
+void paintColumnBoard(BubbleMain* board) {
+    const float top = board->getBubbles().at(0)->getPositionY();
+    for (Bubble* b : board->getBubbles()) {
+        const bool column = std::abs(b->getPositionX() - 540.f) <= 47.f;
+        board->setBubbleCode(b, column || b->getPositionY() == top ? 2 : 1);
+    }
+    board->setBubbleCode(board->getCurrentBubble(), 2);
+}
+
+void fireUpTheMiddle() {
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    events->dispatchTouchBegan(0, Vec2(540, 1500));
+    events->dispatchTouchEnded(0, Vec2(540, 1500));
+}
+
 void BM_ResolveOneShot(benchmark::State& state) {
     BenchBoard files;
     int popped = 0, fallen = 0, bubbles = 0;
     for (auto _ : state) {
         BubbleMain* board = files.start();
         bubbles = static_cast<int>(board->getBubbles().size());
-        // The top row and a zigzag column up the middle are colour 2, the rest colour 1: a shot
-        // of colour 2 rising at x 540 pops the column and the anchors, and everything else falls.
-        const float top = board->getBubbles().at(0)->getPositionY();
-        for (Bubble* b : board->getBubbles()) {
-            const bool column = std::abs(b->getPositionX() - 540.f) <= 47.f;
-            board->setBubbleCode(b, column || b->getPositionY() == top ? 2 : 1);
-        }
-        board->setBubbleCode(board->getCurrentBubble(), 2);
+        paintColumnBoard(board);
         ResolveTimer timer;
         board->setObserver(&timer);
-        auto* events = engine::Director::getInstance()->getEventDispatcher();
-        events->dispatchTouchBegan(0, Vec2(540, 1500));
-        events->dispatchTouchEnded(0, Vec2(540, 1500));
+        fireUpTheMiddle();
         for (int i = 0; i < 200 && !timer.done; ++i)
             engine::Director::getInstance()->mainLoop(1.f / 60.f);
         board->setObserver(nullptr);
@@ -195,40 +215,196 @@ void BM_BoardHash(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardHash)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameWith150Falling(benchmark::State& state) {
-    BenchBoard files;
-    BubbleMain* board = files.start();
+// The whole frame (input, flight, snap, pops, drops and the physics step) in which the shot lands,
+// on boards of about 100, 250, 500 and 1,000 bubbles: the cost should grow about linearly.
+void BM_FrameTheShotLandsIn(benchmark::State& state) {
+    BenchBoard files(static_cast<int>(state.range(0)));
+    int bubbles = 0, fallen = 0;
     auto* director = engine::Director::getInstance();
-    auto release = [&] {
-        // 150 bubbles over the pots, in a block of 10 by 15, each with its random first push.
+    for (auto _ : state) {
+        BubbleMain* board = files.start();
+        bubbles = static_cast<int>(board->getBubbles().size());
+        paintColumnBoard(board);
+        ResolveTimer timer;
+        board->setObserver(&timer);
+        fireUpTheMiddle();
+        double landing = -1;
+        for (int i = 0; i < 400 && landing < 0; ++i) {
+            const bool flying = timer.begin == Clock::time_point();
+            const Clock::time_point begin = Clock::now();
+            director->mainLoop(1.f / 60.f);
+            if (flying && timer.begin != Clock::time_point())
+                landing = std::chrono::duration<double>(Clock::now() - begin).count();
+        }
+        board->setObserver(nullptr);
+        if (landing < 0 || timer.fallen == 0) {
+            state.SkipWithError("the shot did not land, pop and drop");
+            break;
+        }
+        state.SetIterationTime(landing);
+        fallen = timer.fallen;
+    }
+    state.counters["bubbles"] = bubbles;
+    state.counters["fallen"] = fallen;
+}
+BENCHMARK(BM_FrameTheShotLandsIn)
+    ->Arg(9)
+    ->Arg(23)
+    ->Arg(45)
+    ->Arg(91)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// 150 bubbles released over the pots in a block of 10 by 15, each with its random first push, one
+// frame after the last batch has left the screen (and the board).
+class FallingBatches {
+  public:
+    static constexpr int kFrames = 20;  // frames timed per batch
+
+    FallingBatches() : board_(files_.start()) {
+        world_ = engine::Director::getInstance()->getRunningScene()->getPhysicsWorld();
+        standing_ = world_->getBodies().size();  // pots, walls and the top edge
+    }
+
+    void release() {
+        auto* director = engine::Director::getInstance();
+        for (int i = 0; i < 1200 && world_->getBodies().size() > standing_; ++i)
+            director->mainLoop(1.f / 60.f);
         for (int i = 0; i < 150; ++i) {
             Bubble* b = Bubble::createWithColor(1 + i % 2);
-            board->getMainNode()->addChild(b, 10);
+            board_->getMainNode()->addChild(b, 10);
             b->setScenePosition(Vec2(100.f + 94.f * static_cast<float>(i % 10),
                                      500.f + 94.f * static_cast<float>(i / 10)));
             b->addPhysics();
         }
-    };
-    engine::PhysicsWorld* world = director->getRunningScene()->getPhysicsWorld();
-    const size_t standing = world->getBodies().size();  // pots, walls and the top edge
+        director->mainLoop(1.f / 60.f);
+        // The record of played sounds (a contact sound each bounce) would grow through the run.
+        engine::AudioEngine::getInstance()->clearPlayed();
+    }
+    size_t falling() const { return world_->getBodies().size() - standing_; }
+    engine::PhysicsWorld* world() const { return world_; }
+
+  private:
+    BenchBoard files_;
+    BubbleMain* board_;
+    engine::PhysicsWorld* world_ = nullptr;
+    size_t standing_ = 0;
+};
+
+void BM_FrameWith150Falling(benchmark::State& state) {
+    FallingBatches batches;
+    auto* director = engine::Director::getInstance();
     int frame = 0;
     size_t falling = 0;
     for (auto _ : state) {
-        if (frame % 20 == 0) {
+        if (frame++ % FallingBatches::kFrames == 0) {
             state.PauseTiming();
-            // The last batch leaves the screen (and the board) before the next one starts.
-            for (int i = 0; i < 1200 && world->getBodies().size() > standing; ++i)
-                director->mainLoop(1.f / 60.f);
-            release();
-            director->mainLoop(1.f / 60.f);
-            falling = world->getBodies().size() - standing;
+            batches.release();
+            falling = batches.falling();
             state.ResumeTiming();
         }
         director->mainLoop(1.f / 60.f);
-        ++frame;
     }
     state.counters["falling"] = static_cast<double>(falling);
 }
 BENCHMARK(BM_FrameWith150Falling)->Unit(benchmark::kMillisecond);
+
+// The same world in a bare Chipmunk space: every body of the game's world copied with its place,
+// velocity, mass and shapes, the collision masks as Chipmunk filters, and pot floors passed through
+// as the game's contact listener passes them. Stepped by 1/60 s, as the game steps its world.
+class RawSpace {
+  public:
+    explicit RawSpace(const engine::PhysicsWorld& world) : space_(cpSpaceNew()) {
+        cpSpaceSetGravity(space_, cpv(0, -980));
+        cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
+        handler->beginFunc = [](cpArbiter* arbiter, cpSpace*, void*) -> cpBool {
+            CP_ARBITER_GET_SHAPES(arbiter, a, b);
+            const auto floor = [](cpShape* s) { return cpShapeGetFilter(s).mask == kPotFloor; };
+            return !(floor(a) || floor(b));
+        };
+        for (engine::PhysicsBody* body : world.getBodies()) copy(*body);
+    }
+    ~RawSpace() {
+        for (cpShape* shape : shapes_) {
+            cpSpaceRemoveShape(space_, shape);
+            cpShapeFree(shape);
+        }
+        for (cpBody* body : bodies_) {
+            cpSpaceRemoveBody(space_, body);
+            cpBodyFree(body);
+        }
+        cpSpaceFree(space_);
+    }
+    RawSpace(const RawSpace&) = delete;
+    RawSpace& operator=(const RawSpace&) = delete;
+
+    void step() { cpSpaceStep(space_, 1.0 / 60.0); }
+
+  private:
+    static constexpr cpBitmask kPotFloor = 3;  // the collision mask of a pot's floor
+
+    void copy(const engine::PhysicsBody& from) {
+        cpBody* body = from.isDynamic() ? cpBodyNew(0, 0) : cpBodyNewStatic();
+        cpSpaceAddBody(space_, body);
+        bodies_.push_back(body);
+        const engine::AffineTransform toScene = from.getNode()->getNodeToWorldTransform();
+        const Vec2 scale(std::hypot(toScene.a, toScene.b), std::hypot(toScene.c, toScene.d));
+        const Vec2 at = from.getPosition();
+        cpBodySetPosition(body, cpv(at.x, at.y));
+        cpBodySetAngle(body, -from.getRotation() * M_PI / 180.0);
+        for (engine::PhysicsShape* s : from.getShapes()) {
+            const Vec2 offset(s->getOffset().x * scale.x, s->getOffset().y * scale.y);
+            cpShape* shape = nullptr;
+            if (s->getType() == engine::PhysicsShape::Type::CIRCLE) {
+                shape = cpCircleShapeNew(body, s->getRadius() * (scale.x + scale.y) / 2,
+                                         cpv(offset.x, offset.y));
+            } else {
+                const float w = s->getSize().width * scale.x, h = s->getSize().height * scale.y;
+                shape = cpBoxShapeNew2(
+                    body,
+                    cpBBNew(offset.x - w / 2, offset.y - h / 2, offset.x + w / 2, offset.y + h / 2),
+                    0);
+            }
+            cpShapeSetElasticity(shape, s->getMaterial().restitution);
+            cpShapeSetFriction(shape, s->getMaterial().friction);
+            cpShapeSetDensity(shape, s->getMaterial().density);
+            cpShapeSetFilter(shape, cpShapeFilterNew(CP_NO_GROUP, s->getCategoryBitmask(),
+                                                     s->getCollisionBitmask()));
+            cpSpaceAddShape(space_, shape);
+            shapes_.push_back(shape);
+        }
+        if (from.isDynamic()) {
+            if (!from.isRotationEnabled()) cpBodySetMoment(body, INFINITY);
+            const Vec2 v = from.getVelocity();
+            cpBodySetVelocity(body, cpv(v.x, v.y));
+            cpBodySetAngularVelocity(body, from.getAngularVelocity());
+        }
+    }
+
+    cpSpace* space_;
+    std::vector<cpBody*> bodies_;
+    std::vector<cpShape*> shapes_;
+};
+
+// Chipmunk alone on the world of BM_FrameWith150Falling, batch for batch: compare the two as a
+// ratio of the same run.
+void BM_RawChipmunkStep150Falling(benchmark::State& state) {
+    FallingBatches batches;
+    std::unique_ptr<RawSpace> raw;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % FallingBatches::kFrames == 0) {
+            state.PauseTiming();
+            raw.reset();
+            batches.release();
+            raw = std::make_unique<RawSpace>(*batches.world());
+            state.ResumeTiming();
+        }
+        raw->step();
+    }
+    raw.reset();
+}
+BENCHMARK(BM_RawChipmunkStep150Falling)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,7 +17,7 @@ BoardCore::Id BoardCore::add(const Vec2& position, int code, float width, float 
     c.height = height;
     c.onBoard = true;
     cells_.push_back(std::move(c));
-    grid_[keyOf(bucketOf(position.x), bucketOf(position.y))].push_back(id);
+    grid_.insert(bucketOf(position.x), bucketOf(position.y), id);
     largest_ = std::max(largest_, std::max(width, height));
     ++count_;
     ++revision_;
@@ -44,12 +44,7 @@ void BoardCore::remove(Id id) {
     Cell& c = cells_[static_cast<size_t>(id)];
     c.onBoard = false;
     c.mark = false;
-    auto bucket = grid_.find(keyOf(bucketOf(c.position.x), bucketOf(c.position.y)));
-    if (bucket != grid_.end()) {
-        // An emptied bucket stays: the board refills its cells shot after shot.
-        auto& ids = bucket->second;
-        ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-    }
+    grid_.erase(bucketOf(c.position.x), bucketOf(c.position.y), id);
     anchors_.erase(std::remove(anchors_.begin(), anchors_.end(), id), anchors_.end());
     --count_;
     ++revision_;

@@ -13,12 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Types.h"
 #include "game/BoardEvent.h"
 #include "game/BoardRules.h"
+#include "game/GridIndex.h"
 
 class BoardCore {
   public:
@@ -244,8 +244,6 @@ class BoardCore {
     void replay();
 
   private:
-    using Key = int64_t;
-    Key keyOf(int bx, int by) const;
     int bucketOf(float v) const;
     // Calls visit(id) for each bubble whose bucket lies within `radius` of the point, unordered.
     template <typename Visit>
@@ -281,7 +279,7 @@ class BoardCore {
     std::vector<BoardEvent> events_;
     std::vector<Cell> cells_;  // indexed by id
     std::vector<Id> anchors_;
-    std::unordered_map<Key, std::vector<Id>> grid_;
+    GridIndex grid_;
     float bucketSize_;
     float largest_ = 0.f;  // the largest width or height on the board so far
     size_t count_ = 0;
@@ -309,11 +307,6 @@ class BoardCore {
     float shotWidth_ = 94.f, shotHeight_ = 94.f;
 };
 
-inline BoardCore::Key BoardCore::keyOf(int bx, int by) const {
-    return static_cast<Key>((static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) |
-                            static_cast<uint32_t>(by));
-}
-
 inline int BoardCore::bucketOf(float v) const {
     // Far beyond any board, places share the outermost buckets rather than overflow.
     const float bucket = std::floor(v / bucketSize_);
@@ -326,9 +319,8 @@ void BoardCore::forEachNear(const engine::Vec2& point, float radius, const Visit
     const int y0 = bucketOf(point.y - radius), y1 = bucketOf(point.y + radius);
     for (int bx = x0; bx <= x1; ++bx) {
         for (int by = y0; by <= y1; ++by) {
-            auto bucket = grid_.find(keyOf(bx, by));
-            if (bucket == grid_.end()) continue;
-            for (Id id : bucket->second) visit(id);
+            if (const std::vector<Id>* bucket = grid_.find(bx, by))
+                for (Id id : *bucket) visit(id);
         }
     }
 }

@@ -989,17 +989,26 @@ void BubbleMain::resolveShot(Bubble* hit) {
     finishResolvedShot(counted);
 }
 
+namespace {
+// A falling bubble out of the playfield: a whole bubble below the screen, or wholly above its top
+// edge or beyond a side wall, where the edges keep it from ever coming back into view.
+bool leftThePlayfield(const Bubble& bubble, const engine::Size& field) {
+    if (!bubble.getPhysicsBody()) return false;
+    const Vec2 at = bubble.getScenePosition();
+    const float size = bubble.getContentSize().height * bubble.getScaleY();
+    return at.y < -size || at.y - size / 2 > field.height || at.x + size / 2 < 0 ||
+           at.x - size / 2 > field.width;
+}
+}  // namespace
+
 void BubbleMain::removeSpentBubbles(float) {
     if (!mainNode) return;
+    const engine::Size field = screen();
     std::vector<Bubble*> spent;
     for (engine::Node* child : mainNode->getChildren()) {
         auto* bubble = dynamic_cast<Bubble*>(child);
         if (!bubble || bubble == currentBubble.get()) continue;
-        const bool hidden = !bubble->isVisible();
-        const bool fallenOut =
-            bubble->getPhysicsBody() &&
-            bubble->getScenePosition().y < -bubble->getContentSize().height * bubble->getScaleY();
-        if (hidden || fallenOut) spent.push_back(bubble);
+        if (!bubble->isVisible() || leftThePlayfield(*bubble, field)) spent.push_back(bubble);
     }
     for (Bubble* bubble : spent) mainNode->removeChild(bubble, true);
 }

@@ -212,7 +212,8 @@ class BubbleMain : public VorlixScene {
     void showLostShot(Bubble* shot);
     void addSpark(const engine::Vec2& boardPosition);
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
-    // and falling bubbles below the screen. They leave the tree.
+    // and falling bubbles that left the playfield (below the screen, over its top edge, past a
+    // wall). They leave the tree, their bodies the world.
     void removeSpentBubbles(float);
     void addScore(int points);
     // Game time less the time spent paused: what the clock of a timed game reads.

@@ -137,6 +137,7 @@ void Director::mainLoop(float dt) {
             }
         }
         gameTime_ += dt;
+        lifetimeGameTime_ += dt;
         ++totalFrames_;
     }
     if (next_) applyNextScene();

@@ -61,6 +61,8 @@ class Director {
     double getGameTime() const { return gameTime_; }
     // Sets the sum of frame steps (a replay starts its game at the clock it was recorded at).
     void setGameTime(double seconds) { gameTime_ = seconds; }
+    // Game time stepped since the director was made, through every reset (hosts report speeds).
+    double getLifetimeGameTime() const { return lifetimeGameTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
@@ -98,6 +100,7 @@ class Director {
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60.0;
     double gameTime_ = 0;
+    double lifetimeGameTime_ = 0;
     uint64_t totalFrames_ = 0;
     std::function<void(Scene*)> renderer_;
     std::function<void(Scene*)> sceneObserver_;

@@ -185,50 +185,73 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
+    transformDirty_ = worldStale_ = true;
     onPlacementChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
+    transformDirty_ = worldStale_ = true;
     onPlacementChanged();
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
+    transformDirty_ = worldStale_ = true;
     onPlacementChanged();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    transformDirty_ = worldStale_ = true;
     onPlacementChanged();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    transformDirty_ = worldStale_ = true;
     onPlacementChanged();
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    // Rotation is clockwise on screen (y up), so the angle enters negated.
-    double radians = -static_cast<double>(rotation_) * M_PI / 180.0;
-    float c = static_cast<float>(std::cos(radians));
-    float s = static_cast<float>(std::sin(radians));
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    // Rotation is clockwise on screen (y up), so the angle enters negated. The cosine and sine are
+    // kept until the rotation changes: a node that does not turn needs no trigonometry.
+    if (rotation_ != turnedBy_) {
+        double radians = -static_cast<double>(rotation_) * M_PI / 180.0;
+        cosine_ = static_cast<float>(std::cos(radians));
+        sine_ = static_cast<float>(std::sin(radians));
+        turnedBy_ = rotation_;
+    }
+    const float c = cosine_, s = sine_;
     Vec2 anchor = getAnchorPointInPoints();
-    AffineTransform t;
+    AffineTransform& t = transform_;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
     t.c = -s * scaleY_;
     t.d = c * scaleY_;
     t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+    transformDirty_ = false;
     return t;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
-    return t;
+const AffineTransform& Node::getNodeToWorldTransform() const {
+    // Each node's result is kept with the stamp of its parent's result it was built on: asking
+    // walks up the chain, but multiplies only below what changed.
+    static uint64_t lastStamp = 0;
+    const AffineTransform* above = parent_ ? &parent_->getNodeToWorldTransform() : nullptr;
+    const uint64_t aboveStamp = parent_ ? parent_->worldStamp_ : 0;
+    if (worldStamp_ == 0 || worldStale_ || worldParent_ != parent_ ||
+        worldParentStamp_ != aboveStamp) {
+        world_ = above ? *above * getNodeToParentTransform() : getNodeToParentTransform();
+        worldStamp_ = ++lastStamp;
+        worldParent_ = parent_;
+        worldParentStamp_ = aboveStamp;
+        worldStale_ = false;
+    }
+    return world_;
 }
 
 Rect Node::getBoundingBox() const {

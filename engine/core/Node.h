@@ -5,6 +5,7 @@
 // scene; removing it with cleanup stops them for good.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,8 +101,10 @@ class Node : public Ref {
     void* getUserData() const { return userData_; }
 
     // Spaces.
-    AffineTransform getNodeToParentTransform() const;
-    AffineTransform getNodeToWorldTransform() const;
+    // Kept until the node's own placement changes.
+    const AffineTransform& getNodeToParentTransform() const;
+    // Kept until the placement of this node or of one above it changes.
+    const AffineTransform& getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
@@ -198,6 +201,16 @@ class Node : public Ref {
     RefPtr<PhysicsBody> physicsBody_;
 
   private:
+    mutable AffineTransform transform_;  // node to parent, valid while !transformDirty_
+    mutable bool transformDirty_ = true;
+    mutable float turnedBy_ = 0.f;  // the rotation that cosine_ and sine_ belong to
+    mutable float cosine_ = 1.f, sine_ = 0.f;
+    mutable AffineTransform world_;          // node to scene, valid as its stamps below say
+    mutable uint64_t worldStamp_ = 0;        // renewed whenever world_ is computed; 0 before that
+    mutable uint64_t worldParentStamp_ = 0;  // the parent's stamp world_ was built on
+    mutable const Node* worldParent_ = nullptr;
+    mutable bool worldStale_ = true;  // this node's own placement changed since world_
+
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
 };

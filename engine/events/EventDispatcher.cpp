@@ -98,6 +98,7 @@ bool EventDispatcher::revive(EventListener* listener, Node* node, int priority) 
         listener->removed_ = false;
         listener->node_ = node;
         listener->fixedPriority_ = priority;
+        ++listenersVersion_;
     }
     return true;
 }
@@ -110,6 +111,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->registered_ = true;
     listener->removed_ = false;
     listeners_[listener->getListenerId()].push_back(listener);
+    ++listenersVersion_;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -120,6 +122,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->registered_ = true;
     listener->removed_ = false;
     listeners_[listener->getListenerId()].push_back(listener);
+    ++listenersVersion_;
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(
@@ -133,6 +136,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_ || listener->removed_) return;
     listener->removed_ = true;
     listener->node_ = nullptr;
+    ++listenersVersion_;
     for (auto& [id, claimers] : claimed_)
         std::replace(claimers.begin(), claimers.end(), listener,
                      static_cast<EventListener*>(nullptr));
@@ -173,6 +177,7 @@ void EventDispatcher::purge() {
                                       return l->removed_;
                                   }),
                    list.end());
+        if (!gone.empty()) ++listenersVersion_;
         for (EventListener* l : gone) {
             l->registered_ = false;
             l->release();
@@ -189,23 +194,60 @@ bool EventDispatcher::canHear(EventListener* listener) const {
     return node && node->isRunning() && !node->isPaused() && drawOrder().of(node) >= 0;
 }
 
-std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string& listenerId) {
-    std::vector<EventListener*> ordered;
+std::shared_ptr<const std::vector<EventListener*>> EventDispatcher::hearingOrder(
+    const std::string& listenerId) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    HearingOrder& cached = orders_[listenerId];
+    // With fewer than two node-bound listeners the order does not depend on the node tree.
+    if (cached.order && cached.listeners == listenersVersion_ &&
+        (!cached.byTree || (cached.tree == Node::treeVersion() && cached.scene == scene)))
+        return cached.order;
+    auto order = std::make_shared<std::vector<EventListener*>>();
+    int nodeBound = 0;
     auto it = listeners_.find(listenerId);
-    if (it == listeners_.end()) return ordered;
-    for (EventListener* l : it->second)
-        if (canHear(l)) ordered.push_back(l);
+    if (it != listeners_.end())
+        for (EventListener* l : it->second)
+            if (!l->removed_) {
+                order->push_back(l);
+                if (l->fixedPriority_ == 0) ++nodeBound;
+            }
     // Fixed below zero first (lowest first), then the scene graph top to bottom, then fixed
     // above zero; ties keep registration order.
     auto rank = [](EventListener* l) {
         return l->fixedPriority_ < 0 ? 0 : (l->fixedPriority_ == 0 ? 1 : 2);
     };
-    std::stable_sort(ordered.begin(), ordered.end(), [&](EventListener* a, EventListener* b) {
+    std::stable_sort(order->begin(), order->end(), [&](EventListener* a, EventListener* b) {
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         if (rank(a) == 1) return drawOrder().of(a->node_) > drawOrder().of(b->node_);
         return a->fixedPriority_ < b->fixedPriority_;
     });
+    cached.listeners = listenersVersion_;
+    cached.byTree = nodeBound > 1;
+    cached.tree = Node::treeVersion();
+    cached.scene = scene;
+    cached.order = std::move(order);
+    return cached.order;
+}
+
+std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string& listenerId) {
+    std::vector<EventListener*> ordered;
+    for (EventListener* l : *hearingOrder(listenerId))
+        if (canHear(l)) ordered.push_back(l);
     return ordered;
+}
+
+void EventDispatcher::deliver(const std::string& listenerId,
+                              const std::function<bool(EventListener*)>& hear) {
+    // The order is held for the delivery, and removed listeners stay alive until it ends: a
+    // listener may add or remove listeners, its own included.
+    std::shared_ptr<const std::vector<EventListener*>> order = hearingOrder(listenerId);
+    ++dispatching_;
+    for (EventListener* l : *order) {
+        if (l->removed_ || !l->enabled_) continue;
+        if (l->fixedPriority_ == 0 && !(l->node_ && l->node_->isRunning())) continue;
+        if (!hear(l)) break;
+    }
+    if (--dispatching_ == 0) purge();
 }
 
 size_t EventDispatcher::listenerCount() const {

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -63,8 +65,13 @@ class EventDispatcher {
         inputObserver_ = std::move(observer);
     }
 
-    // Listeners for an id in the order they would hear now (tests, physics contacts).
+    // Listeners for an id in the order they would hear now (tests).
     std::vector<EventListener*> listenersInOrder(const std::string& listenerId);
+    // Hands each listener of the id that can hear now (enabled; node-bound ones while their node
+    // runs) to hear, in hearing order, until hear returns false. The order is computed once and
+    // kept until listeners are added or removed or a node tree changes, so a stream of events
+    // (physics contacts) does not sort it again.
+    void deliver(const std::string& listenerId, const std::function<bool(EventListener*)>& hear);
     size_t listenerCount() const;
 
   private:
@@ -73,6 +80,17 @@ class EventDispatcher {
     void purge();
     bool revive(EventListener* listener, Node* node, int priority);
     bool canHear(EventListener* listener) const;
+    // Registered listeners of the id in hearing order (node-bound ones whose nodes are outside the
+    // running scene last); callers still check who can hear.
+    std::shared_ptr<const std::vector<EventListener*>> hearingOrder(const std::string& listenerId);
+
+    // One id's hearing order and what it was computed from.
+    struct HearingOrder {
+        unsigned listeners = 0, tree = 0;
+        bool byTree = false;  // whether the order depends on the node tree (and tree and scene)
+        const Node* scene = nullptr;
+        std::shared_ptr<const std::vector<EventListener*>> order;
+    };
 
     std::map<std::string, std::vector<EventListener*>> listeners_;
     std::map<int, std::vector<EventListener*>> claimed_;  // touch id -> claiming listeners
@@ -80,6 +98,8 @@ class EventDispatcher {
     int dispatching_ = 0;
     unsigned addedSerial_ = 0;
     std::function<void(const InputRecord&)> inputObserver_;
+    unsigned listenersVersion_ = 0;  // changes whenever a listener is added or removed
+    std::unordered_map<std::string, HearingOrder> orders_;
 };
 
 }  // namespace engine

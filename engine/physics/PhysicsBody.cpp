@@ -160,6 +160,9 @@ void PhysicsBody::leaveWorld() {
 void PhysicsBody::enterSpace(cpSpace* space) {
     if (space_ && space_ != space) leaveSpace(space_);
     applyType();
+    // Shapes enter the space's index where their node stands: shapes indexed at a stale place
+    // (the origin, for a new body) would pair with everything there until the next step.
+    placeFromNode(space_);
     if (!space_) {
         cpSpaceAddBody(space, body_);
         space_ = space;
@@ -209,9 +212,14 @@ void PhysicsBody::applyScale(const Vec2& scale, cpSpace* space) {
 void PhysicsBody::placeFromNode(cpSpace* space) {
     if (!node_) return;
     AffineTransform toScene = node_->getNodeToWorldTransform();
-    Vec2 scale(std::hypot(toScene.a, toScene.b), std::hypot(toScene.c, toScene.d));
-    if (std::fabs(scale.x - scale_.x) > 1e-6f || std::fabs(scale.y - scale_.y) > 1e-6f)
-        applyScale(scale, space);
+    // Squared lengths first: most bodies keep their scale, and need no square root.
+    float squaredX = toScene.a * toScene.a + toScene.b * toScene.b;
+    float squaredY = toScene.c * toScene.c + toScene.d * toScene.d;
+    if (squaredX != scale_.x * scale_.x || squaredY != scale_.y * scale_.y) {
+        Vec2 scale(std::sqrt(squaredX), std::sqrt(squaredY));
+        if (std::fabs(scale.x - scale_.x) > 1e-6f || std::fabs(scale.y - scale_.y) > 1e-6f)
+            applyScale(scale, space);
+    }
 
     Vec2 scenePosition = toScene.apply(node_->getAnchorPointInPoints());
     float parentRotation = sceneRotationOfParents(node_);

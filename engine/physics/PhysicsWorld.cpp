@@ -130,6 +130,18 @@ void PhysicsWorld::applyPendingChanges() {
     }
 }
 
+std::vector<PhysicsShape*> PhysicsWorld::getShapesAt(const Vec2& point) const {
+    std::vector<PhysicsShape*> found;
+    cpSpacePointQuery(
+        space_, cpv(point.x, point.y), 0.0, CP_SHAPE_FILTER_ALL,
+        [](cpShape* shape, cpVect, cpFloat, cpVect, void* data) {
+            static_cast<std::vector<PhysicsShape*>*>(data)->push_back(
+                static_cast<PhysicsShape*>(cpShapeGetUserData(shape)));
+        },
+        &found);
+    return found;
+}
+
 // ---- stepping ----
 
 void PhysicsWorld::step(float dt) {
@@ -202,27 +214,23 @@ void PhysicsWorld::contactSeparated(cpArbiter* arbiter) {
 }
 
 bool PhysicsWorld::dispatchContact(PhysicsContact& contact) {
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    std::vector<EventListener*> ordered =
-        dispatcher->listenersInOrder(EventListenerPhysicsContact::LISTENER_ID);
-    if (ordered.empty()) return true;
-    // Held for the dispatch: a callback may remove listeners, its own included.
-    std::vector<RefPtr<EventListener>> held(ordered.begin(), ordered.end());
     bool accepted = true;
-    for (const auto& held_listener : held) {
-        auto* listener = static_cast<EventListenerPhysicsContact*>(held_listener.get());
-        if (!listener->isEnabled()) continue;
-        if (listener->getFixedPriority() == 0) {
-            // A node-bound listener hears its own scene's world, and stops when its node goes.
-            Node* node = listener->getAssociatedNode();
-            if (!node || !node->isRunning() || node->getScene() != scene_) continue;
-        }
-        if (contact.getEventCode() == PhysicsContact::EventCode::BEGIN) {
-            if (listener->onContactBegin && !listener->onContactBegin(contact)) accepted = false;
-        } else if (listener->onContactSeparate) {
-            listener->onContactSeparate(contact);
-        }
-    }
+    Director::getInstance()->getEventDispatcher()->deliver(
+        EventListenerPhysicsContact::LISTENER_ID, [&](EventListener* heard) {
+            auto* listener = static_cast<EventListenerPhysicsContact*>(heard);
+            if (listener->getFixedPriority() == 0) {
+                // A node-bound listener hears its own scene's world, and stops when its node goes.
+                Node* node = listener->getAssociatedNode();
+                if (!node || !node->isRunning() || node->getScene() != scene_) return true;
+            }
+            if (contact.getEventCode() == PhysicsContact::EventCode::BEGIN) {
+                if (listener->onContactBegin && !listener->onContactBegin(contact))
+                    accepted = false;
+            } else if (listener->onContactSeparate) {
+                listener->onContactSeparate(contact);
+            }
+            return true;
+        });
     return accepted;
 }
 

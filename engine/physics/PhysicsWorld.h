@@ -17,6 +17,7 @@ namespace engine {
 
 class PhysicsBody;
 class PhysicsContact;
+class PhysicsShape;
 class Scene;
 
 class PhysicsWorld {
@@ -50,6 +51,8 @@ class PhysicsWorld {
     // Bodies in the order they were added.
     const std::vector<PhysicsBody*>& getBodies() const { return bodies_; }
     Scene* getScene() const { return scene_; }
+    // The shapes in the space that contain the scene point, as the space indexes them now.
+    std::vector<PhysicsShape*> getShapesAt(const Vec2& point) const;
     // True while the space steps (inside contact callbacks).
     bool isLocked() const { return locked_; }
 

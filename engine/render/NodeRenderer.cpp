@@ -69,9 +69,13 @@ void NodeRenderer::drawScene(Scene* scene) {
     SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clips_.clear();
-    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
-    SDL_RenderClear(renderer_);
-    if (!scene) return;
+    pictures_.beginFrame();
+    // The clear waits for the first drawing, which may cover the whole output by itself.
+    clearPending_ = true;
+    if (!scene) {
+        clearIfPending();
+        return;
+    }
 
     // Design space (y up) to pixels (y down), each axis stretched on its own (exact fit).
     Size design = Director::getInstance()->getWinSize();
@@ -89,7 +93,17 @@ void NodeRenderer::drawScene(Scene* scene) {
     } else {
         visit(scene, root);
     }
+    clearIfPending();
     fonts_.endFrame();
+}
+
+void NodeRenderer::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (!clips_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+    SDL_RenderClear(renderer_);
+    if (!clips_.empty()) SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
 void NodeRenderer::visit(Node* node, const DrawState& inherited) {
@@ -298,8 +312,8 @@ void NodeRenderer::drawPicture(const TextureStore::Picture* picture, const SDL_F
     float shownScale = std::max(width / src.w, height / src.h);
     SDL_Texture* texture = picture->levelFor(shownScale, &texelFactor);
     if (!texture) return;
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, toByte(opacity));
+    // Opaque pictures drawn whole are copied; the rest are blended.
+    const bool opaque = picture->opaque && opacity >= 1.f;
     SDL_FRect texels{src.x * texelFactor, src.y * texelFactor, src.w * texelFactor,
                      src.h * texelFactor};
     ++quads_;
@@ -309,24 +323,53 @@ void NodeRenderer::drawPicture(const TextureStore::Picture* picture, const SDL_F
     // negative when the picture is mirrored top to bottom.
     float downAlong = -std::sin(angle) * down.x + std::cos(angle) * down.y;
     float skew = (across.x * down.x + across.y * down.y) / (width * height);
-    if (std::fabs(skew) < 1e-3f) {
-        SDL_Rect source{static_cast<int>(std::lround(texels.x)),
-                        static_cast<int>(std::lround(texels.y)),
-                        std::max(1, static_cast<int>(std::lround(texels.w))),
-                        std::max(1, static_cast<int>(std::lround(texels.h)))};
+    if (std::fabs(skew) < 1e-3f && std::fabs(angle) < 1e-5f) {
         SDL_FPoint centre{topLeft.x + (across.x + down.x) / 2, topLeft.y + (across.y + down.y) / 2};
-        SDL_FRect dest{centre.x - width / 2, centre.y - height / 2, width, height};
         int flip = SDL_FLIP_NONE;
         if ((downAlong < 0) != flipY) flip |= SDL_FLIP_VERTICAL;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
-        double degrees = angle * 180.0 / kPi;
-        if (std::fabs(degrees) < 1e-3) degrees = 0;
-        SDL_RenderCopyExF(renderer_, texture, &source, &dest, degrees, nullptr,
+        SDL_Rect whole{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                       std::max(1, static_cast<int>(std::lround(src.w))),
+                       std::max(1, static_cast<int>(std::lround(src.h)))};
+        const int pixelsWide = static_cast<int>(std::lround(width));
+        const int pixelsHigh = static_cast<int>(std::lround(height));
+        SDL_FRect dest{centre.x - width / 2, centre.y - height / 2, width, height};
+        const SDL_Rect* source = nullptr;
+        SDL_Rect texelRect;
+        SDL_Texture* sized = nullptr;
+        if (pixelsWide != whole.w || pixelsHigh != whole.h)
+            sized = pictures_.sizedCopy(*picture, whole, pixelsWide, pixelsHigh);
+        if (sized) {
+            // Copied texel for pixel: the copy's own size, on whole pixels.
+            texture = sized;
+            dest = {std::round(centre.x - pixelsWide / 2.f),
+                    std::round(centre.y - pixelsHigh / 2.f), float(pixelsWide), float(pixelsHigh)};
+        } else {
+            texelRect = {static_cast<int>(std::lround(texels.x)),
+                         static_cast<int>(std::lround(texels.y)),
+                         std::max(1, static_cast<int>(std::lround(texels.w))),
+                         std::max(1, static_cast<int>(std::lround(texels.h)))};
+            source = &texelRect;
+        }
+        if (clearPending_) {
+            // A picture that covers the whole output leaves nothing of the clear to see.
+            const bool covers = opaque && clips_.empty() && dest.x <= 0 && dest.y <= 0 &&
+                                dest.x + dest.w >= outputWidth_ && dest.y + dest.h >= outputHeight_;
+            if (covers)
+                clearPending_ = false;
+            else
+                clearIfPending();
+        }
+        prepare(texture, tint, opacity, opaque);
+        SDL_RenderCopyExF(renderer_, texture, source, &dest, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         return;
     }
 
-    // A skewed quad (a rotated child of a node scaled unevenly): two textured triangles.
+    // A turned or skewed quad (a rotated child of a node scaled unevenly): two textured triangles,
+    // which the renderer maps itself rather than through a turned copy of the picture.
+    clearIfPending();
+    prepare(texture, tint, opacity, opaque);
     int textureWidth = 0, textureHeight = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     float u0 = texels.x / textureWidth, u1 = (texels.x + texels.w) / textureWidth;
@@ -334,14 +377,31 @@ void NodeRenderer::drawPicture(const TextureStore::Picture* picture, const SDL_F
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     SDL_Color colour{255, 255, 255, 255};
-    SDL_Vertex corners[4] = {
+    SDL_Vertex corners[5] = {
         {topLeft, colour, {u0, v0}},
         {topRight, colour, {u1, v0}},
         {bottomLeft, colour, {u0, v1}},
         {{topRight.x + down.x, topRight.y + down.y}, colour, {u1, v1}},
+        {{topLeft.x + (across.x + down.x) / 2, topLeft.y + (across.y + down.y) / 2},
+         colour,
+         {(u0 + u1) / 2, (v0 + v1) / 2}},
     };
-    const int order[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(renderer_, texture, corners, 4, order, 6);
+    // SDL's software renderer takes two triangles that make an upright rectangle for a plain
+    // copy, which loses a quarter turn: such quads go as four triangles about their centre.
+    const bool upright = std::fabs(across.x) < 1e-3f || std::fabs(across.y) < 1e-3f;
+    if (upright) {
+        const int fan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+        SDL_RenderGeometry(renderer_, texture, corners, 5, fan, 12);
+    } else {
+        const int order[6] = {0, 1, 2, 2, 1, 3};
+        SDL_RenderGeometry(renderer_, texture, corners, 4, order, 6);
+    }
+}
+
+void NodeRenderer::prepare(SDL_Texture* texture, const Color3B& tint, float opacity, bool opaque) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, toByte(opacity));
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void NodeRenderer::fillRect(const Rect& local, const DrawState& state, const Color3B& color,
@@ -357,6 +417,7 @@ void NodeRenderer::fillRect(const Rect& local, const DrawState& state, const Col
     };
     const int order[6] = {0, 1, 2, 2, 1, 3};
     ++quads_;
+    clearIfPending();
     SDL_RenderGeometry(renderer_, nullptr, corners, 4, order, 6);
 }
 

@@ -76,6 +76,10 @@ class NodeRenderer {
                   float vertical, const DrawState& state, const Color3B& tint);
     void drawParticles(ParticleSystem* system, const DrawState& state);
     void drawSkeleton(SkeletonAnimation* skeleton, const DrawState& state);
+    // Clears the output unless the frame's first drawing covered all of it.
+    void clearIfPending();
+    // Tint, opacity and blending of the texture for the next copy.
+    void prepare(SDL_Texture* texture, const Color3B& tint, float opacity, bool opaque);
     // Returns false when nothing of the rectangle is left to draw in (popClip still follows).
     bool pushClip(const Rect& local, const DrawState& state);
     void popClip();
@@ -87,6 +91,7 @@ class NodeRenderer {
     Color3B clearColor_{0, 0, 0};
     std::vector<SDL_Rect> clips_;
     int quads_ = 0;
+    bool clearPending_ = false;
     int outputWidth_ = 0, outputHeight_ = 0;
 };
 

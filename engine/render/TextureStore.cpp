@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -12,7 +14,23 @@ namespace engine {
 TextureStore::Picture::~Picture() {
     for (SDL_Texture* texture : levels)
         if (texture) SDL_DestroyTexture(texture);
+    for (SDL_Surface* surface : surfaces)
+        if (surface) SDL_FreeSurface(surface);
+    for (Sized& copy : sized)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
+
+namespace {
+bool everyPixelOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+}  // namespace
 
 SDL_Texture* TextureStore::Picture::levelFor(float scale, float* texelFactor) const {
     int level = 0;
@@ -55,6 +73,7 @@ std::unique_ptr<TextureStore::Picture> TextureStore::fromSurface(SDL_Surface* so
     auto picture = std::make_unique<Picture>();
     picture->width = surface->w;
     picture->height = surface->h;
+    picture->opaque = everyPixelOpaque(surface);
     SDL_Surface* level = surface;
     for (int i = 0; i < Picture::kLevels && level; ++i) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, level);
@@ -63,6 +82,7 @@ std::unique_ptr<TextureStore::Picture> TextureStore::fromSurface(SDL_Surface* so
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         }
         picture->levels[i] = texture;
+        picture->surfaces[i] = level;
         if (!withSmallerCopies || level->w < 8 || level->h < 8) break;
         SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(
             0, (level->w + 1) / 2, (level->h + 1) / 2, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -70,13 +90,60 @@ std::unique_ptr<TextureStore::Picture> TextureStore::fromSurface(SDL_Surface* so
             SDL_FreeSurface(smaller);
             smaller = nullptr;
         }
-        if (level != surface) SDL_FreeSurface(level);
         level = smaller;
     }
-    if (level && level != surface) SDL_FreeSurface(level);
-    SDL_FreeSurface(surface);
+    // A copy made after the last level has no place in the picture.
+    if (level && std::find(std::begin(picture->surfaces), std::end(picture->surfaces), level) ==
+                     std::end(picture->surfaces))
+        SDL_FreeSurface(level);
     if (!picture->levels[0]) return nullptr;
     return picture;
+}
+
+SDL_Texture* TextureStore::sizedCopy(const Picture& picture, const SDL_Rect& source, int width,
+                                     int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto same = [&](const Picture::Sized& copy) {
+        return copy.width == width && copy.height == height && copy.source.x == source.x &&
+               copy.source.y == source.y && copy.source.w == source.w && copy.source.h == source.h;
+    };
+    auto& sized = picture.sized;
+    auto found = std::find_if(sized.begin(), sized.end(), same);
+    if (found == sized.end()) {
+        // A new size takes the place of the one asked for longest ago.
+        if (sized.size() >= Picture::kScaledCopies) {
+            auto oldest = std::min_element(
+                sized.begin(), sized.end(),
+                [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; });
+            if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+            sized.erase(oldest);
+        }
+        sized.push_back({source, width, height, nullptr, frame_});
+        return nullptr;
+    }
+    const bool askedBefore = found->lastFrame != frame_;
+    const bool lastFrame = found->lastFrame + 1 == frame_;
+    found->lastFrame = frame_;
+    if (found->texture || !askedBefore || !lastFrame) return found->texture;
+
+    // Shrunk from the smallest level that still has at least as many texels as the copy.
+    int level = 0;
+    while (level + 1 < Picture::kLevels && picture.surfaces[level + 1] &&
+           width * 2 <= source.w >> level && height * 2 <= source.h >> level)
+        ++level;
+    SDL_Rect from{source.x >> level, source.y >> level, std::max(1, source.w >> level),
+                  std::max(1, source.h >> level)};
+    const SDL_Rect whole{0, 0, picture.surfaces[level]->w, picture.surfaces[level]->h};
+    if (!SDL_IntersectRect(&from, &whole, &from)) return nullptr;
+    SDL_Surface* scaled =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!scaled) return nullptr;
+    if (SDL_SoftStretchLinear(picture.surfaces[level], &from, scaled, nullptr) == 0) {
+        found->texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+        if (found->texture) SDL_SetTextureBlendMode(found->texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(scaled);
+    return found->texture;
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // The pictures the renderer has loaded, by picture name, as textures of one SDL renderer, each
 // with smaller copies for drawing far below its own size (the software renderer samples without
-// filtering, so a picture shrunk by a half or more reads its pre-shrunk copy). Owned by the
-// renderer that made it; its textures die with it and must not outlive that SDL renderer.
+// filtering, so a picture shrunk by a half or more reads its pre-shrunk copy), and copies scaled to
+// the sizes it keeps being drawn at, so that a frame copies them instead of stretching them again.
+// Owned by the renderer that made it; its textures die with it and must not outlive that SDL
+// renderer.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,12 +21,25 @@ class TextureStore {
     // One loaded picture. levels[0] is full size, levels[i] 1/2^i of it (null past the last).
     struct Picture {
         static constexpr int kLevels = 4;
+        // At most this many sizes of one picture are kept scaled.
+        static constexpr size_t kScaledCopies = 4;
         SDL_Texture* levels[kLevels] = {};
+        SDL_Surface* surfaces[kLevels] = {};  // the pixels of each level, for scaled copies
         int width = 0, height = 0;
+        bool opaque = false;  // every pixel fully opaque: drawn without blending
         ~Picture();
         // The copy to draw when the picture appears at `scale` of its own size, and the factor
         // that turns full-size texel coordinates into that copy's.
         SDL_Texture* levelFor(float scale, float* texelFactor) const;
+
+        // A part of the picture (full-size texels) at a size in pixels.
+        struct Sized {
+            SDL_Rect source;
+            int width = 0, height = 0;
+            SDL_Texture* texture = nullptr;  // null while only asked for once
+            unsigned lastFrame = 0;
+        };
+        mutable std::vector<Sized> sized;
     };
 
     explicit TextureStore(SDL_Renderer* renderer);
@@ -39,10 +55,18 @@ class TextureStore {
     std::unique_ptr<Picture> fromSurface(SDL_Surface* surface, bool withSmallerCopies);
     size_t size() const { return pictures_.size(); }
 
+    // The part of the picture already scaled to width x height pixels, made the second frame in a
+    // row that asks for it (a size that changes every frame, as in a scaling action, is stretched
+    // as drawn instead); null until then, or when it cannot be made.
+    SDL_Texture* sizedCopy(const Picture& picture, const SDL_Rect& source, int width, int height);
+    // Starts the next frame of requests to sizedCopy.
+    void beginFrame() { ++frame_; }
+
   private:
     SDL_Renderer* renderer_;
     std::map<std::string, std::unique_ptr<Picture>> pictures_;
     std::set<std::string> missing_;
+    unsigned frame_ = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/WindowRenderView.h"
 
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
@@ -10,23 +12,74 @@ namespace engine {
 namespace {
 // The mouse is touch 0; fingers are numbered after it.
 constexpr int kMouseTouch = 0;
+
+SDL_Window* openWindow(const std::string& title, int width, int height) {
+    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+}
+
+// The name of the OpenGL driver behind an OpenGL renderer, or empty.
+std::string glDriverName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// An OpenGL driver that rasterises on the processor (Mesa's llvmpipe and softpipe, as under a
+// virtual X server) costs several times what SDL's own software renderer does.
+bool rasterisesWithoutGpu(const std::string& glDriver) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glDriver.find(software) != std::string::npos) return true;
+    return false;
+}
 }  // namespace
 
 WindowRenderView* WindowRenderView::create(const std::string& title, int width, int height) {
     if (!SdlSystem::startVideo()) return nullptr;
     auto* view = new WindowRenderView();
     view->name_ = title;
-    view->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    view->window_ = openWindow(title, width, height);
     if (view->window_) {
-        view->sdlRenderer_ = SDL_CreateRenderer(view->window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!view->sdlRenderer_)
-            view->sdlRenderer_ = SDL_CreateRenderer(view->window_, -1, SDL_RENDERER_SOFTWARE);
+        // Presenting waits for the display where the renderer can; the host's loop also sleeps
+        // to the frame interval, for renderers that cannot.
+        view->sdlRenderer_ = SDL_CreateRenderer(
+            view->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const std::string glDriver =
+            view->sdlRenderer_ ? glDriverName(view->sdlRenderer_) : std::string();
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (rasterisesWithoutGpu(glDriver) && !(chosen && *chosen)) {
+            log("render: OpenGL draws on the processor here (%s); SDL's software renderer instead",
+                glDriver.c_str());
+            SDL_DestroyRenderer(view->sdlRenderer_);
+            SDL_DestroyWindow(view->window_);
+            view->sdlRenderer_ = nullptr;
+            // The window's pixels go to the display as they are, not through OpenGL again.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            view->window_ = openWindow(title, width, height);
+            if (view->window_)
+                view->sdlRenderer_ = SDL_CreateRenderer(view->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
+    if (view->window_ && !view->sdlRenderer_)
+        view->sdlRenderer_ = SDL_CreateRenderer(view->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (view->window_ && !view->sdlRenderer_)
+        view->sdlRenderer_ = SDL_CreateRenderer(view->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!view->sdlRenderer_) {
         log("render: no window of %dx%d: %s", width, height, SDL_GetError());
         view->release();
         return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(view->sdlRenderer_, &info) == 0) {
+        view->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log("render: window drawn by the %s renderer, %s", info.name,
+            view->vsync_ ? "presenting with the display's refresh"
+                         : "paced by the frame interval alone");
     }
     view->renderer_ = std::make_unique<NodeRenderer>(view->sdlRenderer_);
     int w = 0, h = 0;

@@ -1,5 +1,6 @@
 // The render view of the desktop: an SDL window whose size is the frame, resizable, drawn with
-// SDL's renderer (the GPU where there is one, else software). Mouse and touch become touches in
+// SDL's renderer (the GPU where there is one, presenting with the display's refresh where it can;
+// else SDL's software renderer). Mouse and touch become touches in
 // design space, Escape and Backspace the back key; closing the window ends the director.
 // Created by the desktop host after SdlSystem::startVideo; main thread only.
 #pragma once
@@ -33,6 +34,8 @@ class WindowRenderView : public RenderView {
     // One SDL event, as pollEvents hands it on (tests feed events through here).
     void handleEvent(const SDL_Event& event);
     SDL_Window* getWindow() const { return window_; }
+    // Whether presenting waits for the display's refresh.
+    bool hasVsync() const { return vsync_; }
     NodeRenderer* renderer() { return renderer_.get(); }
 
   protected:
@@ -48,6 +51,7 @@ class WindowRenderView : public RenderView {
     std::unique_ptr<NodeRenderer> renderer_;
     bool closeRequested_ = false;
     bool mouseDown_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace engine

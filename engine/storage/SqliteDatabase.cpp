@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+bool waitForDisk = true;
+}  // namespace
+
+void SqliteDatabase::setWaitForDisk(bool wait) {
+    waitForDisk = wait;
+}
+
 SqliteDatabase::~SqliteDatabase() {
     close();
 }
@@ -26,6 +34,7 @@ bool SqliteDatabase::openFile() {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    if (!waitForDisk) sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     return true;
 }
 

@@ -24,6 +24,11 @@ class SqliteDatabase {
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
+    // Whether commits of files opened from now on wait until the disk holds them (the default).
+    // Off only for files in a folder removed at exit: a commit stays whole when the process is
+    // killed either way; only an operating-system crash could lose the last commits.
+    static void setWaitForDisk(bool wait);
+
     // Opens (or creates) the file and runs the schema statements. False only when even a fresh
     // file cannot be made.
     bool open(const std::string& path, const std::string& schema);

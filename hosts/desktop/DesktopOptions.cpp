@@ -11,6 +11,7 @@
 #include "engine/platform/Config.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/storage/SqliteDatabase.h"
 
 namespace desktop {
 
@@ -36,7 +37,10 @@ std::string chooseDataFolder(const DesktopOptions& options) {
     }
     static std::unique_ptr<engine::DataFolder> temporary;
     temporary = engine::DataFolder::makeTemporary("kolbaro");
-    return temporary ? temporary->path() : "";
+    if (!temporary) return "";
+    // Nothing of it outlives the run, so its commits need not wait for the disk.
+    engine::SqliteDatabase::setWaitForDisk(false);
+    return temporary->path();
 }
 
 // The device language from the locale: Russian for a Russian locale, English otherwise.

@@ -172,8 +172,9 @@ int runWindowed(const DesktopOptions& options, Run& run) {
         run.beforeFrame(frame);
         double interval = director->getAnimationInterval();
         director->mainLoop(static_cast<float>(interval));
-        // Frames keep to the director's interval; after a long stall the clock starts afresh
-        // instead of racing to catch up.
+        // Frames keep to the director's interval, never faster (presenting may already have
+        // waited for the display); after a long stall the clock starts afresh instead of racing
+        // to catch up.
         next +=
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
         auto now = Clock::now();

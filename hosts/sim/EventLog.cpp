@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
 namespace sim {
 
@@ -84,13 +83,14 @@ std::string EventLog::quote(const std::string& text) {
 
 std::string EventLog::object(const std::vector<Field>& fields) {
     std::string out = "{";
-    bool first = true;
-    std::set<std::string> written;
-    for (const auto& [key, value] : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto& [key, value] = fields[i];
         // A key given again is dropped: JSON readers disagree on which of two equal keys wins.
-        if (!written.insert(key).second) continue;
-        if (!first) out += ", ";
-        first = false;
+        // An event has a handful of keys, so looking back costs less than a set of them.
+        bool again = false;
+        for (size_t j = 0; j < i && !again; ++j) again = fields[j].first == key;
+        if (again) continue;
+        if (out.size() > 1) out += ", ";
         out += quote(key) + ": " + valueText(value);
     }
     return out + "}";

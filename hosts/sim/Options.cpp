@@ -11,6 +11,7 @@
 #include "engine/platform/Config.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/storage/SqliteDatabase.h"
 
 namespace sim {
 
@@ -73,6 +74,8 @@ bool applyCommonOptions(const Options& options) {
         temporary = engine::DataFolder::makeTemporary("kolbaro-sim");
         if (!temporary) return false;
         dataDir = temporary->path();
+        // Nothing of it outlives the run, so its commits need not wait for the disk.
+        engine::SqliteDatabase::setWaitForDisk(false);
     }
     if (!engine::FileUtils::getInstance()->setWritablePath(
             std::filesystem::absolute(dataDir).string()))

@@ -1,9 +1,16 @@
 // Falling bubbles and the pots: a bubble dropped over a pot splashes it once and falls through its
-// floor; after the game has ended the splash still shows but makes no sound.
+// floor; one out of the playfield leaves the board; after the game has ended the splash still
+// shows but makes no sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "BoardFixture.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Sprite.h"
 
 using engine::Vec2;
@@ -42,6 +49,44 @@ TEST_F(PotsTest, BubbleOverAPotSplashesItOnceAndFallsThrough) {
     for (int other : {1, 2, 4, 5}) EXPECT_EQ(splashShown(other), "") << other;
     EXPECT_LT(lowest, 0.f) << "the pot floor at y 150 must let the bubble through";
     EXPECT_EQ(b->getParent(), nullptr) << "a bubble below the screen leaves the board";
+}
+
+// Where a falling bubble is let go at rest, and whether it is still on the board a second later.
+struct LeavingCase {
+    const char* name;
+    Vec2 at;
+    bool stays;
+};
+
+TEST_F(PotsTest, FallingBubblesThatLeaveTheFieldAreRemovedWithTheirBodies) {
+    const std::vector<LeavingCase> cases = {
+        {"over the top edge, coming to rest on it", {540, 2100}, false},
+        {"just over the top edge", {300, 1990}, false},
+        {"beyond the left wall", {-120, 1400}, false},
+        {"beyond the right wall", {1200, 1400}, false},
+        {"in view under the top edge", {540, 1800}, true},
+    };
+    ASSERT_TRUE(start(907));
+    engine::PhysicsWorld* world =
+        engine::Director::getInstance()->getRunningScene()->getPhysicsWorld();
+    auto inWorld = [world](const engine::PhysicsBody* body) {
+        const auto& bodies = world->getBodies();
+        return std::find(bodies.begin(), bodies.end(), body) != bodies.end();
+    };
+    // All at once, far enough apart not to meet.
+    std::vector<engine::RefPtr<Bubble>> bubbles;
+    std::vector<engine::RefPtr<engine::PhysicsBody>> bodies;
+    for (const LeavingCase& c : cases) {
+        bubbles.push_back(drop(c.at));
+        bodies.emplace_back(bubbles.back()->getPhysicsBody());
+        ASSERT_TRUE(inWorld(bodies.back().get())) << c.name;
+    }
+    frames(60);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(bubbles[i]->getParent() != nullptr, cases[i].stays);
+        EXPECT_EQ(inWorld(bodies[i].get()), cases[i].stays);
+    }
 }
 
 TEST_F(PotsTest, TwoFallingBubblesThatMeetBounceWithAPop) {

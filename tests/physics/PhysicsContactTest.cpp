@@ -1,5 +1,6 @@
 // Begin-contact listeners deciding whether a pair collides: a rejected pair passes through for the
 // rest of that contact, an accepted one bounces; every listener hears, in scene-graph order.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,57 @@ TEST_F(PhysicsContactEvents, OneRejectingListenerIsEnoughAndAllHearInSceneGraphO
     frames(90);
     EXPECT_EQ(heard, (std::vector<std::string>{"above", "below"}));
     EXPECT_LT(bubble->getPositionY(), 400.f);
+}
+
+// What changes between one bounce and the next, and who hears the second bounce in which order.
+struct OrderChange {
+    const char* name;
+    std::function<void(Node* below, Node* above, const std::function<void()>& addThird)> change;
+    std::vector<std::string> second;
+};
+
+TEST_F(PhysicsContactEvents, HearingOrderFollowsChangesBetweenContacts) {
+    const std::vector<OrderChange> changes = {
+        {"nothing", [](Node*, Node*, const std::function<void()>&) {}, {"above", "below"}},
+        {"the lower node is drawn on top",
+         [](Node* below, Node*, const std::function<void()>&) { below->setLocalZOrder(3); },
+         {"below", "above"}},
+        {"the upper node leaves the scene",
+         [](Node*, Node* above, const std::function<void()>&) { above->removeFromParent(); },
+         {"below"}},
+        {"a third listener joins on top",
+         [](Node*, Node*, const std::function<void()>& addThird) { addThird(); },
+         {"third", "above", "below"}},
+    };
+    for (const OrderChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        startScene();
+        buildFloorAndBubble();
+        std::vector<std::string> heard;
+        auto hear = [&heard](const char* who) {
+            return [&heard, who](PhysicsContact&) {
+                heard.push_back(who);
+                return true;  // the bubble bounces and comes down again
+            };
+        };
+        Node* below = Node::create();
+        Node* above = Node::create();
+        scene->addChild(below, 1);
+        scene->addChild(above, 2);
+        addContactListener(hear("below"), nullptr, below);
+        addContactListener(hear("above"), nullptr, above);
+        auto addThird = [&] {
+            Node* third = Node::create();
+            scene->addChild(third, 5);
+            addContactListener(hear("third"), nullptr, third);
+        };
+        for (int i = 0; i < 120 && heard.empty(); ++i) frames(1);
+        ASSERT_EQ(heard, (std::vector<std::string>{"above", "below"}));
+        c.change(below, above, addThird);
+        heard.clear();
+        for (int i = 0; i < 240 && heard.empty(); ++i) frames(1);
+        EXPECT_EQ(heard, c.second);
+    }
 }
 
 TEST_F(PhysicsContactEvents, ListenersOutsideTheRunningSceneOrDisabledHearNothing) {

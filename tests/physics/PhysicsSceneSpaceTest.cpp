@@ -1,6 +1,8 @@
 // Bodies live in scene space: a dynamic body keeps its course when its node's parent moves, turns
 // or scales, and the node is given the body's place converted into the parent's space; code that
 // moves the node itself moves the body; a static body follows its node wherever the parent goes.
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -97,6 +99,69 @@ TEST_F(PhysicsSceneSpace, BodyEntersAtTheNodesScenePlace) {
     EXPECT_NEAR(child->getPhysicsBody()->getPosition().x, 300.f, 1e-3f);
     EXPECT_NEAR(child->getPhysicsBody()->getPosition().y, 100.f, 1e-3f);
     EXPECT_NEAR(child->getPhysicsBody()->getRotation(), 90.f, 1e-3f);
+}
+
+bool holds(const std::vector<PhysicsShape*>& shapes, const PhysicsShape* shape) {
+    return std::find(shapes.begin(), shapes.end(), shape) != shapes.end();
+}
+
+// How a shape comes into the space: each case returns the new shape, and its node stands away
+// from the origin (under a moved, turned parent), with no step run since.
+struct ShapeEntry {
+    const char* name;
+    std::function<PhysicsShape*(Scene*, Node* parent, Node* child)> enter;
+};
+
+TEST_F(PhysicsSceneSpace, ShapesEnterTheSpaceWhereTheirNodeStands) {
+    const std::vector<ShapeEntry> entries = {
+        {"node with its body added under the parent",
+         [](Scene*, Node* parent, Node* child) {
+             child->setPhysicsBody(PhysicsBody::createCircle(10.f));
+             parent->addChild(child);
+             return child->getPhysicsBody()->getFirstShape();
+         }},
+        {"static body added under the parent",
+         [](Scene*, Node* parent, Node* child) {
+             PhysicsBody* body = PhysicsBody::createBox(Size(20, 20));
+             body->setDynamic(false);
+             child->setPhysicsBody(body);
+             parent->addChild(child);
+             return body->getFirstShape();
+         }},
+        {"body set on a node already in the scene",
+         [](Scene*, Node* parent, Node* child) {
+             parent->addChild(child);
+             child->setPhysicsBody(PhysicsBody::createCircle(10.f));
+             return child->getPhysicsBody()->getFirstShape();
+         }},
+        {"shape added to a body whose node moved since the last step",
+         [](Scene*, Node* parent, Node* child) {
+             child->setPhysicsBody(PhysicsBody::create());
+             Vec2 target = child->getPosition();
+             child->setPosition(Vec2());
+             parent->addChild(child);
+             Director::getInstance()->mainLoop(1.f / 60.f);
+             child->setPosition(target);
+             return child->getPhysicsBody()->addShape(PhysicsShape::createCircle(10.f));
+         }},
+    };
+    for (const ShapeEntry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        startScene();
+        world->setGravity(Vec2());
+        Node* parent = Node::create();
+        parent->setPosition(Vec2(400, 600));
+        parent->setRotation(30.f);
+        scene->addChild(parent);
+        Node* child = Node::create();
+        child->setPosition(Vec2(150, 0));
+        PhysicsShape* shape = entry.enter(scene, parent, child);
+        ASSERT_NE(shape, nullptr);
+        Vec2 stands = child->getScenePosition();
+        ASSERT_GT(stands.length(), 300.f);
+        EXPECT_TRUE(holds(world->getShapesAt(stands), shape)) << "found where the node stands";
+        EXPECT_FALSE(holds(world->getShapesAt(Vec2()), shape)) << "not at the origin";
+    }
 }
 
 }  // namespace

@@ -181,6 +181,79 @@ TEST_F(NodeDrawingTest, EveryNodePropertyMovesWhatIsDrawn) {
     }
 }
 
+// Two scenes drawn one after the other, several frames each (the renderer keeps scaled copies of
+// pictures drawn at one size frame after frame, and leaves out the clear under an opaque picture
+// that covers the whole frame): what the later frames show is only what the second scene draws.
+struct FrameSequenceCase {
+    const char* name;
+    std::function<void(NodeDrawingTest&, engine::Scene*)> first, second;
+    std::vector<std::pair<Vec2, Color3B>> expected;
+};
+
+TEST_F(NodeDrawingTest, LaterFramesShowOnlyWhatTheyDraw) {
+    const Color3B red{255, 0, 0}, white{255, 255, 255}, grey{128, 128, 128};
+    auto redSquare = [](NodeDrawingTest& p, engine::Scene*) {
+        p.addSprite(p.square("r400.png", 400, 0xFF0000), {540, 960});
+    };
+    auto fullScreen = [](NodeDrawingTest& p, const std::string& file) {
+        Sprite* sprite = p.addSprite(file, {540, 960});
+        sprite->setScale(1080 / 16.f, 1920 / 16.f);
+        return sprite;
+    };
+    const std::vector<FrameSequenceCase> cases = {
+        {"a translucent picture over the whole frame",
+         redSquare,
+         [&](NodeDrawingTest& p, engine::Scene*) {
+             fullScreen(p, p.square("w16.png", 16, 0xFFFFFF))->setOpacity(128);
+         },
+         {{{540, 960}, grey}, {{100, 100}, grey}}},
+        {"a picture over the whole frame with clear corners",
+         redSquare,
+         [&](NodeDrawingTest& p, engine::Scene*) {
+             fullScreen(p, p.picture("corners.png", 16, 16, [](int x, int y) {
+                 return (x == 7 || x == 8) && (y == 7 || y == 8) ? 0u : 0xFFFFFFFFu;
+             }));
+         },
+         {{{540, 960}, kClear}, {{300, 500}, white}}},
+        {"an opaque picture over the whole frame",
+         redSquare,
+         [&](NodeDrawingTest& p, engine::Scene*) {
+             fullScreen(p, p.square("w16.png", 16, 0xFFFFFF));
+         },
+         {{{540, 960}, white}, {{5, 5}, white}, {{1075, 1915}, white}}},
+        {"a scaled picture drawn smaller",
+         [](NodeDrawingTest& p, engine::Scene*) {
+             p.addSprite(p.square("w100.png", 100, 0xFFFFFF), {540, 960})->setScale(3);
+         },
+         [](NodeDrawingTest& p, engine::Scene*) {
+             p.addSprite("w100.png", {540, 960})->setScale(2);
+         },
+         {{{620, 960}, white}, {{680, 960}, kClear}, {{540, 1040}, white}, {{540, 1100}, kClear}}},
+        {"a scaled picture drawn in another part of the frame",
+         [](NodeDrawingTest& p, engine::Scene*) {
+             p.addSprite(p.square("w100.png", 100, 0xFFFFFF), {300, 960})->setScale(3);
+         },
+         [](NodeDrawingTest& p, engine::Scene*) {
+             p.addSprite("w100.png", {800, 960})->setScale(3);
+         },
+         {{{800, 960}, white}, {{300, 960}, kClear}}},
+    };
+    for (const FrameSequenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        c.first(*this, scene);
+        for (int i = 0; i < 3; ++i) draw();
+        scene->removeAllChildren();
+        c.second(*this, scene);
+        for (int frame = 0; frame < 3; ++frame) {
+            draw();
+            for (const auto& [point, colour] : c.expected)
+                EXPECT_TRUE(near(at(point.x, point.y), colour))
+                    << point.x << "," << point.y << " in frame " << frame;
+        }
+    }
+}
+
 TEST_F(NodeDrawingTest, ScrollViewShowsItsContentOnlyInsideItself) {
     for (bool clipping : {true, false}) {
         SCOPED_TRACE(clipping ? "clipping" : "not clipping");
