@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -100,14 +101,14 @@ void closeStores(progression::ProgressStore& progress) {
     _exit(0);
 }
 
-// Reads the child's lines until it is gone.
-Reported readReports(FILE* in, Reported reported, bool& ready) {
+// Reads the child's lines until it is gone; onLine hears the kind of each line as it comes.
+Reported readReports(FILE* in, Reported reported, const std::function<void(char)>& onLine) {
     char kind = 0;
     int n = 0;
     char line[64];
     while (std::fgets(line, sizeof line, in)) {
         if (line[0] == 'R') {
-            ready = true;
+            onLine('R');
             continue;
         }
         if (std::sscanf(line, "%c %d", &kind, &n) != 2) continue;
@@ -115,6 +116,7 @@ Reported readReports(FILE* in, Reported reported, bool& ready) {
         if (kind == 'G') reported.gives = n;
         if (kind == 'B') reported.buys = n;
         if (kind == 'L') reported.levels = n;
+        onLine(kind);
     }
     return reported;
 }
@@ -125,11 +127,16 @@ TEST(KillTest, StoresSurviveSigkillAtRandomMoments) {
     TempWritableDir dir;
     ASSERT_FALSE(dir.path().empty());
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> delayMicros(0, 30000);
     const int price = priceOfGood();
     ASSERT_GT(price, 0) << kGood << " is sold for coins";
     Reported reported;
     int killedMidway = 0;
+    // The first child is killed once it has written one whole round; how long that round took
+    // sizes the random moments of the later kills, so they fall across a round on a fast machine
+    // and on a loaded one alike.
+    using Clock = std::chrono::steady_clock;
+    std::chrono::microseconds roundTime{0};
+    bool roundMeasured = false;
     for (int kill = 0; kill < kKills; ++kill) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
@@ -142,14 +149,31 @@ TEST(KillTest, StoresSurviveSigkillAtRandomMoments) {
         ::close(pipeFds[1]);
         FILE* in = ::fdopen(pipeFds[0], "r");
         ASSERT_NE(in, nullptr);
-        // The kill comes at a random moment after the child has opened the stores.
-        std::thread killer([child, wait = delayMicros(random)] {
-            std::this_thread::sleep_for(std::chrono::microseconds(wait));
-            ::kill(child, SIGKILL);
-        });
+        const bool measuring = kill == 0;
+        std::uniform_int_distribution<long> delayMicros(0, 2 * roundTime.count() + 1000);
+        const std::chrono::microseconds wait{measuring ? 0 : delayMicros(random)};
         bool ready = false;
-        reported = readReports(in, reported, ready);
-        killer.join();
+        Clock::time_point readyAt;
+        std::thread killer;
+        reported = readReports(in, reported, [&](char kind) {
+            if (kind == 'R') {
+                ready = true;
+                readyAt = Clock::now();
+                // The kill comes at a random moment after the child has opened the stores.
+                if (!measuring)
+                    killer = std::thread([child, wait] {
+                        std::this_thread::sleep_for(wait);
+                        ::kill(child, SIGKILL);
+                    });
+            }
+            if (kind == 'L' && measuring && !roundMeasured) {
+                roundMeasured = true;
+                roundTime =
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - readyAt);
+                ::kill(child, SIGKILL);
+            }
+        });
+        if (killer.joinable()) killer.join();
         std::fclose(in);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
