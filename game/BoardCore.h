@@ -248,6 +248,8 @@ class BoardCore {
     // Calls visit(id) for each bubble whose bucket lies within `radius` of the point, unordered.
     template <typename Visit>
     void forEachNear(const engine::Vec2& point, float radius, const Visit& visit) const;
+    // The lowest height a shot can touch any bubble on the board from (+infinity when empty).
+    float lowestReach() const;
     // The bubbles within reach of id (by the other's width), sorted in list order.
     std::vector<Id> neighboursOf(Id id) const;
     void unlink(Id id);

@@ -1,18 +1,24 @@
 #include "game/BoardCore.h"
 
+#include <algorithm>
+#include <limits>
+
 using engine::Vec2;
 
 BoardCore::ShotPath BoardCore::traceShot(const Vec2& from, float stepX) const {
     ShotPath path;
     const float r = rules_.bubbleRadius;
     Vec2 at = from;
+    // No bubble reaches below this height, so the hit test waits until the shot has risen to it;
+    // one unit of margin keeps the rounding of the distance test on the safe side.
+    const float testFrom = lowestReach() - 1.f;
     // The shot rises every frame, so the loop ends at the top at the latest.
     for (;;) {
         path.points.push_back(at);
         if (at.y >= rules_.fieldHeight + r) return path;
         // The first touching bubble in list order, not the nearest, tested where the shot stands
         // before this frame's move.
-        const Id hit = firstTouching(at);
+        const Id hit = at.y < testFrom ? kNone : firstTouching(at);
         if (hit != kNone) {
             path.hit = hit;
             path.cell = nearCell(hit, at);
@@ -24,6 +30,13 @@ BoardCore::ShotPath BoardCore::traceShot(const Vec2& from, float stepX) const {
         }
         at = Vec2(at.x + stepX, at.y + rules_.riseStep);
     }
+}
+
+float BoardCore::lowestReach() const {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const Cell& c : cells_)
+        if (c.onBoard) lowest = std::min(lowest, c.position.y - c.width);
+    return lowest;
 }
 
 Vec2 BoardCore::nearCell(Id hit, const Vec2& shot) const {
