@@ -11,36 +11,21 @@
 #include <vector>
 
 #include "TempWritableDir.h"
+#include "sim/SimRun.h"
 
 namespace {
 
-std::string sim() {
-    return std::string(KOLBARO_BIN_DIR) + "/kolbaro-sim";
-}
-
-// Standard output of the command, split in lines.
+// Standard output of the command, split in lines; status is its exit status (-1: no exit).
 std::vector<std::string> run(const std::string& arguments, int* status) {
-    std::vector<std::string> lines;
-    FILE* out = popen((sim() + " " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!out) return lines;
-    char buffer[1 << 16];
-    std::string line;
-    while (fgets(buffer, sizeof buffer, out)) {
-        line += buffer;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        }
-    }
-    *status = pclose(out);
-    return lines;
+    SimRun result = runSim(arguments, "/dev/null");
+    *status = result.status;
+    return result.lines;
 }
 
 class PlayCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+        if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
         script = dir.file("taps.txt");
         std::ofstream(script) << "# two shots\nready\ntap 540 1500\nready\ntap 200 1300\nready\n"
                                  "wait 30\n";
@@ -142,33 +127,14 @@ TEST_F(PlayCommandTest, BadScriptLineIsRefused) {
     EXPECT_TRUE(lines.empty());
 }
 
-}  // namespace
-
-namespace {
-
-// What the command writes on standard error, line by line (standard output thrown away).
-std::vector<std::string> standardError(const std::string& arguments) {
-    std::vector<std::string> lines;
-    FILE* err = popen((sim() + " " + arguments + " 2>&1 >/dev/null").c_str(), "r");
-    if (!err) return lines;
-    char buffer[1 << 12];
-    while (fgets(buffer, sizeof buffer, err)) lines.push_back(buffer);
-    pclose(err);
-    return lines;
-}
-
-bool anyContains(const std::vector<std::string>& lines, const std::string& text) {
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
 // --quiet: no engine log lines and no banner of the physics library on standard error.
 TEST_F(PlayCommandTest, QuietSilencesTheLogAndThePhysicsBanner) {
     const std::string play = "play --level 5 --seed 4 --script " + script;
-    const std::vector<std::string> loud = standardError(play);
-    ASSERT_TRUE(anyContains(loud, "Chipmunk")) << "the check must see the banner without --quiet";
-    EXPECT_EQ(standardError(play + " --quiet"), std::vector<std::string>{});
+    const std::string errors = dir.file("errors.txt");
+    const std::string loud = runSim(play, errors).errors;
+    ASSERT_NE(loud.find("Chipmunk"), std::string::npos)
+        << "the check must see the banner without --quiet";
+    EXPECT_EQ(runSim(play + " --quiet", errors).errors, "");
 }
 
 }  // namespace

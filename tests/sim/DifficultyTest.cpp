@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SimRun.h"
 #include "TempWritableDir.h"
 #include "hosts/sim/DifficultyReport.h"
 
@@ -16,22 +17,11 @@ namespace {
 
 using sim::GameOutcome;
 
-std::string sim() {
-    return std::string(KOLBARO_BIN_DIR) + "/kolbaro-sim";
-}
-
+// Standard output of the command, split in lines; status is its exit status (-1: no exit).
 std::vector<std::string> run(const std::string& arguments, int* status) {
-    std::vector<std::string> lines;
-    FILE* out = popen((sim() + " " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!out) return lines;
-    char buffer[1 << 16];
-    while (fgets(buffer, sizeof buffer, out)) {
-        std::string line = buffer;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        lines.push_back(line);
-    }
-    *status = pclose(out);
-    return lines;
+    SimRun result = runSim(arguments, "/dev/null");
+    *status = result.status;
+    return result.lines;
 }
 
 TEST(DifficultyTest, TheOutcomeOfAGameComesFromItsEventLines) {
@@ -94,7 +84,7 @@ TEST(DifficultyTest, AFailedGameCountsApartAndNeverAsAWin) {
 }
 
 TEST(DifficultyTest, ALevelLinePerLevelWithEachSkillAndAPlot) {
-    if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
     TempWritableDir dir;
     const std::string plot = dir.file("curve.png");
     int status = -1;
@@ -127,7 +117,7 @@ TEST(DifficultyTest, ALevelLinePerLevelWithEachSkillAndAPlot) {
 }
 
 TEST(DifficultyTest, TheSameSeedsGiveTheSameReport) {
-    if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
     int first = -1, second = -1;
     const std::string args = "difficulty --levels 3 --seeds 2 --quiet --games";
     EXPECT_EQ(run(args + " --jobs 1", &first), run(args + " --jobs 3", &second));
@@ -136,14 +126,14 @@ TEST(DifficultyTest, TheSameSeedsGiveTheSameReport) {
 }
 
 TEST(DifficultyTest, BadCommandLinesAreRefused) {
-    if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
     for (const char* args :
          {"--levels 0-3", "--levels 5-2", "--levels 61", "--levels x", "--seeds 0", "--jobs 0",
           "--skill pro", "--levels 1 --assets /nowhere"}) {
         SCOPED_TRACE(args);
         int status = -1;
         EXPECT_TRUE(run(std::string("difficulty --quiet ") + args, &status).empty());
-        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(status, 2);
     }
 }
 
