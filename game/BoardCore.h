@@ -238,8 +238,8 @@ class BoardCore {
         int bonus = 0;
     };
     // The end-of-game test of each frame: timeRanOut from the clock, canBuy whether the player
-    // can pay for a continue.
-    EndCheck checkEnd(bool timeRanOut, bool canBuy);
+    // can pay for a continue (asked only when a continue could be offered: it reads the store).
+    EndCheck checkEnd(bool timeRanOut, const std::function<bool()>& canBuy);
     // The continue: five more shots, a fresh shooter and preview. The owner runs takeScroll.
     void replay();
 

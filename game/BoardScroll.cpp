@@ -53,7 +53,7 @@ BoardCore::Scroll BoardCore::takeScroll() {
     return scroll;
 }
 
-BoardCore::EndCheck BoardCore::checkEnd(bool timeRanOut, bool canBuy) {
+BoardCore::EndCheck BoardCore::checkEnd(bool timeRanOut, const std::function<bool()>& canBuy) {
     EndCheck check;
     if (count_ == 0 && anchors_.empty()) {
         check.over = true;
@@ -78,7 +78,7 @@ BoardCore::EndCheck BoardCore::checkEnd(bool timeRanOut, bool canBuy) {
     check.over = true;
     if (gameEnded_) return check;
     gameEnded_ = true;
-    check.happened = canBuy && attempt_ <= 1 && !timed_ ? End::OfferContinue : End::GameOver;
+    check.happened = attempt_ <= 1 && !timed_ && canBuy() ? End::OfferContinue : End::GameOver;
     return check;
 }
 

@@ -805,8 +805,9 @@ bool BubbleMain::gameOver() {
         }
         return true;
     }
-    const bool canBuy = StoreEngine::getInstance()->getItem("coins") >= core_.rules().continuePrice;
-    const BoardCore::EndCheck check = core_.checkEnd(timeRanOut, canBuy);
+    const BoardCore::EndCheck check = core_.checkEnd(timeRanOut, [this] {
+        return StoreEngine::getInstance()->getItem("coins") >= core_.rules().continuePrice;
+    });
     switch (check.happened) {
         case BoardCore::End::None:
             break;

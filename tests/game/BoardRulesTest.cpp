@@ -84,7 +84,7 @@ TEST(BoardRulesTest, TheLastShotLeavesTheScrollToTheContinue) {
     EXPECT_EQ(core.movesLeft(), 0);
     core.takeEvents();
 
-    EXPECT_EQ(core.checkEnd(false, true).happened, BoardCore::End::OfferContinue);
+    EXPECT_EQ(core.checkEnd(false, [] { return true; }).happened, BoardCore::End::OfferContinue);
     core.replay();
     EXPECT_EQ(core.movesLeft(), 5);
     const BoardCore::Scroll afresh = core.takeScroll();
@@ -130,19 +130,27 @@ TEST(BoardRulesTest, EndOfGameTable) {
         int used = c.shotsUsed;
         if (c.continued) {
             for (; used > 5; --used) core.finishShot();
-            core.checkEnd(false, true);
+            core.checkEnd(false, [] { return true; });
             core.replay();
         }
         for (int i = 0; i < used; ++i) core.finishShot();
         const int scoreBefore = core.score();
-        const BoardCore::EndCheck check = core.checkEnd(c.timeRanOut, c.canBuy);
+        // The store is read only when a continue could be offered.
+        int asked = 0;
+        const auto canBuy = [&] {
+            ++asked;
+            return c.canBuy;
+        };
+        const BoardCore::EndCheck check = core.checkEnd(c.timeRanOut, canBuy);
+        const bool mayOffer = c.over && c.bubbles > 0 && !c.timed && !c.continued;
+        EXPECT_EQ(asked, mayOffer ? 1 : 0) << c.name;
         EXPECT_EQ(check.over, c.over) << c.name;
         EXPECT_EQ(check.happened, c.happened) << c.name;
         EXPECT_EQ(check.bonus, c.bonus) << c.name;
         EXPECT_EQ(check.shotsLeftPoints, c.shotsLeftPoints) << c.name;
         EXPECT_EQ(core.score() - scoreBefore, c.bonus + c.shotsLeftPoints) << c.name;
         // Asked again, the game is over or goes on as before, but nothing happens twice.
-        const BoardCore::EndCheck again = core.checkEnd(c.timeRanOut, c.canBuy);
+        const BoardCore::EndCheck again = core.checkEnd(c.timeRanOut, canBuy);
         EXPECT_EQ(again.happened, BoardCore::End::None) << c.name;
         EXPECT_EQ(again.over, c.over) << c.name;
     }
