@@ -115,6 +115,7 @@ class GameTimes {
     if (null >= 0) dup2(null, STDERR_FILENO);
     // The worker's data folder goes when its game ends: commits need not wait for the disk.
     engine::SqliteDatabase::setWaitForDisk(false);
+    EventLog::setLineByLine(false);
     const int status = commands()["play"].run(args);
     times.set(game, engine::Director::getInstance()->getLifetimeGameTime());
     engine::HttpClient::destroyInstance();

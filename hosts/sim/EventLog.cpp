@@ -9,6 +9,8 @@
 namespace sim {
 
 namespace {
+bool lineByLine = true;
+
 template <typename T>
 std::string shortest(T value, int maxDigits) {
     if (!std::isfinite(value)) return "null";
@@ -105,7 +107,11 @@ void EventLog::emit(const std::string& event, const std::vector<Field>& fields) 
     all.insert(all.end(), fields.begin(), fields.end());
     std::string line = object(all);
     fprintf(out_, "%s\n", line.c_str());
-    fflush(out_);
+    if (lineByLine) fflush(out_);
+}
+
+void EventLog::setLineByLine(bool on) {
+    lineByLine = on;
 }
 
 FILE* takeStandardOutput() {
