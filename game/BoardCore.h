@@ -62,6 +62,15 @@ class BoardCore {
         bool reachedTop() const { return hit == kNone; }
     };
 
+    // How a shot's flight ends, without its frames: the bubble it touches (with its snap cell)
+    // and the side-wall turns on the way. What a sweep of many trial aims asks.
+    struct ShotEnd {
+        Id hit = kNone;     // kNone: the shot reached the top of the board
+        engine::Vec2 cell;  // the snap cell beside hit, when there is a hit
+        int bounces = 0;
+        bool reachedTop() const { return hit == kNone; }
+    };
+
     // What an ordinary shot does when it snaps: the group it pops (three or more, in discovery
     // order) and the bubbles that fall after it (in the order they fall).
     struct ShotOutcome {
@@ -137,6 +146,8 @@ class BoardCore {
     // The flight of a shot from `from` (board space) with stepX per frame: each frame the hit test
     // at the current place, then a turn at a side wall, then the move; past the top it is lost.
     ShotPath traceShot(const engine::Vec2& from, float stepX) const;
+    // The same flight, only its end.
+    ShotEnd shotEnd(const engine::Vec2& from, float stepX) const;
     // The cell beside hit that a shot at `shot` snaps to.
     engine::Vec2 nearCell(Id hit, const engine::Vec2& shot) const;
     // The cell of the six around hit (radius r) that a shot at shot snaps to, tried in the order
@@ -248,7 +259,15 @@ class BoardCore {
     // Calls visit(id) for each bubble whose bucket lies within `radius` of the point, unordered.
     template <typename Visit>
     void forEachNear(const engine::Vec2& point, float radius, const Visit& visit) const;
-    // The lowest height a shot can touch any bubble on the board from (+infinity when empty).
+    // Whether test(id) holds for one of those bubbles; the search stops at the first.
+    template <typename Test>
+    bool anyNear(const engine::Vec2& point, float radius, const Test& test) const;
+    // The flight of traceShot, told to a recorder: place(at) at every frame, turn() where a
+    // side wall turns it, hit(id, cell) where it touches a bubble.
+    template <typename Recorder>
+    void fly(const engine::Vec2& from, float stepX, Recorder& recorder) const;
+    // The lowest height a shot can touch any bubble on the board from (+infinity when empty);
+    // kept until the board changes.
     float lowestReach() const;
     // The bubbles within reach of id (by the other's width), sorted in list order.
     std::vector<Id> neighboursOf(Id id) const;
@@ -286,6 +305,8 @@ class BoardCore {
     float largest_ = 0.f;  // the largest width or height on the board so far
     size_t count_ = 0;
     uint64_t revision_ = 0;
+    mutable float lowestReach_ = 0.f;
+    mutable uint64_t lowestReachRevision_ = UINT64_MAX;  // the revision lowestReach_ is of
 
     int shots_ = 0;
     int levelColors_ = 0;
@@ -315,16 +336,26 @@ inline int BoardCore::bucketOf(float v) const {
     return static_cast<int>(std::max(-1.0e6f, std::min(1.0e6f, bucket)));
 }
 
-template <typename Visit>
-void BoardCore::forEachNear(const engine::Vec2& point, float radius, const Visit& visit) const {
+template <typename Test>
+bool BoardCore::anyNear(const engine::Vec2& point, float radius, const Test& test) const {
     const int x0 = bucketOf(point.x - radius), x1 = bucketOf(point.x + radius);
     const int y0 = bucketOf(point.y - radius), y1 = bucketOf(point.y + radius);
     for (int bx = x0; bx <= x1; ++bx) {
         for (int by = y0; by <= y1; ++by) {
             if (const std::vector<Id>* bucket = grid_.find(bx, by))
-                for (Id id : *bucket) visit(id);
+                for (Id id : *bucket)
+                    if (test(id)) return true;
         }
     }
+    return false;
+}
+
+template <typename Visit>
+void BoardCore::forEachNear(const engine::Vec2& point, float radius, const Visit& visit) const {
+    anyNear(point, radius, [&visit](Id id) {
+        visit(id);
+        return false;
+    });
 }
 
 template <typename Occupied>
