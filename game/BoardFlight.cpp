@@ -71,11 +71,52 @@ float BoardCore::lowestReach() const {
 }
 
 Vec2 BoardCore::nearCell(Id hit, const Vec2& shot) const {
-    const Cell& c = cell(hit);
-    const double r = 0.5 * static_cast<double>(c.width);
-    return chooseNearCell(c.position, r, shot, rules_.rowSpacing, rules_.bubbleRadius,
-                          rules_.fieldWidth - rules_.bubbleRadius,
-                          [this](const Vec2& p) { return isBubbleAtPosition(p); });
+    NearCache& cache = nearCache_;
+    if (cache.revision != revision_) {
+        cache.revision = revision_;
+        cache.known.assign(cells_.size(), false);
+        cache.cells.resize(cells_.size());
+    }
+    const size_t at = static_cast<size_t>(hit);
+    if (!cache.known[at]) {
+        const Cell& c = cell(hit);
+        const double r = 0.5 * static_cast<double>(c.width);
+        cache.cells[at] = nearCells(c.position, r, rules_.rowSpacing, rules_.bubbleRadius,
+                                    rules_.fieldWidth - rules_.bubbleRadius,
+                                    [this](const Vec2& p) { return isBubbleAtPosition(p); });
+        cache.known[at] = true;
+    }
+    return chooseNearCell(cache.cells[at], shot);
+}
+
+Vec2 BoardCore::chooseNearCell(const NearCells& near, const Vec2& shot) {
+    // The bound starts at the lower-left cell's distance.
+    int chosen = -1;
+    float bound = shot.distance(near.cells[0]);
+    for (int i = 0; i < 6; ++i) {
+        const float d = shot.distance(near.cells[i]);
+        if (d <= bound && !near.taken[i]) {
+            chosen = i;
+            bound = d;
+        }
+    }
+    if (chosen >= 0) return near.cells[chosen];
+
+    // Every free cell lies beyond the lower-left one, or none is free: then the nearest cell
+    // inside the walls.
+    bool anyFree = false;
+    for (bool t : near.taken) anyFree = anyFree || !t;
+    bound = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 6; ++i) {
+        if (anyFree && near.taken[i]) continue;
+        if (near.anyInside && near.outside[i]) continue;
+        const float d = shot.distance(near.cells[i]);
+        if (d <= bound) {
+            chosen = i;
+            bound = d;
+        }
+    }
+    return near.cells[chosen];
 }
 
 const BoardCore::ShotPath& BoardCore::fire(const Vec2& from, float stepX, float width,

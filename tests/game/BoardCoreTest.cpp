@@ -121,6 +121,23 @@ TEST(BoardCoreTest, AFlightSeesABubbleAddedBelowTheBoardSinceTheLastOne) {
     EXPECT_EQ(core.shotEnd(from, 0.f).hit, top);
 }
 
+TEST(BoardCoreTest, TheCellBesideAHitFollowsTheBoardAsItChanges) {
+    BoardCore core;
+    const BoardCore::Id hit = core.add(Vec2(540, 1800), 1, kW, kW);
+    const Vec2 shot(520, 1720);
+    const Vec2 first = core.nearCell(hit, shot);
+    const BoardCore::Id filler = core.add(first, 2, kW, kW);
+    const Vec2 second = core.nearCell(hit, shot);
+    EXPECT_NE(second, first);
+    core.remove(filler);
+    EXPECT_EQ(core.nearCell(hit, shot), first);
+    // A copy made while the cells were known works them out on its own board.
+    BoardCore copy = core;
+    copy.add(first, 2, kW, kW);
+    EXPECT_EQ(copy.nearCell(hit, shot), second);
+    EXPECT_EQ(core.nearCell(hit, shot), first);
+}
+
 TEST(BoardCoreTest, GridLookUpsAgreeWithSpriteBoxesAndAPlainScan) {
     const BoardCore core = hexBoard();
     const std::vector<BoardCore::Id> ids = core.bubbles();
