@@ -80,6 +80,16 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
     return !levels.empty();
 }
 
+// A fresh folder for a worker's saved data, which goes when its game ends: in memory (/dev/shm)
+// where the system has it, else in /tmp. Empty when neither can be made.
+std::string makeDataFolder() {
+    for (const char* base : {"/dev/shm", "/tmp"}) {
+        std::string pattern = std::string(base) + "/kolbaro-difficulty-XXXXXX";
+        if (mkdtemp(pattern.data())) return pattern;
+    }
+    return "";
+}
+
 // Game time the workers played, one slot per game, in memory the workers share with this process.
 class GameTimes {
   public:
@@ -184,9 +194,8 @@ class WorkerPool {
   private:
     bool start(const Game& game, Worker& w) {
         w.game = game;
-        char pattern[] = "/tmp/kolbaro-difficulty-XXXXXX";
-        if (!mkdtemp(pattern)) return false;
-        w.dataDir = pattern;
+        w.dataDir = makeDataFolder();
+        if (w.dataDir.empty()) return false;
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return false;
         std::vector<std::string> args = {"--level",    std::to_string(report_[game.level].level),
