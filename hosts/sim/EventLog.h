@@ -41,6 +41,8 @@ class EventLog {
     static std::string object(const std::vector<Field>& fields);
 
   private:
+    void emit(const std::string& event, const Field* first, const Field* last);
+
     FILE* out_;
     long long frame_ = 0;
 };
