@@ -3,63 +3,22 @@
 // plans and places the dots and the ghost. The touch is the one whose shot flies farthest.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Random.h"
-#include "engine/base/RefPtr.h"
+#include "bench/LevelBoard.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
 #include "game/AimGuide.h"
 #include "game/BubbleMain.h"
-#include "levels/LevelData.h"
-#include "levels/VorlixLevelAssets.h"
-#include "platform/levels/LevelProgress.h"
 
 namespace {
 
 using engine::Vec2;
 
-constexpr int kLevels = 60;
-
-// The level whose board holds the most bubbles (fruits included).
-int worstLevel() {
-    int worst = 1, most = -1;
-    for (int level = 1; level <= kLevels; ++level) {
-        engine::RefPtr<LevelData> data(LevelData::create(level));
-        const int bubbles = data->getBubbleSize() + data->getFruitSize();
-        if (bubbles > most) {
-            most = bubbles;
-            worst = level;
-        }
-    }
-    return worst;
-}
-
+// The worst board, with the touch whose shot flies farthest.
 class WorstBoard {
   public:
-    WorstBoard() {
-        dir_ = (std::filesystem::temp_directory_path() / "kolbaro-aim-XXXXXX").string();
-        if (!mkdtemp(dir_.data())) std::abort();
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-        progression::LevelProgress::getInstance()->initialize(
-            VorlixLevelAssets::createInitialWorld());
-        srand48(1);
-        engine::random::seed(1);
-        auto* director = engine::Director::getInstance();
-        director->reset();
-        engine::Scene* scene =
-            BubbleMain::createSceneWithLevelData(LevelData::create(worstLevel()));
-        director->runWithScene(scene);
-        board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
-        for (int i = 0; i < 400 && board && !board->isReadyToShoot(); ++i)
-            director->mainLoop(1.f / 60.f);
-        if (!board || !board->isReadyToShoot()) return;
-        // The touch whose shot flies farthest.
+    WorstBoard() : level_(bench::worstLevel()) {
+        board = level_.ready() ? level_.board : nullptr;
+        if (!board) return;
         size_t longest = 0;
         for (float y = 250.f; y <= 1900.f; y += 25.f) {
             for (float x = 5.f; x <= 1075.f; x += 10.f) {
@@ -74,19 +33,12 @@ class WorstBoard {
             }
         }
     }
-    ~WorstBoard() {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->clear();
-        progression::LevelProgress::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
     BubbleMain* board = nullptr;
     Vec2 touch;
 
   private:
-    std::string dir_;
+    bench::LevelBoard level_;
 };
 
 void BM_AimGuidePlan(benchmark::State& state) {

@@ -72,18 +72,17 @@ std::vector<BoardCore::Id> BoardCore::bubbles() const {
 }
 
 bool BoardCore::isBubbleAtPosition(const Vec2& point) const {
-    bool found = false;
-    forEachNear(point, largest_, [&](Id id) {
-        if (found) return;
+    // A box holding the point has its centre at most half the largest size away, give or take
+    // the rounding of its edges, which the one unit of margin covers.
+    return anyNear(point, 0.5f * largest_ + 1.f, [&](Id id) {
         const Cell& c = cells_[static_cast<size_t>(id)];
         // The box of an upright sprite of scale 1, in the float steps its transform takes.
         const float minX = c.position.x - 0.5f * c.width;
         const float minY = c.position.y - 0.5f * c.height;
         const float maxX = minX + ((c.width + minX) - minX);
         const float maxY = minY + ((c.height + minY) - minY);
-        found = point.x >= minX && point.x <= maxX && point.y >= minY && point.y <= maxY;
+        return point.x >= minX && point.x <= maxX && point.y >= minY && point.y <= maxY;
     });
-    return found;
 }
 
 BoardCore::Id BoardCore::firstTouching(const Vec2& point) const {

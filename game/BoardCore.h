@@ -62,6 +62,15 @@ class BoardCore {
         bool reachedTop() const { return hit == kNone; }
     };
 
+    // How a shot's flight ends, without its frames: the bubble it touches (with its snap cell)
+    // and the side-wall turns on the way. What a sweep of many trial aims asks.
+    struct ShotEnd {
+        Id hit = kNone;     // kNone: the shot reached the top of the board
+        engine::Vec2 cell;  // the snap cell beside hit, when there is a hit
+        int bounces = 0;
+        bool reachedTop() const { return hit == kNone; }
+    };
+
     // What an ordinary shot does when it snaps: the group it pops (three or more, in discovery
     // order) and the bubbles that fall after it (in the order they fall).
     struct ShotOutcome {
@@ -137,18 +146,34 @@ class BoardCore {
     // The flight of a shot from `from` (board space) with stepX per frame: each frame the hit test
     // at the current place, then a turn at a side wall, then the move; past the top it is lost.
     ShotPath traceShot(const engine::Vec2& from, float stepX) const;
-    // The cell beside hit that a shot at `shot` snaps to.
+    // The same flight, only its end.
+    ShotEnd shotEnd(const engine::Vec2& from, float stepX) const;
+    // The cell beside hit that a shot at `shot` snaps to. The cells around each bubble hit and
+    // which of them are taken are kept until the board changes.
     engine::Vec2 nearCell(Id hit, const engine::Vec2& shot) const;
-    // The cell of the six around hit (radius r) that a shot at shot snaps to, tried in the order
-    // lower left, lower right, right, upper right, upper left, left: the nearest free one, the
-    // later in order on a tie. When every free cell is farther than the lower-left cell (which is
-    // taken), the nearest free cell still; when all six are taken, the nearest cell. A cell whose
-    // centre lies outside the side walls (x below minX or above maxX) counts as taken, and is
-    // chosen only when no cell inside is left.
+    // The six cells around a bubble at hit (radius r), in the order lower left, lower right,
+    // right, upper right, upper left, left, and which are taken. A cell whose centre lies outside
+    // the side walls (x below minX or above maxX) counts as taken.
+    struct NearCells {
+        engine::Vec2 cells[6];
+        bool taken[6] = {};
+        bool outside[6] = {};
+        bool anyInside = false;
+    };
+    template <typename Occupied>
+    static NearCells nearCells(const engine::Vec2& hit, double r, double rowSpacing, double minX,
+                               double maxX, const Occupied& occupied);
+    // The cell of the six that a shot at shot snaps to: the nearest free one, the later in order
+    // on a tie. When every free cell is farther than the lower-left cell (which is taken), the
+    // nearest free cell still; when all six are taken, the nearest cell. A cell outside the walls
+    // is chosen only when no cell inside is left.
+    static engine::Vec2 chooseNearCell(const NearCells& near, const engine::Vec2& shot);
     template <typename Occupied>
     static engine::Vec2 chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
                                        double rowSpacing, double minX, double maxX,
-                                       const Occupied& occupied);
+                                       const Occupied& occupied) {
+        return chooseNearCell(nearCells(hit, r, rowSpacing, minX, maxX, occupied), shot);
+    }
 
     // ---- links and searches (BoardSearch.cpp) ----
     // Links id both ways with every bubble within reach of it (the other's half-width times the
@@ -248,7 +273,15 @@ class BoardCore {
     // Calls visit(id) for each bubble whose bucket lies within `radius` of the point, unordered.
     template <typename Visit>
     void forEachNear(const engine::Vec2& point, float radius, const Visit& visit) const;
-    // The lowest height a shot can touch any bubble on the board from (+infinity when empty).
+    // Whether test(id) holds for one of those bubbles; the search stops at the first.
+    template <typename Test>
+    bool anyNear(const engine::Vec2& point, float radius, const Test& test) const;
+    // The flight of traceShot, told to a recorder: place(at) at every frame, turn() where a
+    // side wall turns it, hit(id, cell) where it touches a bubble.
+    template <typename Recorder>
+    void fly(const engine::Vec2& from, float stepX, Recorder& recorder) const;
+    // The lowest height a shot can touch any bubble on the board from (+infinity when empty);
+    // kept until the board changes.
     float lowestReach() const;
     // The bubbles within reach of id (by the other's width), sorted in list order.
     std::vector<Id> neighboursOf(Id id) const;
@@ -262,6 +295,20 @@ class BoardCore {
     void fall(Id id, BoardEvent::Cause cause);
     // The scroll decision with the state it leaves: rows, shiftedRows, scrollDecided.
     Scroll decideScroll(int& shifted, bool& decided) const;
+
+    // The near cells of the bubbles hit since the board last changed, by id; copies start
+    // empty (a trial on a copy changes the board at once).
+    struct NearCache {
+        uint64_t revision = UINT64_MAX;
+        std::vector<NearCells> cells;
+        std::vector<bool> known;
+        NearCache() = default;
+        NearCache(const NearCache&) {}
+        NearCache& operator=(const NearCache&) {
+            revision = UINT64_MAX;
+            return *this;
+        }
+    };
 
     // Holds the draw function; copies start without one.
     struct DrawSlot {
@@ -286,6 +333,9 @@ class BoardCore {
     float largest_ = 0.f;  // the largest width or height on the board so far
     size_t count_ = 0;
     uint64_t revision_ = 0;
+    mutable NearCache nearCache_;
+    mutable float lowestReach_ = 0.f;
+    mutable uint64_t lowestReachRevision_ = UINT64_MAX;  // the revision lowestReach_ is of
 
     int shots_ = 0;
     int levelColors_ = 0;
@@ -315,62 +365,41 @@ inline int BoardCore::bucketOf(float v) const {
     return static_cast<int>(std::max(-1.0e6f, std::min(1.0e6f, bucket)));
 }
 
-template <typename Visit>
-void BoardCore::forEachNear(const engine::Vec2& point, float radius, const Visit& visit) const {
+template <typename Test>
+bool BoardCore::anyNear(const engine::Vec2& point, float radius, const Test& test) const {
     const int x0 = bucketOf(point.x - radius), x1 = bucketOf(point.x + radius);
     const int y0 = bucketOf(point.y - radius), y1 = bucketOf(point.y + radius);
     for (int bx = x0; bx <= x1; ++bx) {
         for (int by = y0; by <= y1; ++by) {
             if (const std::vector<Id>* bucket = grid_.find(bx, by))
-                for (Id id : *bucket) visit(id);
+                for (Id id : *bucket)
+                    if (test(id)) return true;
         }
     }
+    return false;
+}
+
+template <typename Visit>
+void BoardCore::forEachNear(const engine::Vec2& point, float radius, const Visit& visit) const {
+    anyNear(point, radius, [&visit](Id id) {
+        visit(id);
+        return false;
+    });
 }
 
 template <typename Occupied>
-engine::Vec2 BoardCore::chooseNearCell(const engine::Vec2& hit, double r, const engine::Vec2& shot,
-                                       double rowSpacing, double minX, double maxX,
-                                       const Occupied& occupied) {
+BoardCore::NearCells BoardCore::nearCells(const engine::Vec2& hit, double r, double rowSpacing,
+                                          double minX, double maxX, const Occupied& occupied) {
     // The spacing enters as a float, as the board files were built with it.
     const double row = static_cast<float>(rowSpacing);
     const double offsets[6][2] = {{-1, -row}, {1, -row}, {2, 0}, {1, row}, {-1, row}, {-2, 0}};
-    engine::Vec2 cells[6];
-    bool taken[6];
-    bool outside[6];
-    bool anyInside = false;
+    NearCells near;
     for (int i = 0; i < 6; ++i) {
-        cells[i] = engine::Vec2(static_cast<float>(hit.x + r * offsets[i][0]),
-                                static_cast<float>(hit.y + r * offsets[i][1]));
-        outside[i] = cells[i].x < minX || cells[i].x > maxX;
-        anyInside = anyInside || !outside[i];
-        taken[i] = outside[i] || occupied(cells[i]);
+        near.cells[i] = engine::Vec2(static_cast<float>(hit.x + r * offsets[i][0]),
+                                     static_cast<float>(hit.y + r * offsets[i][1]));
+        near.outside[i] = near.cells[i].x < minX || near.cells[i].x > maxX;
+        near.anyInside = near.anyInside || !near.outside[i];
+        near.taken[i] = near.outside[i] || occupied(near.cells[i]);
     }
-
-    // The bound starts at the lower-left cell's distance.
-    int chosen = -1;
-    float bound = shot.distance(cells[0]);
-    for (int i = 0; i < 6; ++i) {
-        const float d = shot.distance(cells[i]);
-        if (d <= bound && !taken[i]) {
-            chosen = i;
-            bound = d;
-        }
-    }
-    if (chosen >= 0) return cells[chosen];
-
-    // Every free cell lies beyond the lower-left one, or none is free: then the nearest cell
-    // inside the walls.
-    bool anyFree = false;
-    for (bool t : taken) anyFree = anyFree || !t;
-    bound = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 6; ++i) {
-        if (anyFree && taken[i]) continue;
-        if (anyInside && outside[i]) continue;
-        const float d = shot.distance(cells[i]);
-        if (d <= bound) {
-            chosen = i;
-            bound = d;
-        }
-    }
-    return cells[chosen];
+    return near;
 }

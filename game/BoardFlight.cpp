@@ -5,8 +5,8 @@
 
 using engine::Vec2;
 
-BoardCore::ShotPath BoardCore::traceShot(const Vec2& from, float stepX) const {
-    ShotPath path;
+template <typename Recorder>
+void BoardCore::fly(const Vec2& from, float stepX, Recorder& recorder) const {
     const float r = rules_.bubbleRadius;
     Vec2 at = from;
     // No bubble reaches below this height, so the hit test waits until the shot has risen to it;
@@ -14,37 +14,109 @@ BoardCore::ShotPath BoardCore::traceShot(const Vec2& from, float stepX) const {
     const float testFrom = lowestReach() - 1.f;
     // The shot rises every frame, so the loop ends at the top at the latest.
     for (;;) {
-        path.points.push_back(at);
-        if (at.y >= rules_.fieldHeight + r) return path;
+        recorder.place(at);
+        if (at.y >= rules_.fieldHeight + r) return;
         // The first touching bubble in list order, not the nearest, tested where the shot stands
         // before this frame's move.
         const Id hit = at.y < testFrom ? kNone : firstTouching(at);
         if (hit != kNone) {
-            path.hit = hit;
-            path.cell = nearCell(hit, at);
-            return path;
+            recorder.hit(hit, nearCell(hit, at));
+            return;
         }
         if (at.x <= r || at.x >= rules_.fieldWidth - r) {
             stepX = -stepX;
-            path.bounces.push_back(path.points.size() - 1);
+            recorder.turn();
         }
         at = Vec2(at.x + stepX, at.y + rules_.riseStep);
     }
 }
 
+BoardCore::ShotPath BoardCore::traceShot(const Vec2& from, float stepX) const {
+    struct Tracer {
+        ShotPath path;
+        void place(const Vec2& at) { path.points.push_back(at); }
+        void turn() { path.bounces.push_back(path.points.size() - 1); }
+        void hit(Id id, const Vec2& cell) {
+            path.hit = id;
+            path.cell = cell;
+        }
+    } tracer;
+    fly(from, stepX, tracer);
+    return std::move(tracer.path);
+}
+
+BoardCore::ShotEnd BoardCore::shotEnd(const Vec2& from, float stepX) const {
+    struct Ender {
+        ShotEnd end;
+        void place(const Vec2&) {}
+        void turn() { ++end.bounces; }
+        void hit(Id id, const Vec2& cell) {
+            end.hit = id;
+            end.cell = cell;
+        }
+    } ender;
+    fly(from, stepX, ender);
+    return ender.end;
+}
+
 float BoardCore::lowestReach() const {
-    float lowest = std::numeric_limits<float>::infinity();
-    for (const Cell& c : cells_)
-        if (c.onBoard) lowest = std::min(lowest, c.position.y - c.width);
-    return lowest;
+    if (lowestReachRevision_ != revision_) {
+        float lowest = std::numeric_limits<float>::infinity();
+        for (const Cell& c : cells_)
+            if (c.onBoard) lowest = std::min(lowest, c.position.y - c.width);
+        lowestReach_ = lowest;
+        lowestReachRevision_ = revision_;
+    }
+    return lowestReach_;
 }
 
 Vec2 BoardCore::nearCell(Id hit, const Vec2& shot) const {
-    const Cell& c = cell(hit);
-    const double r = 0.5 * static_cast<double>(c.width);
-    return chooseNearCell(c.position, r, shot, rules_.rowSpacing, rules_.bubbleRadius,
-                          rules_.fieldWidth - rules_.bubbleRadius,
-                          [this](const Vec2& p) { return isBubbleAtPosition(p); });
+    NearCache& cache = nearCache_;
+    if (cache.revision != revision_) {
+        cache.revision = revision_;
+        cache.known.assign(cells_.size(), false);
+        cache.cells.resize(cells_.size());
+    }
+    const size_t at = static_cast<size_t>(hit);
+    if (!cache.known[at]) {
+        const Cell& c = cell(hit);
+        const double r = 0.5 * static_cast<double>(c.width);
+        cache.cells[at] = nearCells(c.position, r, rules_.rowSpacing, rules_.bubbleRadius,
+                                    rules_.fieldWidth - rules_.bubbleRadius,
+                                    [this](const Vec2& p) { return isBubbleAtPosition(p); });
+        cache.known[at] = true;
+    }
+    return chooseNearCell(cache.cells[at], shot);
+}
+
+Vec2 BoardCore::chooseNearCell(const NearCells& near, const Vec2& shot) {
+    // The bound starts at the lower-left cell's distance.
+    int chosen = -1;
+    float bound = shot.distance(near.cells[0]);
+    for (int i = 0; i < 6; ++i) {
+        const float d = shot.distance(near.cells[i]);
+        if (d <= bound && !near.taken[i]) {
+            chosen = i;
+            bound = d;
+        }
+    }
+    if (chosen >= 0) return near.cells[chosen];
+
+    // Every free cell lies beyond the lower-left one, or none is free: then the nearest cell
+    // inside the walls.
+    bool anyFree = false;
+    for (bool t : near.taken) anyFree = anyFree || !t;
+    bound = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 6; ++i) {
+        if (anyFree && near.taken[i]) continue;
+        if (near.anyInside && near.outside[i]) continue;
+        const float d = shot.distance(near.cells[i]);
+        if (d <= bound) {
+            chosen = i;
+            bound = d;
+        }
+    }
+    return near.cells[chosen];
 }
 
 const BoardCore::ShotPath& BoardCore::fire(const Vec2& from, float stepX, float width,

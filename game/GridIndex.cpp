@@ -22,17 +22,6 @@ void GridIndex::erase(int bx, int by, Id id) {
     if (ids->empty() && far != far_.end()) far_.erase(far);
 }
 
-const std::vector<GridIndex::Id>* GridIndex::find(int bx, int by) const {
-    const std::vector<Id>* ids = nullptr;
-    if (inBlock(bx, by)) {
-        ids = &block_[slotOf(bx, by)];
-    } else if (!far_.empty()) {
-        auto found = far_.find(keyOf(bx, by));
-        if (found != far_.end()) ids = &found->second;
-    }
-    return ids && !ids->empty() ? ids : nullptr;
-}
-
 void GridIndex::clear() {
     x0_ = y0_ = width_ = height_ = 0;
     block_.clear();

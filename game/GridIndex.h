@@ -15,7 +15,16 @@ class GridIndex {
     void insert(int bx, int by, Id id);
     void erase(int bx, int by, Id id);
     // The ids in the bucket, or null when it holds none.
-    const std::vector<Id>* find(int bx, int by) const;
+    const std::vector<Id>* find(int bx, int by) const {
+        const std::vector<Id>* ids = nullptr;
+        if (inBlock(bx, by)) {
+            ids = &block_[slotOf(bx, by)];
+        } else if (!far_.empty()) {
+            auto found = far_.find(keyOf(bx, by));
+            if (found != far_.end()) ids = &found->second;
+        }
+        return ids && !ids->empty() ? ids : nullptr;
+    }
     void clear();
 
   private:

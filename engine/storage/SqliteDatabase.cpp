@@ -41,10 +41,14 @@ bool SqliteDatabase::openFile() {
 bool SqliteDatabase::applySchema(const std::string& schema) {
     auto check = queryValue("PRAGMA quick_check");
     if (!check || *check != "ok") return false;
+    // All of the schema in one transaction: a fresh file gets its tables in one commit, not one
+    // commit (and journal) per statement; one that fails is rolled back whole.
     char* error = nullptr;
-    if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db_, ("BEGIN IMMEDIATE;" + schema + ";COMMIT;").c_str(), nullptr, nullptr,
+                     &error) != SQLITE_OK) {
         log("SqliteDatabase: schema of %s failed: %s", path_.c_str(), error ? error : "?");
         sqlite3_free(error);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
     return true;

@@ -2,16 +2,20 @@
 // [--jobs N]: plays every level on seeds 1 to N for each skill, each game in a worker process of
 // its own ("play --autoplay", since the engine's singletons are per process), as many at once as
 // the machine has cores. Prints one "level" line per level (win rate, shots used against shots
-// allowed, score and stars per skill), a progress bar and a summary table on standard error, and
-// with --plot draws the curve as a PNG. --games adds a "game" line for every game played.
+// allowed, score and stars per skill), a progress bar, a summary table and the run's speed on
+// standard error, and with --plot draws the curve as a PNG. --games adds a "game" line for every
+// game played. A worker is forked from this process before any game has run here, and runs the
+// play command as a process started with its command line would, so no game sees another.
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +25,9 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/network/HttpClient.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/DifficultyPlot.h"
 #include "hosts/sim/DifficultyReport.h"
@@ -28,8 +35,7 @@
 #include "hosts/sim/Options.h"
 #include "hosts/sim/PlayerModel.h"
 #include "levels/LevelData.h"
-
-extern char** environ;
+#include "platform/push/PluginRegistry.h"
 
 namespace sim {
 namespace {
@@ -37,6 +43,7 @@ namespace {
 constexpr int kLastLevel = 60;
 
 struct Game {
+    size_t index;  // in the run's order
     size_t level;  // index into the report's levels
     int seed;
     size_t skill;  // index into the skills
@@ -73,10 +80,58 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
     return !levels.empty();
 }
 
-std::string selfPath() {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("kolbaro-sim") : path.string();
+// A fresh folder for a worker's saved data, which goes when its game ends: in memory (/dev/shm)
+// where the system has it, else in /tmp. Empty when neither can be made.
+std::string makeDataFolder() {
+    for (const char* base : {"/dev/shm", "/tmp"}) {
+        std::string pattern = std::string(base) + "/kolbaro-difficulty-XXXXXX";
+        if (mkdtemp(pattern.data())) return pattern;
+    }
+    return "";
+}
+
+// Game time the workers played, one slot per game, in memory the workers share with this process.
+class GameTimes {
+  public:
+    explicit GameTimes(size_t games) : size_(std::max<size_t>(games, 1) * sizeof(double)) {
+        void* shared =
+            mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared != MAP_FAILED) seconds_ = static_cast<double*>(shared);
+    }
+    ~GameTimes() {
+        if (seconds_) munmap(seconds_, size_);
+    }
+    GameTimes(const GameTimes&) = delete;
+    GameTimes& operator=(const GameTimes&) = delete;
+
+    void set(size_t game, double seconds) {
+        if (seconds_) seconds_[game] = seconds;
+    }
+    double get(size_t game) const { return seconds_ ? seconds_[game] : 0.0; }
+
+  private:
+    size_t size_;
+    double* seconds_ = nullptr;  // zeroed by mmap
+};
+
+// The worker's side of a fork: plays one game as "kolbaro-sim play ARGS" would, its event lines
+// on out, its messages dropped, and leaves without running this process's exit handlers (they
+// belong to the parent).
+[[noreturn]] void playInWorker(const std::vector<std::string>& args, int out, GameTimes& times,
+                               size_t game) {
+    dup2(out, STDOUT_FILENO);
+    close(out);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    // The worker's data folder goes when its game ends: commits need not wait for the disk.
+    engine::SqliteDatabase::setWaitForDisk(false);
+    EventLog::setLineByLine(false);
+    const int status = commands()["play"].run(args);
+    times.set(game, engine::Director::getInstance()->getLifetimeGameTime());
+    engine::HttpClient::destroyInstance();
+    push::PluginRegistry::getInstance()->reset();
+    fflush(nullptr);
+    _exit(status);
 }
 
 class WorkerPool {
@@ -84,17 +139,21 @@ class WorkerPool {
     // assets: the --assets folder the workers search first, or empty.
     WorkerPool(std::vector<LevelFigures>& report, const std::vector<std::string>& skills,
                const std::string& assets)
-        : report_(report), skills_(skills), exe_(selfPath()), assets_(assets) {}
+        : report_(report), skills_(skills), assets_(assets) {}
 
     struct Played {
         Game game;
         GameOutcome outcome;
     };
     const std::vector<Played>& played() const { return played_; }
+    // The game time of every game played so far, summed.
+    double gameSeconds() const { return gameSeconds_; }
 
     // Plays every game, at most jobs at once. False when any worker failed.
     bool run(const std::vector<Game>& games, int jobs) {
         total_ = games.size();
+        GameTimes times(games.size());
+        times_ = &times;
         size_t next = 0;
         std::vector<Worker> running;
         while (next < games.size() || !running.empty()) {
@@ -128,25 +187,18 @@ class WorkerPool {
             }
         }
         if (progress_) fprintf(stderr, "\n");
+        times_ = nullptr;
         return failed_ == 0;
     }
 
   private:
     bool start(const Game& game, Worker& w) {
         w.game = game;
-        char pattern[] = "/tmp/kolbaro-difficulty-XXXXXX";
-        if (!mkdtemp(pattern)) return false;
-        w.dataDir = pattern;
+        w.dataDir = makeDataFolder();
+        if (w.dataDir.empty()) return false;
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {exe_,         "play",
-                                         "--level",    std::to_string(report_[game.level].level),
+        std::vector<std::string> args = {"--level",    std::to_string(report_[game.level].level),
                                          "--seed",     std::to_string(game.seed),
                                          "--skill",    skills_[game.skill],
                                          "--autoplay", "--quiet",
@@ -155,14 +207,14 @@ class WorkerPool {
             args.push_back("--assets");
             args.push_back(assets_);
         }
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const int spawned =
-            posix_spawn(&w.pid, exe_.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        fflush(nullptr);  // what this process has buffered is written once, by this process
+        w.pid = fork();
+        if (w.pid == 0) {
+            close(pipeFds[0]);
+            playInWorker(args, pipeFds[1], *times_, game.index);
+        }
         close(pipeFds[1]);
-        if (spawned != 0) {
+        if (w.pid < 0) {
             close(pipeFds[0]);
             return false;
         }
@@ -182,6 +234,7 @@ class WorkerPool {
                     progress_ ? "\n" : "", level.level, w.game.seed, skills_[w.game.skill].c_str());
         }
         played_.push_back({w.game, outcome});
+        if (times_) gameSeconds_ += times_->get(w.game.index);
         ++done_;
         showProgress();
     }
@@ -199,8 +252,9 @@ class WorkerPool {
 
     std::vector<LevelFigures>& report_;
     const std::vector<std::string>& skills_;
-    std::string exe_;
     std::string assets_;
+    GameTimes* times_ = nullptr;  // while run() runs
+    double gameSeconds_ = 0.0;
     std::vector<Played> played_;
     size_t total_ = 0;
     size_t done_ = 0;
@@ -209,7 +263,28 @@ class WorkerPool {
     bool progress_ = false;
 };
 
+double processorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// The run's speed: the game time of its games over its own time, and over the processor time
+// of this process and its workers.
+void showSpeed(double gameSeconds, std::chrono::steady_clock::time_point begin) {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double processor = processorSeconds(RUSAGE_SELF) + processorSeconds(RUSAGE_CHILDREN);
+    if (gameSeconds <= 0 || wall <= 0 || processor <= 0) return;
+    fprintf(stderr,
+            "kolbaro-sim difficulty: %.1f s of game time in %.3f s (%.3f s of processor, its "
+            "workers' included): %.0fx real time (%.0fx by processor time)\n",
+            gameSeconds, wall, processor, gameSeconds / wall, gameSeconds / processor);
+}
+
 int difficulty(const std::vector<std::string>& args) {
+    const auto begin = std::chrono::steady_clock::now();
     FILE* events = takeStandardOutput();
     Options options;
     if (!options.parse(args, {"--levels", "--seeds", "--skill", "--plot", "--jobs"}, {"--games"}) ||
@@ -254,7 +329,7 @@ int difficulty(const std::vector<std::string>& args) {
     std::vector<Game> games;
     for (size_t l = 0; l < report.size(); ++l)
         for (size_t k = 0; k < skills.size(); ++k)
-            for (int seed = 1; seed <= seeds; ++seed) games.push_back({l, seed, k});
+            for (int seed = 1; seed <= seeds; ++seed) games.push_back({games.size(), l, seed, k});
 
     const std::string assets =
         options.has("--assets") ? std::filesystem::absolute(options.get("--assets")).string() : "";
@@ -288,6 +363,7 @@ int difficulty(const std::vector<std::string>& args) {
     }
     fflush(events);
     fprintf(stderr, "%s", summaryTable(report, skills).c_str());
+    showSpeed(pool.gameSeconds(), begin);
     if (options.has("--plot") &&
         !plotDifficulty(report, skills, static_cast<int>(seeds), options.get("--plot")))
         return 1;

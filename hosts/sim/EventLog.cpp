@@ -9,6 +9,8 @@
 namespace sim {
 
 namespace {
+bool lineByLine = true;
+
 template <typename T>
 std::string shortest(T value, int maxDigits) {
     if (!std::isfinite(value)) return "null";
@@ -91,21 +93,36 @@ std::string EventLog::object(const std::vector<Field>& fields) {
         for (size_t j = 0; j < i && !again; ++j) again = fields[j].first == key;
         if (again) continue;
         if (out.size() > 1) out += ", ";
-        out += quote(key) + ": " + valueText(value);
+        out += quote(key);
+        out += ": ";
+        out += valueText(value);
     }
-    return out + "}";
+    out += '}';
+    return out;
 }
 
 void EventLog::emit(const std::string& event, std::initializer_list<Field> fields) {
-    emit(event, std::vector<Field>(fields));
+    emit(event, fields.begin(), fields.end());
 }
 
 void EventLog::emit(const std::string& event, const std::vector<Field>& fields) {
-    std::vector<Field> all{{"frame", frame_}, {"event", event}};
-    all.insert(all.end(), fields.begin(), fields.end());
+    emit(event, fields.data(), fields.data() + fields.size());
+}
+
+void EventLog::emit(const std::string& event, const Field* first, const Field* last) {
+    std::vector<Field> all;
+    all.reserve(2 + static_cast<size_t>(last - first));
+    all.push_back({"frame", frame_});
+    all.push_back({"event", event});
+    all.insert(all.end(), first, last);
     std::string line = object(all);
-    fprintf(out_, "%s\n", line.c_str());
-    fflush(out_);
+    line += '\n';
+    fwrite(line.data(), 1, line.size(), out_);
+    if (lineByLine) fflush(out_);
+}
+
+void EventLog::setLineByLine(bool on) {
+    lineByLine = on;
 }
 
 FILE* takeStandardOutput() {

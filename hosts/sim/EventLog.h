@@ -31,12 +31,18 @@ class EventLog {
     void emit(const std::string& event, std::initializer_list<Field> fields = {});
     void emit(const std::string& event, const std::vector<Field>& fields);
 
+    // Each line is flushed as it is written, so that a reader sees the game as it goes; in a
+    // process whose reader waits for the end (a difficulty worker), lines leave in blocks.
+    static void setLineByLine(bool lineByLine);
+
     static std::string number(float value);
     static std::string number(double value);
     static std::string quote(const std::string& text);
     static std::string object(const std::vector<Field>& fields);
 
   private:
+    void emit(const std::string& event, const Field* first, const Field* last);
+
     FILE* out_;
     long long frame_ = 0;
 };

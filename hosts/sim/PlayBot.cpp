@@ -17,13 +17,15 @@ using engine::Vec2;
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kBottomStrip = 200.f;  // touches below it never fire
 
-// What a shot of that colour snapped at cell does, tried on a copy of the board's core.
-Trial trySnap(const BoardCore& core, const Vec2& cell, int colour, const engine::Size& shot) {
+// What a shot of that colour snapped at cell does, tried on scratch: a copy of the board's core
+// made afresh for the trial (assigned over the last one, whose room it keeps).
+Trial trySnap(const BoardCore& core, const Vec2& cell, int colour, const engine::Size& shot,
+              BoardCore& scratch) {
     Trial trial;
     trial.hit = true;
     trial.height = cell.y;
-    BoardCore copy = core;
-    const BoardCore::ShotOutcome outcome = copy.snapShot(cell, colour, shot.width, shot.height);
+    scratch = core;
+    const BoardCore::ShotOutcome outcome = scratch.snapShot(cell, colour, shot.width, shot.height);
     if (outcome.popped.size() >= 3) {
         trial.popped = static_cast<int>(outcome.popped.size());
         trial.dropped = static_cast<int>(outcome.fallen.size());
@@ -63,30 +65,48 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
 
     // Many aims end in the same cell: each cell and colour is tried once.
     std::map<std::pair<std::pair<float, float>, int>, Trial> tried;
-    auto trial = [&](double degrees, bool swap) {
+    BoardCore scratch;
+    // The player tries both colours at each aim in turn: the flight, which is the same for
+    // both, is flown once.
+    struct Flight {
+        double degrees = 0.0;
+        bool fires = false;  // false: the tap lies where no touch fires a shot
+        BoardCore::ShotEnd end;
+    } flown;
+    bool anyFlown = false;
+    auto flightAt = [&](double degrees) -> const Flight& {
+        if (anyFlown && flown.degrees == degrees) return flown;
+        anyFlown = true;
+        flown = Flight{degrees, false, {}};
         // The x step the board computes from the tap, exactly as the touch handler does.
         const Vec2 tap = tapFor(board, degrees);
         const Vec2 target = board.getMainNode()->convertToNodeSpace(tap);
         const float dy = target.y - from.y;
-        if (tap.y < kBottomStrip || dy <= 0) return Trial{};
+        if (tap.y < kBottomStrip || dy <= 0) return flown;
         const float stepX = (target.x - from.x) / (dy * board.getShotSpeed() / 1800.f);
-        const BoardCore::ShotPath path = core.traceShot(from, stepX);
-        if (path.reachedTop()) return Trial{};
+        flown.fires = true;
+        flown.end = core.shotEnd(from, stepX);
+        return flown;
+    };
+    auto trial = [&](double degrees, bool swap) {
+        const Flight& flight = flightAt(degrees);
+        const BoardCore::ShotEnd& end = flight.end;
+        if (!flight.fires || end.reachedTop()) return Trial{};
         Trial t;
-        if (core.cell(path.hit).code == Bubble::kElectric) {
+        if (core.cell(end.hit).code == Bubble::kElectric) {
             // An electric bubble goes off whatever touches it, and the shot is not counted.
             t.hit = true;
             t.electric = true;
-            t.height = path.cell.y;
+            t.height = end.cell.y;
         } else {
             const int colour = colours[swap ? 1 : 0];
-            auto key = std::make_pair(std::make_pair(path.cell.x, path.cell.y), colour);
+            auto key = std::make_pair(std::make_pair(end.cell.x, end.cell.y), colour);
             auto it = tried.find(key);
             if (it == tried.end())
-                it = tried.emplace(key, trySnap(core, path.cell, colour, shotSize)).first;
+                it = tried.emplace(key, trySnap(core, end.cell, colour, shotSize, scratch)).first;
             t = it->second;
         }
-        t.bounces = static_cast<int>(path.bounces.size());
+        t.bounces = end.bounces;
         return t;
     };
     const Aim aim = player.choose(trial, canSwap);

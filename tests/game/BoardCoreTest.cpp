@@ -1,6 +1,7 @@
 // The board core alone, without a scene: the traced flight (rise, wall turns, the top, the first
-// touching bubble in list order), the grid look-ups against sprite boxes and a plain scan, links
-// within reach, and a shot tried on a copy that pops and drops while the original stays as it was.
+// touching bubble in list order, its end alone as the traced path ends), the grid look-ups against
+// sprite boxes and a plain scan, links within reach, and a shot tried on a copy that pops and drops
+// while the original stays as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,6 +84,58 @@ TEST(BoardCoreTest, TheHitIsTheFirstTouchingBubbleInListOrder) {
         EXPECT_FLOAT_EQ(path.cell.x, c.cell.x);
         EXPECT_NEAR(path.cell.y, c.cell.y, 0.01);
     }
+}
+
+TEST(BoardCoreTest, TheEndOfAFlightIsTheEndOfItsTracedPath) {
+    // A board with gaps, so that some shots rise past its lowest row, bank and come back.
+    BoardCore core = hexBoard(6);
+    for (BoardCore::Id id : core.bubbles())
+        if (id % 5 == 0 || (id > 22 && id < 30)) core.remove(id);
+    int hits = 0, banks = 0;
+    for (float stepX = -120.f; stepX <= 120.f; stepX += 3.25f) {
+        SCOPED_TRACE(stepX);
+        const Vec2 from(540, 141);
+        const BoardCore::ShotPath path = core.traceShot(from, stepX);
+        const BoardCore::ShotEnd end = core.shotEnd(from, stepX);
+        ASSERT_EQ(end.hit, path.hit);
+        EXPECT_EQ(end.bounces, static_cast<int>(path.bounces.size()));
+        if (!path.reachedTop()) {
+            EXPECT_EQ(end.cell, path.cell);
+        }
+        hits += !path.reachedTop();
+        banks += !path.bounces.empty();
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(banks, 0);
+}
+
+TEST(BoardCoreTest, AFlightSeesABubbleAddedBelowTheBoardSinceTheLastOne) {
+    BoardCore core = hexBoard(3);
+    const Vec2 from(540, 141);
+    const BoardCore::Id top = core.shotEnd(from, 0.f).hit;
+    ASSERT_NE(top, BoardCore::kNone);
+    const BoardCore::Id low = core.add(Vec2(540, 900), 2, kW, kW);
+    EXPECT_EQ(core.shotEnd(from, 0.f).hit, low);
+    EXPECT_EQ(core.traceShot(from, 0.f).hit, low);
+    core.remove(low);
+    EXPECT_EQ(core.shotEnd(from, 0.f).hit, top);
+}
+
+TEST(BoardCoreTest, TheCellBesideAHitFollowsTheBoardAsItChanges) {
+    BoardCore core;
+    const BoardCore::Id hit = core.add(Vec2(540, 1800), 1, kW, kW);
+    const Vec2 shot(520, 1720);
+    const Vec2 first = core.nearCell(hit, shot);
+    const BoardCore::Id filler = core.add(first, 2, kW, kW);
+    const Vec2 second = core.nearCell(hit, shot);
+    EXPECT_NE(second, first);
+    core.remove(filler);
+    EXPECT_EQ(core.nearCell(hit, shot), first);
+    // A copy made while the cells were known works them out on its own board.
+    BoardCore copy = core;
+    copy.add(first, 2, kW, kW);
+    EXPECT_EQ(copy.nearCell(hit, shot), second);
+    EXPECT_EQ(core.nearCell(hit, shot), first);
 }
 
 TEST(BoardCoreTest, GridLookUpsAgreeWithSpriteBoxesAndAPlainScan) {

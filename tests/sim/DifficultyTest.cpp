@@ -125,6 +125,40 @@ TEST(DifficultyTest, TheSameSeedsGiveTheSameReport) {
     EXPECT_EQ(second, 0);
 }
 
+TEST(DifficultyTest, EveryGameEndsAsInAProcessOfItsOwn) {
+    // The command's workers are forked one after another from one process: a game that saw
+    // anything of the games before it would end otherwise than when played alone.
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
+    int status = -1;
+    const auto lines =
+        run("difficulty --levels 1,9,14 --seeds 2 --jobs 1 --quiet --games", &status);
+    ASSERT_EQ(status, 0);
+    int games = 0;
+    for (const std::string& text : lines) {
+        rapidjson::Document line;
+        line.Parse(text.c_str());
+        ASSERT_FALSE(line.HasParseError()) << text;
+        if (std::string(line["event"].GetString()) != "game") continue;
+        ++games;
+        SCOPED_TRACE(text);
+        const SimRun alone =
+            runSim("play --autoplay --quiet --level " + std::to_string(line["level"].GetInt()) +
+                       " --seed " + std::to_string(line["seed"].GetInt()) + " --skill " +
+                       line["skill"].GetString(),
+                   "/dev/null");
+        std::string events;
+        for (const std::string& l : alone.lines) events += l + "\n";
+        const GameOutcome game = GameOutcome::fromEvents(events);
+        ASSERT_TRUE(game.played);
+        EXPECT_EQ(line["won"].GetBool(), game.won);
+        EXPECT_EQ(line["shots"].GetInt(), game.shots);
+        EXPECT_EQ(line["shotsLeft"].GetInt(), game.shotsLeft);
+        EXPECT_EQ(line["score"].GetInt(), game.score);
+        EXPECT_EQ(line["stars"].GetInt(), game.stars);
+    }
+    EXPECT_EQ(games, 3 * 2 * 2);
+}
+
 TEST(DifficultyTest, BadCommandLinesAreRefused) {
     if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
     for (const char* args :
