@@ -1,6 +1,7 @@
 #include "game/Bubble.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
@@ -129,7 +130,6 @@ void Bubble::unLinked() {
 
 void Bubble::addPhysics() {
     if (getPhysicsBody()) return;
-    runAction(engine::RepeatForever::create(engine::RotateBy::create(0.5f, 90.f)));
     auto* body = engine::PhysicsBody::createCircle(getContentSize().width * 0.5f,
                                                    engine::PhysicsMaterial(0.1f, 1.0f, 0.f));
     if (!body) {
@@ -142,6 +142,9 @@ void Bubble::addPhysics() {
     float vx = static_cast<float>(engine::random::randomInt(-500, 500));
     float vy = static_cast<float>(engine::random::randomInt(-500, 500));
     body->setVelocity(engine::Vec2(vx, vy));
+    // It tumbles a quarter turn clockwise every half second. The body turns it, so nothing has to
+    // turn the body back to the sprite each frame (with no friction the spin changes no bounce).
+    body->setAngularVelocity(-static_cast<float>(M_PI));
     setPhysicsBody(body);
 }
 

@@ -994,8 +994,9 @@ namespace {
 // A falling bubble out of the playfield: a whole bubble below the screen, or wholly above its top
 // edge or beyond a side wall, where the edges keep it from ever coming back into view.
 bool leftThePlayfield(const Bubble& bubble, const engine::Size& field) {
-    if (!bubble.getPhysicsBody()) return false;
-    const Vec2 at = bubble.getScenePosition();
+    const engine::PhysicsBody* body = bubble.getPhysicsBody();
+    if (!body) return false;
+    const Vec2 at = body->getPosition();  // where the body stands in the scene
     const float size = bubble.getContentSize().height * bubble.getScaleY();
     return at.y < -size || at.y - size / 2 > field.height || at.x + size / 2 < 0 ||
            at.x - size / 2 > field.width;
@@ -1007,6 +1008,9 @@ void BubbleMain::removeSpentBubbles(float) {
     const engine::Size field = screen();
     std::vector<Bubble*> spent;
     for (engine::Node* child : mainNode->getChildren()) {
+        // Only a hidden child or a falling one can be spent: the many bubbles hanging on the board
+        // are passed over without asking what they are.
+        if (child->isVisible() && !child->getPhysicsBody()) continue;
         auto* bubble = dynamic_cast<Bubble*>(child);
         if (!bubble || bubble == currentBubble.get()) continue;
         if (!bubble->isVisible() || leftThePlayfield(*bubble, field)) spent.push_back(bubble);

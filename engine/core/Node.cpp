@@ -254,6 +254,15 @@ const AffineTransform& Node::getNodeToWorldTransform() const {
     return world_;
 }
 
+const AffineTransform& Node::getWorldToNodeTransform() const {
+    const AffineTransform& world = getNodeToWorldTransform();
+    if (inverseStamp_ != worldStamp_) {
+        worldInverse_ = world.inverse();
+        inverseStamp_ = worldStamp_;
+    }
+    return worldInverse_;
+}
+
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(
         Rect(0, 0, contentSize_.width, contentSize_.height));

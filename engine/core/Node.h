@@ -105,7 +105,8 @@ class Node : public Ref {
     const AffineTransform& getNodeToParentTransform() const;
     // Kept until the placement of this node or of one above it changes.
     const AffineTransform& getNodeToWorldTransform() const;
-    AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    // The inverse of the node-to-scene transform, kept with the transform it inverts.
+    const AffineTransform& getWorldToNodeTransform() const;
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -209,7 +210,9 @@ class Node : public Ref {
     mutable uint64_t worldStamp_ = 0;        // renewed whenever world_ is computed; 0 before that
     mutable uint64_t worldParentStamp_ = 0;  // the parent's stamp world_ was built on
     mutable const Node* worldParent_ = nullptr;
-    mutable bool worldStale_ = true;  // this node's own placement changed since world_
+    mutable bool worldStale_ = true;        // this node's own placement changed since world_
+    mutable AffineTransform worldInverse_;  // the inverse of world_ of the stamp below
+    mutable uint64_t inverseStamp_ = 0;
 
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);

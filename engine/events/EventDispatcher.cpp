@@ -137,6 +137,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     listener->removed_ = true;
     listener->node_ = nullptr;
     ++listenersVersion_;
+    removalsPending_ = true;
     for (auto& [id, claimers] : claimed_)
         std::replace(claimers.begin(), claimers.end(), listener,
                      static_cast<EventListener*>(nullptr));
@@ -169,6 +170,10 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::purge() {
+    // Called after every delivery (a stream of physics contacts): nothing to do unless a
+    // listener was removed since the last purge.
+    if (!removalsPending_) return;
+    removalsPending_ = false;
     for (auto& [id, list] : listeners_) {
         std::vector<EventListener*> gone;
         list.erase(std::remove_if(list.begin(), list.end(),

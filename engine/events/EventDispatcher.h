@@ -99,6 +99,7 @@ class EventDispatcher {
     unsigned addedSerial_ = 0;
     std::function<void(const InputRecord&)> inputObserver_;
     unsigned listenersVersion_ = 0;  // changes whenever a listener is added or removed
+    bool removalsPending_ = false;   // a removed listener is still in its list
     std::unordered_map<std::string, HearingOrder> orders_;
 };
 

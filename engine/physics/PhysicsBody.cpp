@@ -209,8 +209,43 @@ void PhysicsBody::applyScale(const Vec2& scale, cpSpace* space) {
     if (space && !dynamic_) cpSpaceReindexShapesForBody(space, body_);
 }
 
+namespace {
+bool operator==(const AffineTransform& x, const AffineTransform& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+AffineTransform parentToSceneOf(const Node* node) {
+    const Node* parent = node->getParent();
+    return parent ? parent->getNodeToWorldTransform() : AffineTransform::identity();
+}
+}  // namespace
+
+// A dynamic body whose node was neither moved nor rescaled by code, under a parent that kept its
+// scene transform: its place and its shapes' scale stand as the last step left them.
+bool PhysicsBody::keepsItsPlace() const {
+    return placed_ && dynamic_ && node_->getPosition() == nodePosition_ &&
+           Vec2(node_->getScaleX(), node_->getScaleY()) == nodeScale_ &&
+           parentToSceneOf(node_) == parentToScene_;
+}
+
+void PhysicsBody::turnWithNode() {
+    const float rotation = node_->getRotation();
+    if (rotation == nodeRotation_) return;
+    const float parentRotation = sceneRotationOfParents(node_);
+    cpBodySetAngle(body_, angleFromRotation(parentRotation + rotation));
+    syncedAngle_ = cpBodyGetAngle(body_);
+    nodeRotation_ = rotation;
+    parentRotation_ = parentRotation;
+}
+
 void PhysicsBody::placeFromNode(cpSpace* space) {
     if (!node_) return;
+    // Most falling bodies in a frame: nothing to place, at most a turn to follow (a spinning
+    // sprite), so no scene transform of the node (and no trigonometry) is needed.
+    if (keepsItsPlace()) {
+        turnWithNode();
+        return;
+    }
     AffineTransform toScene = node_->getNodeToWorldTransform();
     // Squared lengths first: most bodies keep their scale, and need no square root.
     float squaredX = toScene.a * toScene.a + toScene.b * toScene.b;
@@ -235,6 +270,8 @@ void PhysicsBody::placeFromNode(cpSpace* space) {
             nodeRotation_ = rotation;
             parentRotation_ = parentRotation;
         }
+        nodeScale_ = Vec2(node_->getScaleX(), node_->getScaleY());
+        parentToScene_ = parentToSceneOf(node_);
     } else {
         double angle = angleFromRotation(parentRotation + rotation);
         if (!placed_ || scenePosition != scenePosition_ || angle != syncedAngle_) {

@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
 #include "engine/base/Types.h"
+#include "engine/core/AffineTransform.h"
 #include "engine/physics/PhysicsMaterial.h"
 
 struct cpBody;
@@ -103,6 +104,13 @@ class PhysicsBody : public Ref {
     double syncedAngle_ = 0.0;  // the body angle that matched the node's rotation
     float parentRotation_ = 0.f;
     Vec2 scenePosition_;  // a static body's last placement
+    // What the scale of a dynamic body's shapes was last checked against: while the node keeps
+    // its own scale and its parent's scene transform, only a rotation can need syncing.
+    Vec2 nodeScale_{1.f, 1.f};
+    AffineTransform parentToScene_;
+
+    bool keepsItsPlace() const;
+    void turnWithNode();
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -214,24 +215,31 @@ void PhysicsWorld::contactSeparated(cpArbiter* arbiter) {
 }
 
 bool PhysicsWorld::dispatchContact(PhysicsContact& contact) {
-    bool accepted = true;
+    static const std::string listenerId(EventListenerPhysicsContact::LISTENER_ID);
+    // What the hearing function needs, behind one pointer: a capture that small is kept inside
+    // the std::function, with no allocation for each contact.
+    struct Delivery {
+        PhysicsContact& contact;
+        const Scene* scene;
+        bool accepted;
+    } delivery{contact, scene_, true};
     Director::getInstance()->getEventDispatcher()->deliver(
-        EventListenerPhysicsContact::LISTENER_ID, [&](EventListener* heard) {
+        listenerId, [d = &delivery](EventListener* heard) {
             auto* listener = static_cast<EventListenerPhysicsContact*>(heard);
             if (listener->getFixedPriority() == 0) {
                 // A node-bound listener hears its own scene's world, and stops when its node goes.
                 Node* node = listener->getAssociatedNode();
-                if (!node || !node->isRunning() || node->getScene() != scene_) return true;
+                if (!node || !node->isRunning() || node->getScene() != d->scene) return true;
             }
-            if (contact.getEventCode() == PhysicsContact::EventCode::BEGIN) {
-                if (listener->onContactBegin && !listener->onContactBegin(contact))
-                    accepted = false;
+            if (d->contact.getEventCode() == PhysicsContact::EventCode::BEGIN) {
+                if (listener->onContactBegin && !listener->onContactBegin(d->contact))
+                    d->accepted = false;
             } else if (listener->onContactSeparate) {
-                listener->onContactSeparate(contact);
+                listener->onContactSeparate(d->contact);
             }
             return true;
         });
-    return accepted;
+    return delivery.accepted;
 }
 
 }  // namespace engine

@@ -82,6 +82,18 @@ TEST_F(NodeTest, SpaceConversionUnderAMovingParent) {
     EXPECT_EQ(board->convertToNodeSpace(Vec2(540, 1594)), Vec2(540, 1500));
 }
 
+TEST_F(NodeTest, SceneToNodeConversionFollowsEveryChangeAbove) {
+    Node* board = addNode();
+    auto* row = Node::create();
+    board->addChild(row);
+    row->setPosition(10, 0);
+    EXPECT_EQ(row->convertToNodeSpace(Vec2(110, 50)), Vec2(100, 50));
+    board->setPosition(0, -50);  // a change above
+    EXPECT_EQ(row->convertToNodeSpace(Vec2(110, 50)), Vec2(100, 100));
+    row->setScale(2.f);  // its own
+    EXPECT_EQ(row->convertToNodeSpace(Vec2(110, 50)), Vec2(50, 50));
+}
+
 TEST_F(NodeTest, RotationIsClockwise) {
     Node* parent = addNode();
     parent->setRotation(90.f);

@@ -194,6 +194,25 @@ TEST_F(PhysicsMotion, ShapesScaleWithTheNodeInTheScene) {
     }
 }
 
+// A body at rest keeps its place from frame to frame; a scale set afterwards, on its node or on
+// the parent, still reaches its shapes.
+TEST_F(PhysicsMotion, ShapesFollowAScaleChangedAfterTheBodyCameToRest) {
+    for (ScaleCase c : {ScaleCase{2.f, 1.f, 40.f}, ScaleCase{1.f, 0.5f, 10.f}}) {
+        SCOPED_TRACE(c.nodeScale * c.parentScale);
+        startScene();
+        addStaticBox(Vec2(540, 500), Size(400, 20));
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        Node* ball = addBodyNode(PhysicsBody::createCircle(20.f), Vec2(540, 700), parent);
+        frames(120);
+        ASSERT_NEAR(ball->getScenePosition().y, 530.f, 1.5f);
+        parent->setScale(c.parentScale);
+        ball->setScale(c.nodeScale);
+        frames(120);
+        EXPECT_NEAR(ball->getScenePosition().y, 510.f + c.restingHeight, 1.5f);
+    }
+}
+
 TEST_F(PhysicsMotion, StaticBoxWithOffsetShapesStandsWhereItsNodeIs) {
     // A pot: floor at the centre, sides off to the left and right.
     PhysicsMaterial material(0.1f, 0.f, 0.f);
