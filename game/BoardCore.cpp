@@ -6,7 +6,7 @@
 using engine::Vec2;
 
 BoardCore::BoardCore(const BoardRules& rules)
-    : rules_(rules), bucketSize_(std::max(1.f, 2.f * rules.bubbleRadius)) {}
+    : rules_(rules), bucketSize_(std::max(1.f, 6.f * rules.bubbleRadius)) {}
 
 BoardCore::Id BoardCore::add(const Vec2& position, int code, float width, float height) {
     const Id id = static_cast<Id>(cells_.size());

@@ -329,6 +329,8 @@ class BoardCore {
     std::vector<Cell> cells_;  // indexed by id
     std::vector<Id> anchors_;
     GridIndex grid_;
+    // Three bubbles wide: a look-up reads a few buckets of some nine bubbles each, which costs
+    // less than reading nine buckets of one or two.
     float bucketSize_;
     float largest_ = 0.f;  // the largest width or height on the board so far
     size_t count_ = 0;
