@@ -360,9 +360,12 @@ class BoardCore {
 };
 
 inline int BoardCore::bucketOf(float v) const {
-    // Far beyond any board, places share the outermost buckets rather than overflow.
-    const float bucket = std::floor(v / bucketSize_);
-    return static_cast<int>(std::max(-1.0e6f, std::min(1.0e6f, bucket)));
+    // Far beyond any board, places share the outermost buckets rather than overflow. The bounds
+    // are whole, so clamping before rounding down gives what clamping after it would; within
+    // them, a whole number less where truncation rounded up is the floor, without a call.
+    const float q = std::max(-1.0e6f, std::min(1.0e6f, v / bucketSize_));
+    const int whole = static_cast<int>(q);
+    return static_cast<float>(whole) > q ? whole - 1 : whole;
 }
 
 template <typename Test>

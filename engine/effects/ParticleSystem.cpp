@@ -97,7 +97,7 @@ void ParticleSystem::resetSystem() {
     emitCredit_ = 0.f;
     emitted_ = 0;
     particles_.clear();
-    serials_.clear();
+    directions_.clear();
 }
 
 void ParticleSystem::stopSystem() {
@@ -111,10 +111,10 @@ void ParticleSystem::update(float dt) {
         particles_[i].age += dt;
         if (particles_[i].age >= settings_.life) {
             particles_.erase(particles_.begin() + static_cast<long>(i));
-            serials_.erase(serials_.begin() + static_cast<long>(i));
+            directions_.erase(directions_.begin() + static_cast<long>(i));
             continue;
         }
-        placeParticle(particles_[i], serials_[i]);
+        placeParticle(particles_[i], directions_[i]);
         ++i;
     }
     if (active_) {
@@ -136,19 +136,22 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::emitOne() {
     particles_.emplace_back();
-    serials_.push_back(emitted_++);
-    placeParticle(particles_.back(), serials_.back());
+    directions_.push_back(directionOf(emitted_++));
+    placeParticle(particles_.back(), directions_.back());
 }
 
-void ParticleSystem::placeParticle(Particle& p, unsigned serial) const {
+Vec2 ParticleSystem::directionOf(unsigned serial) const {
     // Directions follow the golden-ratio sequence: even over the spread, the same every run.
     double fraction = std::fmod(serial * kGoldenFraction, 1.0);
     double degrees = 90.0 + (fraction - 0.5) * settings_.spread;
     double radians = degrees * M_PI / 180.0;
+    return Vec2(static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians)));
+}
+
+void ParticleSystem::placeParticle(Particle& p, const Vec2& direction) const {
     float distance = settings_.speed * p.age;
     Vec2 anchor = getAnchorPointInPoints();
-    p.position = Vec2(anchor.x + static_cast<float>(std::cos(radians)) * distance,
-                      anchor.y + static_cast<float>(std::sin(radians)) * distance);
+    p.position = Vec2(anchor.x + direction.x * distance, anchor.y + direction.y * distance);
     float t = std::clamp(p.age / settings_.life, 0.f, 1.f);
     p.size = settings_.startSize + (settings_.endSize - settings_.startSize) * t;
     const ParticleColor& a = settings_.startColor;

@@ -69,12 +69,14 @@ class ParticleSystem : public Node {
   private:
     bool initWithSettings(const ParticleSettings& settings);
     void emitOne();
-    void placeParticle(Particle& particle, unsigned serial) const;
+    // The direction of the particle of that emission number, as a unit vector.
+    Vec2 directionOf(unsigned serial) const;
+    void placeParticle(Particle& particle, const Vec2& direction) const;
 
     ParticleSettings settings_;
     std::string fileName_;
     std::vector<Particle> particles_;
-    std::vector<unsigned> serials_;  // each particle's emission number (fixes its direction)
+    std::vector<Vec2> directions_;  // each particle's, fixed by its emission number
     size_t maxParticles_ = 0;
     bool active_ = false;
     bool autoRemoveOnFinish_ = false;

@@ -20,6 +20,14 @@ int starsOf(int endFrame) {
     return endFrame <= 50 ? 1 : endFrame <= 70 ? 2 : 3;
 }
 
+// Whether the line can be one of the events an outcome is read from: it names one of them as a
+// JSON string somewhere. Most lines (sounds, scores, pops, falls) are then never parsed.
+bool mayMatter(const std::string& text) {
+    for (const char* name : {"\"fire\"", "\"end\"", "\"stars\"", "\"board\""})
+        if (text.find(name) != std::string::npos) return true;
+    return false;
+}
+
 std::string number(double value) {
     char text[32];
     snprintf(text, sizeof text, "%.3f", value);
@@ -33,6 +41,7 @@ GameOutcome GameOutcome::fromEvents(const std::string& lines) {
     std::istringstream in(lines);
     std::string text;
     while (std::getline(in, text)) {
+        if (!mayMatter(text)) continue;
         rapidjson::Document line;
         line.Parse(text.c_str());
         if (line.HasParseError() || !line.IsObject() || !line.HasMember("event") ||

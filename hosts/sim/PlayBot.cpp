@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
@@ -63,9 +63,21 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
     const bool canSwap =
         board.getNextBubble() && board.getNextBubble() != shooter && colours[1] != colours[0];
 
-    // Many aims end in the same cell: each cell and colour is tried once.
-    std::map<std::pair<std::pair<float, float>, int>, Trial> tried;
+    // Many aims end in the same cell: each cell and colour is tried once. Neighbouring aims
+    // mostly end in the same cell, so the search starts from the latest.
+    struct Tried {
+        Vec2 cell;
+        int colour;
+        Trial trial;
+    };
+    std::vector<Tried> tried;
     BoardCore scratch;
+    auto snapped = [&](const Vec2& cell, int colour) -> const Trial& {
+        for (auto it = tried.rbegin(); it != tried.rend(); ++it)
+            if (it->cell == cell && it->colour == colour) return it->trial;
+        tried.push_back({cell, colour, trySnap(core, cell, colour, shotSize, scratch)});
+        return tried.back().trial;
+    };
     // The player tries both colours at each aim in turn: the flight, which is the same for
     // both, is flown once.
     struct Flight {
@@ -99,12 +111,7 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
             t.electric = true;
             t.height = end.cell.y;
         } else {
-            const int colour = colours[swap ? 1 : 0];
-            auto key = std::make_pair(std::make_pair(end.cell.x, end.cell.y), colour);
-            auto it = tried.find(key);
-            if (it == tried.end())
-                it = tried.emplace(key, trySnap(core, end.cell, colour, shotSize, scratch)).first;
-            t = it->second;
+            t = snapped(end.cell, colours[swap ? 1 : 0]);
         }
         t.bounces = end.bounces;
         return t;
