@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "hosts/sim/EventLog.h"
@@ -20,11 +21,18 @@ int starsOf(int endFrame) {
     return endFrame <= 50 ? 1 : endFrame <= 70 ? 2 : 3;
 }
 
-// Whether the line can be one of the events an outcome is read from: it names one of them as a
-// JSON string somewhere. Most lines (sounds, scores, pops, falls) are then never parsed.
+// Whether the line can be one of the events an outcome is read from. A line as the simulator
+// writes it starts with its frame number and then names its event, which settles it; any other
+// line may be one.
 bool mayMatter(const std::string& text) {
-    for (const char* name : {"\"fire\"", "\"end\"", "\"stars\"", "\"board\""})
-        if (text.find(name) != std::string::npos) return true;
+    static const std::string kFrame = "{\"frame\": ", kEvent = ", \"event\": \"";
+    if (text.compare(0, kFrame.size(), kFrame) != 0) return true;
+    const size_t digits = text.find_first_not_of("0123456789", kFrame.size());
+    if (digits == std::string::npos || text.compare(digits, kEvent.size(), kEvent) != 0)
+        return true;
+    const size_t name = digits + kEvent.size();
+    for (const char* wanted : {"fire\"", "end\"", "stars\"", "board\""})
+        if (text.compare(name, strlen(wanted), wanted) == 0) return true;
     return false;
 }
 
