@@ -202,7 +202,12 @@ bool EventDispatcher::canHear(EventListener* listener) const {
 std::shared_ptr<const std::vector<EventListener*>> EventDispatcher::hearingOrder(
     const std::string& listenerId) {
     Scene* scene = Director::getInstance()->getRunningScene();
-    HearingOrder& cached = orders_[listenerId];
+    // A stream of one id's events (physics contacts) finds its entry without hashing the id.
+    if (!lastOrder_ || lastOrderId_ != listenerId) {
+        lastOrder_ = &orders_[listenerId];
+        lastOrderId_ = listenerId;
+    }
+    HearingOrder& cached = *lastOrder_;
     // With fewer than two node-bound listeners the order does not depend on the node tree.
     if (cached.order && cached.listeners == listenersVersion_ &&
         (!cached.byTree || (cached.tree == Node::treeVersion() && cached.scene == scene)))

@@ -100,7 +100,9 @@ class EventDispatcher {
     std::function<void(const InputRecord&)> inputObserver_;
     unsigned listenersVersion_ = 0;  // changes whenever a listener is added or removed
     bool removalsPending_ = false;   // a removed listener is still in its list
-    std::unordered_map<std::string, HearingOrder> orders_;
+    std::unordered_map<std::string, HearingOrder> orders_;  // entries live as long as this
+    std::string lastOrderId_;
+    HearingOrder* lastOrder_ = nullptr;  // the entry of lastOrderId_
 };
 
 }  // namespace engine

@@ -108,9 +108,11 @@ class ProfileServer {
             server_.post(pattern, handler);
     }
 
-    LoopbackServer server_;
     mutable std::mutex mutex_;
     std::map<std::string, Answer> answers_;
+    // Last, so it is destroyed first: its thread may still be answering a request from the
+    // answers above until it is stopped and joined.
+    LoopbackServer server_;
 };
 
 class OnlineTest : public ::testing::Test {
