@@ -122,7 +122,10 @@ class GameTimes {
     dup2(out, STDOUT_FILENO);
     close(out);
     const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) {
+        dup2(null, STDERR_FILENO);
+        close(null);
+    }
     // The worker's data folder goes when its game ends: commits need not wait for the disk.
     engine::SqliteDatabase::setWaitForDisk(false);
     EventLog::setLineByLine(false);
