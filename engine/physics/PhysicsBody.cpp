@@ -210,10 +210,6 @@ void PhysicsBody::applyScale(const Vec2& scale, cpSpace* space) {
 }
 
 namespace {
-bool operator==(const AffineTransform& x, const AffineTransform& y) {
-    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
-}
-
 AffineTransform parentToSceneOf(const Node* node) {
     const Node* parent = node->getParent();
     return parent ? parent->getNodeToWorldTransform() : AffineTransform::identity();
@@ -230,7 +226,7 @@ bool PhysicsBody::keepsItsPlace() const {
 
 void PhysicsBody::turnWithNode() {
     const float rotation = node_->getRotation();
-    if (rotation == nodeRotation_) return;
+    if (placed_ && rotation == nodeRotation_) return;
     const float parentRotation = sceneRotationOfParents(node_);
     cpBodySetAngle(body_, angleFromRotation(parentRotation + rotation));
     syncedAngle_ = cpBodyGetAngle(body_);
@@ -257,23 +253,16 @@ void PhysicsBody::placeFromNode(cpSpace* space) {
     }
 
     Vec2 scenePosition = toScene.apply(node_->getAnchorPointInPoints());
-    float parentRotation = sceneRotationOfParents(node_);
-    float rotation = node_->getRotation();
     if (dynamic_) {
         if (!placed_ || node_->getPosition() != nodePosition_) {
             cpBodySetPosition(body_, cpv(scenePosition.x, scenePosition.y));
             nodePosition_ = node_->getPosition();
         }
-        if (!placed_ || rotation != nodeRotation_) {
-            cpBodySetAngle(body_, angleFromRotation(parentRotation + rotation));
-            syncedAngle_ = cpBodyGetAngle(body_);
-            nodeRotation_ = rotation;
-            parentRotation_ = parentRotation;
-        }
+        turnWithNode();
         nodeScale_ = Vec2(node_->getScaleX(), node_->getScaleY());
         parentToScene_ = parentToSceneOf(node_);
     } else {
-        double angle = angleFromRotation(parentRotation + rotation);
+        double angle = angleFromRotation(sceneRotationOfParents(node_) + node_->getRotation());
         if (!placed_ || scenePosition != scenePosition_ || angle != syncedAngle_) {
             cpBodySetPosition(body_, cpv(scenePosition.x, scenePosition.y));
             cpBodySetAngle(body_, angle);
