@@ -135,16 +135,22 @@ void fireUpTheMiddle() {
     events->dispatchTouchEnded(0, Vec2(540, 1500));
 }
 
+// A fresh board painted with its column, watched by timer, and the shot fired up the column.
+BubbleMain* fireUpTheColumn(BenchBoard& files, ResolveTimer& timer) {
+    BubbleMain* board = files.start();
+    paintColumnBoard(board);
+    board->setObserver(&timer);
+    fireUpTheMiddle();
+    return board;
+}
+
 void BM_ResolveOneShot(benchmark::State& state) {
     BenchBoard files;
     int popped = 0, fallen = 0, bubbles = 0;
     for (auto _ : state) {
-        BubbleMain* board = files.start();
-        bubbles = static_cast<int>(board->getBubbles().size());
-        paintColumnBoard(board);
         ResolveTimer timer;
-        board->setObserver(&timer);
-        fireUpTheMiddle();
+        BubbleMain* board = fireUpTheColumn(files, timer);
+        bubbles = static_cast<int>(board->getBubbles().size());
         for (int i = 0; i < 200 && !timer.done; ++i)
             engine::Director::getInstance()->mainLoop(1.f / 60.f);
         board->setObserver(nullptr);
@@ -222,12 +228,9 @@ void BM_FrameTheShotLandsIn(benchmark::State& state) {
     int bubbles = 0, fallen = 0;
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
-        BubbleMain* board = files.start();
-        bubbles = static_cast<int>(board->getBubbles().size());
-        paintColumnBoard(board);
         ResolveTimer timer;
-        board->setObserver(&timer);
-        fireUpTheMiddle();
+        BubbleMain* board = fireUpTheColumn(files, timer);
+        bubbles = static_cast<int>(board->getBubbles().size());
         double landing = -1;
         for (int i = 0; i < 400 && landing < 0; ++i) {
             const bool flying = timer.begin == Clock::time_point();
