@@ -82,9 +82,11 @@ class BoardCore {
     explicit BoardCore(const BoardRules& rules = BoardRules());
 
     const BoardRules& rules() const { return rules_; }
+    // The x step of a shot aimed by (dx, dy) from the shooter (dy > 0): the rise of one frame is
+    // 1800 / the shot speed.
+    float aimStepX(float dx, float dy) const { return dx / (dy * rules_.shotSpeed / 1800.f); }
     // The events since the last call, oldest first; the list is emptied.
     std::vector<BoardEvent> takeEvents();
-    const std::vector<BoardEvent>& events() const { return events_; }
 
     // ---- the game (BoardCore.cpp) ----
     // A level of `shots` shots and `colors` ordinary colours, all of them in play; timed games
@@ -96,10 +98,8 @@ class BoardCore {
     // Takes every bubble and anchor off, keeping the game (shots, score, shooter, scroll rows).
     void clearBoard();
     int movesLeft() const { return movesLeft_; }
-    int shots() const { return shots_; }
     int score() const { return score_; }
     int shiftedRows() const { return shiftedRows_; }
-    bool scrollDecided() const { return scrollDecided_; }
     int attempt() const { return attempt_; }
     bool gameEnded() const { return gameEnded_; }
     bool isShooting() const { return shooting_; }
@@ -122,11 +122,9 @@ class BoardCore {
     void setCode(Id id, int code);
     // An anchor may be listed more than once (one entry per matching base point).
     void addAnchor(Id id);
-    const std::vector<Id>& anchors() const { return anchors_; }
     // The bubbles on the board in list order.
     std::vector<Id> bubbles() const;
     size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
     bool contains(Id id) const;
     const Cell& cell(Id id) const { return cells_[static_cast<size_t>(id)]; }
     // Rises with every change, so a caller can tell whether a result it holds is still valid.
@@ -239,7 +237,6 @@ class BoardCore {
     void powerUpElectrify(Id electric);
     // Moves the shot in flight (between frames, or for a test that places it).
     void setShotAt(const engine::Vec2& at) { shotAt_ = at; }
-    const engine::Vec2& shotAt() const { return shotAt_; }
     // After a power-up or an electric hit: the next shooter (a fresh one when the loading left the
     // spent shot in it), then the scroll decision. The shots are not counted.
     Scroll finishFreeShot();
@@ -285,6 +282,8 @@ class BoardCore {
     float lowestReach() const;
     // The bubbles within reach of id (by the other's width), sorted in list order.
     std::vector<Id> neighboursOf(Id id) const;
+    float linkSearchRadius() const;
+    bool withinLinkReach(const engine::Vec2& at, const Cell& c) const;
     void unlink(Id id);
 
     void emit(BoardEvent::Kind kind, int id = -1, int value = 0);

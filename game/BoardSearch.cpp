@@ -5,16 +5,22 @@
 
 using engine::Vec2;
 
+// How far from a point to look for bubbles that may link to it: the reach of the widest bubble.
+float BoardCore::linkSearchRadius() const {
+    return static_cast<float>(0.5 * static_cast<double>(largest_) * rules_.linkReach) + 1.f;
+}
+
+// Whether a bubble at `at` reaches c: within linkReach half-widths of c.
+bool BoardCore::withinLinkReach(const Vec2& at, const Cell& c) const {
+    const double reach = static_cast<double>(c.width) * 0.5 * rules_.linkReach;
+    return static_cast<double>(at.distance(c.position)) <= reach;
+}
+
 std::vector<BoardCore::Id> BoardCore::neighboursOf(Id id) const {
     const Cell& me = cell(id);
     std::vector<Id> found;
-    const float radius =
-        static_cast<float>(0.5 * static_cast<double>(largest_) * rules_.linkReach) + 1.f;
-    forEachNear(me.position, radius, [&](Id other) {
-        if (other == id) return;
-        const Cell& o = cell(other);
-        const double reach = static_cast<double>(o.width) * 0.5 * rules_.linkReach;
-        if (static_cast<double>(me.position.distance(o.position)) <= reach) found.push_back(other);
+    forEachNear(me.position, linkSearchRadius(), [&](Id other) {
+        if (other != id && withinLinkReach(me.position, cell(other))) found.push_back(other);
     });
     std::sort(found.begin(), found.end());
     return found;
@@ -87,17 +93,14 @@ std::vector<BoardCore::Id> BoardCore::hangingBubbles() const {
 int BoardCore::groupSizeAt(const Vec2& position, int code) const {
     std::vector<char> seen(cells_.size(), 0);
     std::vector<Vec2> frontier{position};
-    const float radius =
-        static_cast<float>(0.5 * static_cast<double>(largest_) * rules_.linkReach) + 1.f;
+    const float radius = linkSearchRadius();
     int size = 1;
     while (!frontier.empty()) {
         const Vec2 at = frontier.back();
         frontier.pop_back();
         forEachNear(at, radius, [&](Id id) {
             const Cell& c = cell(id);
-            if (seen[static_cast<size_t>(id)] || c.code != code) return;
-            const double reach = static_cast<double>(c.width) * 0.5 * rules_.linkReach;
-            if (static_cast<double>(at.distance(c.position)) > reach) return;
+            if (seen[static_cast<size_t>(id)] || c.code != code || !withinLinkReach(at, c)) return;
             seen[static_cast<size_t>(id)] = 1;
             ++size;
             frontier.push_back(c.position);

@@ -48,7 +48,6 @@ constexpr int kAimGuideZ = 4;  // over the board's bubbles, under popped and fal
 constexpr int kLabelPulseTag = 10;
 constexpr int kSplashActionTag = 77;
 constexpr float kBoardStartY = -94.f;
-constexpr float kScrollSeconds = 2.0f;
 constexpr float kBottomStrip = 200.f;  // touches below it never fire
 constexpr int kPots = 5;
 const engine::PhysicsMaterial kMaterial(0.1f, 1.0f, 0.f);
@@ -172,7 +171,6 @@ void BubbleMain::initialize() {
     rules.fieldHeight = size.height;
     rules.bubbleRadius = bubbleRadius;
     rules.shotSpeed = shotSpeed;
-    rules.riseStep = kRiseStep;
     core_ = BoardCore(rules);
     core_.setDraw([] { return lrand48(); });
     core_.startGame(levelData->getMoves(), levelData->getNoOfColors(),
@@ -1103,7 +1101,7 @@ bool BubbleMain::aimStep(const Vec2& location, float* step) const {
     const float dy = target.y - from.y;
     // A touch at or below the shooter's height would fire sideways or downwards: not a shot.
     if (dy <= 0) return false;
-    *step = dx / (dy * shotSpeed / 1800.f);
+    *step = core_.aimStepX(dx, dy);
     return true;
 }
 
@@ -1129,12 +1127,9 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (aimGuide_) aimGuide_->hide();
     if (!canShoot || core_.isShooting()) return;
     const Vec2 location = touch->getLocation();
-    if (engine::Node* hudLayer = Util::hudLayer()) {
-        engine::Node* overlay = hudLayer->getChildByName("tutorial");
-        if (overlay && overlay->isVisible()) {
-            hudLayer->removeChild(overlay, true);
-            return;
-        }
+    if (isTutorialShown()) {
+        Util::hudLayer()->removeChild(Util::hudLayer()->getChildByName("tutorial"), true);
+        return;
     }
     if (powerShoot) powerShoot = false;
 

@@ -186,7 +186,6 @@ class BubbleMain : public VorlixScene {
     int getAttempt() const { return core_.attempt(); }
     float getStepX() const { return stepX; }
     float getBubbleRadius() const { return bubbleRadius; }
-    float getShotSpeed() const { return shotSpeed; }
     // Ready for a touch to fire: loaded, not in flight, not waiting for a scroll, not ended.
     bool isReadyToShoot() const;
     // The x step a touch at location (scene space) would fire with; false where a touch does not

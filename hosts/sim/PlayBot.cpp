@@ -15,7 +15,6 @@ namespace {
 using engine::Vec2;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr float kBottomStrip = 200.f;  // touches below it never fire
 
 // What a shot of that colour snapped at cell does, tried on scratch: a copy of the board's core
 // made afresh for the trial (assigned over the last one, whose room it keeps).
@@ -90,12 +89,9 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
         if (anyFlown && flown.degrees == degrees) return flown;
         anyFlown = true;
         flown = Flight{degrees, false, {}};
-        // The x step the board computes from the tap, exactly as the touch handler does.
-        const Vec2 tap = tapFor(board, degrees);
-        const Vec2 target = board.getMainNode()->convertToNodeSpace(tap);
-        const float dy = target.y - from.y;
-        if (tap.y < kBottomStrip || dy <= 0) return flown;
-        const float stepX = (target.x - from.x) / (dy * board.getShotSpeed() / 1800.f);
+        // The x step the board computes from the tap: the touch handler's own.
+        float stepX = 0.f;
+        if (!board.aimStep(tapFor(board, degrees), &stepX)) return flown;
         flown.fires = true;
         flown.end = core.shotEnd(from, stepX);
         return flown;
