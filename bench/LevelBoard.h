@@ -4,14 +4,14 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <memory>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FileUtils.h"
 #include "game/BubbleMain.h"
 #include "levels/LevelData.h"
@@ -36,31 +36,44 @@ inline int worstLevel() {
     return worst;
 }
 
+// A new game of the level on a reset engine, both random generators seeded, stepped until it
+// accepts a shot (400 frames at most); null when the scene holds no board.
+inline BubbleMain* startLevel(int level, long seed) {
+    srand48(seed);
+    engine::random::seed(seed);
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(level));
+    director->runWithScene(scene);
+    auto* board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
+    for (int i = 0; i < 400 && board && !board->isReadyToShoot(); ++i)
+        director->mainLoop(1.f / 60.f);
+    return board;
+}
+
+// What a benchmark's board undoes when it goes: the engine's scenes and the level progress.
+inline void endLevels() {
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance()->clear();
+    progression::LevelProgress::destroyInstance();
+}
+
+// A fresh data folder for a benchmark, removed with everything in it when it goes.
+inline std::unique_ptr<engine::DataFolder> benchFolder() {
+    auto folder = engine::DataFolder::makeTemporary("kolbaro-bench");
+    if (!folder) std::abort();
+    return folder;
+}
+
 class LevelBoard {
   public:
-    explicit LevelBoard(int level) {
-        dir_ = (std::filesystem::temp_directory_path() / "kolbaro-bench-XXXXXX").string();
-        if (!mkdtemp(dir_.data())) std::abort();
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
+    explicit LevelBoard(int level) : dir_(benchFolder()) {
+        engine::FileUtils::getInstance()->setWritablePath(dir_->path());
         progression::LevelProgress::getInstance()->initialize(
             VorlixLevelAssets::createInitialWorld());
-        srand48(1);
-        engine::random::seed(1);
-        auto* director = engine::Director::getInstance();
-        director->reset();
-        engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(level));
-        director->runWithScene(scene);
-        board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
-        for (int i = 0; i < 400 && board && !board->isReadyToShoot(); ++i)
-            director->mainLoop(1.f / 60.f);
+        board = startLevel(level, 1);
     }
-    ~LevelBoard() {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->clear();
-        progression::LevelProgress::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~LevelBoard() { endLevels(); }
     LevelBoard(const LevelBoard&) = delete;
     LevelBoard& operator=(const LevelBoard&) = delete;
 
@@ -69,7 +82,7 @@ class LevelBoard {
     BubbleMain* board = nullptr;
 
   private:
-    std::string dir_;
+    std::unique_ptr<engine::DataFolder> dir_;
 };
 
 }  // namespace bench

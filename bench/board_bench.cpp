@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/LevelBoard.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
@@ -29,6 +30,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
+#include "game/CollisionBits.h"
 #include "levels/LevelData.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
@@ -46,9 +48,7 @@ constexpr int kRows = 24, kColumns = 11;
 // reaches above the screen.
 class BenchBoard {
   public:
-    explicit BenchBoard(int rows = kRows) {
-        dir_ = (std::filesystem::temp_directory_path() / "kolbaro-bench-XXXXXX").string();
-        if (!mkdtemp(dir_.data())) std::abort();
+    explicit BenchBoard(int rows = kRows) : folder_(bench::benchFolder()), dir_(folder_->path()) {
         std::filesystem::create_directories(dir_ + "/json");
         std::string bubbles, base;
         int n = 0;
@@ -78,28 +78,13 @@ class BenchBoard {
         progression::LevelProgress::getInstance()->initialize(
             VorlixLevelAssets::createInitialWorld());
     }
-    ~BenchBoard() {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->clear();
-        progression::LevelProgress::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~BenchBoard() { bench::endLevels(); }
 
     // A new game on the board, stepped until it accepts a shot.
-    BubbleMain* start() {
-        srand48(11);
-        engine::random::seed(11);
-        auto* director = engine::Director::getInstance();
-        director->reset();
-        engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(kLevel));
-        director->runWithScene(scene);
-        auto* board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
-        for (int i = 0; i < 400 && !board->isReadyToShoot(); ++i) director->mainLoop(1.f / 60.f);
-        return board;
-    }
+    BubbleMain* start() { return bench::startLevel(kLevel, 11); }
 
   private:
+    std::unique_ptr<engine::DataFolder> folder_;
     std::string dir_;
 };
 
@@ -323,7 +308,9 @@ class RawSpace {
         cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
         handler->beginFunc = [](cpArbiter* arbiter, cpSpace*, void*) -> cpBool {
             CP_ARBITER_GET_SHAPES(arbiter, a, b);
-            const auto floor = [](cpShape* s) { return cpShapeGetFilter(s).mask == kPotFloor; };
+            const auto floor = [](cpShape* s) {
+                return cpShapeGetFilter(s).mask == CollisionBits::kPotFloor;
+            };
             return !(floor(a) || floor(b));
         };
         for (engine::PhysicsBody* body : world.getBodies()) copy(*body);
@@ -345,8 +332,6 @@ class RawSpace {
     void step() { cpSpaceStep(space_, 1.0 / 60.0); }
 
   private:
-    static constexpr cpBitmask kPotFloor = 3;  // the collision mask of a pot's floor
-
     void copy(const engine::PhysicsBody& from) {
         cpBody* body = from.isDynamic() ? cpBodyNew(0, 0) : cpBodyNewStatic();
         cpSpaceAddBody(space_, body);
