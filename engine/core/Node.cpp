@@ -183,35 +183,35 @@ void Node::setLocalZOrder(int z) {
 
 // ---- placement ----
 
-void Node::setPosition(const Vec2& position) {
-    position_ = position;
+void Node::placementChanged() {
     transformDirty_ = worldStale_ = true;
     onPlacementChanged();
+}
+
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    placementChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
-    transformDirty_ = worldStale_ = true;
-    onPlacementChanged();
+    placementChanged();
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = worldStale_ = true;
-    onPlacementChanged();
+    placementChanged();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
-    transformDirty_ = worldStale_ = true;
-    onPlacementChanged();
+    placementChanged();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = worldStale_ = true;
-    onPlacementChanged();
+    placementChanged();
 }
 
 const AffineTransform& Node::getNodeToParentTransform() const {
@@ -243,8 +243,7 @@ const AffineTransform& Node::getNodeToWorldTransform() const {
     static uint64_t lastStamp = 0;
     const AffineTransform* above = parent_ ? &parent_->getNodeToWorldTransform() : nullptr;
     const uint64_t aboveStamp = parent_ ? parent_->worldStamp_ : 0;
-    if (worldStamp_ == 0 || worldStale_ || worldParent_ != parent_ ||
-        worldParentStamp_ != aboveStamp) {
+    if (worldStale_ || worldParent_ != parent_ || worldParentStamp_ != aboveStamp) {
         world_ = above ? *above * getNodeToParentTransform() : getNodeToParentTransform();
         worldStamp_ = ++lastStamp;
         worldParent_ = parent_;

@@ -214,6 +214,8 @@ class Node : public Ref {
     mutable AffineTransform worldInverse_;  // the inverse of world_ of the stamp below
     mutable uint64_t inverseStamp_ = 0;
 
+    // The node's own placement changed: its transforms are made again when next asked for.
+    void placementChanged();
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
 };

@@ -247,7 +247,7 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string&
 }
 
 void EventDispatcher::deliver(const std::string& listenerId,
-                              const std::function<bool(EventListener*)>& hear) {
+                              const std::function<void(EventListener*)>& hear) {
     // The order is held for the delivery, and removed listeners stay alive until it ends: a
     // listener may add or remove listeners, its own included.
     std::shared_ptr<const std::vector<EventListener*>> order = hearingOrder(listenerId);
@@ -255,7 +255,7 @@ void EventDispatcher::deliver(const std::string& listenerId,
     for (EventListener* l : *order) {
         if (l->removed_ || !l->enabled_) continue;
         if (l->fixedPriority_ == 0 && !(l->node_ && l->node_->isRunning())) continue;
-        if (!hear(l)) break;
+        hear(l);
     }
     if (--dispatching_ == 0) purge();
 }

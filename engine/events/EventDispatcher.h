@@ -68,10 +68,10 @@ class EventDispatcher {
     // Listeners for an id in the order they would hear now (tests).
     std::vector<EventListener*> listenersInOrder(const std::string& listenerId);
     // Hands each listener of the id that can hear now (enabled; node-bound ones while their node
-    // runs) to hear, in hearing order, until hear returns false. The order is computed once and
-    // kept until listeners are added or removed or a node tree changes, so a stream of events
-    // (physics contacts) does not sort it again.
-    void deliver(const std::string& listenerId, const std::function<bool(EventListener*)>& hear);
+    // runs) to hear, in hearing order. The order is computed once and kept until listeners are
+    // added or removed or a node tree changes, so a stream of events (physics contacts) does not
+    // sort it again.
+    void deliver(const std::string& listenerId, const std::function<void(EventListener*)>& hear);
     size_t listenerCount() const;
 
   private:

@@ -92,15 +92,13 @@ size_t appendHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 // Runs the transfer of the handle to its end, or until stopping is set: curl_multi_wakeup from
-// the client's destructor ends the wait at once. The code of the finished transfer; aborted set
-// (and CURLE_ABORTED_BY_CALLBACK returned) when it was stopped.
-CURLcode run(CURLM* multi, CURL* curl, const std::atomic<bool>& stopping, bool& aborted) {
-    aborted = false;
+// the client's destructor ends the wait at once. The code of the finished transfer, or
+// CURLE_ABORTED_BY_CALLBACK when it was stopped (no callback of ours aborts with that code).
+CURLcode run(CURLM* multi, CURL* curl, const std::atomic<bool>& stopping) {
     if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode code = CURLE_OK;
     for (;;) {
         if (stopping) {
-            aborted = true;
             code = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
@@ -166,10 +164,9 @@ void perform(CURLM* multi, CURL* curl, const HttpClient::Job& job,
     char error[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
-    bool aborted = false;
-    CURLcode code = run(multi, curl, stopping, aborted);
+    CURLcode code = run(multi, curl, stopping);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
-    if (aborted) {
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
         result.succeed = false;
         result.error = "aborted: the client is shutting down";
         log("HttpClient: a transfer in progress was aborted: the client is shutting down");

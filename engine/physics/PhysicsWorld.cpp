@@ -226,18 +226,16 @@ bool PhysicsWorld::dispatchContact(PhysicsContact& contact) {
     Director::getInstance()->getEventDispatcher()->deliver(
         listenerId, [d = &delivery](EventListener* heard) {
             auto* listener = static_cast<EventListenerPhysicsContact*>(heard);
-            if (listener->getFixedPriority() == 0) {
-                // A node-bound listener hears its own scene's world, and stops when its node goes.
-                Node* node = listener->getAssociatedNode();
-                if (!node || !node->isRunning() || node->getScene() != d->scene) return true;
-            }
+            // A node-bound listener (its node running, as delivered) hears its own scene's world.
+            if (listener->getFixedPriority() == 0 &&
+                listener->getAssociatedNode()->getScene() != d->scene)
+                return;
             if (d->contact.getEventCode() == PhysicsContact::EventCode::BEGIN) {
                 if (listener->onContactBegin && !listener->onContactBegin(d->contact))
                     d->accepted = false;
             } else if (listener->onContactSeparate) {
                 listener->onContactSeparate(d->contact);
             }
-            return true;
         });
     return delivery.accepted;
 }
