@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -38,9 +39,8 @@ std::unique_ptr<DataFolder> DataFolder::makeTemporary(const std::string& prefix)
 }
 
 bool DataFolder::isWritable(const std::string& folder) {
+    if (!FileUtils::createDirectory(folder)) return false;
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) return false;
     fs::path probe = fs::path(folder) / (".write-test-" + std::to_string(getpid()));
     bool written = static_cast<bool>(std::ofstream(probe) << "ok");
     fs::remove(probe, ec);

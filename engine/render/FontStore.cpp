@@ -7,8 +7,15 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/sprites/JsonFile.h"
+#include "engine/ui/Label.h"
 
 namespace engine {
+
+std::string faceOf(const Label& label) {
+    const std::string& face =
+        label.getFontKind() == Label::FontKind::BMFONT ? label.getFontFace() : label.getFontName();
+    return face.empty() ? TextStyle().face : face;
+}
 
 namespace {
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";

@@ -25,6 +25,11 @@ struct TextStyle {
     Color3B outlineColor{40, 22, 12};
 };
 
+class Label;
+
+// The face a label's text is drawn in: its bitmap font's face or its font name, else the default.
+std::string faceOf(const Label& label);
+
 // What a bitmap-font file (".fnt", JSON, engine/sprites/FORMAT.md) names: a face, a size and an
 // outline in design units, and a colour.
 struct BitmapFontStyle {

@@ -197,9 +197,7 @@ void NodeRenderer::drawButton(Button* button, const DrawState& state) {
 
 void NodeRenderer::drawLabel(Label* label, const DrawState& state) {
     TextStyle style;
-    std::string face = label->getFontKind() == Label::FontKind::BMFONT ? label->getFontFace()
-                                                                       : label->getFontName();
-    if (!face.empty()) style.face = face;
+    style.face = faceOf(*label);
     style.color = multiply(label->getGlyphColor(), label->getTextColor());
     TextAlign align = label->getHorizontalAlignment() == TextHAlignment::LEFT ? TextAlign::LEFT
                       : label->getHorizontalAlignment() == TextHAlignment::RIGHT

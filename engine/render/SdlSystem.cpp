@@ -31,9 +31,7 @@ namespace {
 void installTextMeasure() {
     static FontStore fonts(nullptr);
     Label::setTextMeasure([](const Label& label, float fontSize, float wrapWidth) {
-        std::string face = label.getFontKind() == Label::FontKind::BMFONT ? label.getFontFace()
-                                                                          : label.getFontName();
-        if (face.empty()) face = TextStyle().face;
+        const std::string face = faceOf(label);
         const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
         const int outline = label.getOutline() > 0
                                 ? std::max(1, static_cast<int>(std::lround(label.getOutline())))

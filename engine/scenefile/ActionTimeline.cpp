@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/JsonReader.h"
 #include "engine/scenefile/SceneReader.h"
+#include "engine/sprites/JsonFile.h"
 
 namespace engine {
 
@@ -109,12 +109,7 @@ ActionTimeline* ActionTimeline::create(const std::string& sceneFile) {
 
 ActionTimeline* ActionTimeline::createFromText(const std::string& text, const std::string& name) {
     rapidjson::Document doc;
-    std::string error;
-    if (!JsonReader::parse(text, doc, &error) || !doc.IsObject()) {
-        log("ActionTimeline: %s is not a scene file%s%s%s", name.c_str(), error.empty() ? "" : " (",
-            error.c_str(), error.empty() ? "" : ")");
-        return nullptr;
-    }
+    if (!JsonFile::parse(text, name, doc, "ActionTimeline")) return nullptr;
     auto* timeline = new ActionTimeline();
     if (doc.HasMember("duration") && doc["duration"].IsInt())
         timeline->duration_ = std::max(0, doc["duration"].GetInt());

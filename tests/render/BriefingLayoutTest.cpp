@@ -43,10 +43,7 @@ class BriefingLayoutTest : public ScreensFixture {
     // The drawn text's size in design units at the scale (pixels per design unit), wrapped at
     // the box's width as the renderer wraps it.
     engine::Size drawnSize(const engine::Label* label, float scale) {
-        std::string face = label->getFontKind() == engine::Label::FontKind::BMFONT
-                               ? label->getFontFace()
-                               : label->getFontName();
-        if (face.empty()) face = engine::TextStyle().face;
+        const std::string face = engine::faceOf(*label);
         const float pixelSize = std::max(4.f, std::round(label->getFontSize() * scale));
         const float unitsPerPixel = label->getFontSize() / pixelSize;
         const int outline = label->getOutline() > 0
