@@ -40,7 +40,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kTimedGame = 3;
 constexpr int kShooterZ = 5;
 constexpr int kPoppedZ = 5;
 constexpr int kFallingZ = 10;
@@ -155,7 +154,7 @@ BubbleMain::~BubbleMain() = default;
 
 void BubbleMain::initialize() {
     const engine::Size size = screen();
-    if (levelData->getGameType() == kTimedGame) {
+    if (levelData->isTimed()) {
         timeLeft = levelData->getTimer();
         lastTick = std::floor(static_cast<float>(clockTime()));
     }
@@ -173,8 +172,7 @@ void BubbleMain::initialize() {
     rules.shotSpeed = shotSpeed;
     core_ = BoardCore(rules);
     core_.setDraw([] { return lrand48(); });
-    core_.startGame(levelData->getMoves(), levelData->getNoOfColors(),
-                    levelData->getGameType() == kTimedGame);
+    core_.startGame(levelData->getMoves(), levelData->getNoOfColors(), levelData->isTimed());
 
     if (auto* pad = engine::ParticleSystem::create("shooting_pad.plist")) {
         pad->setPosition(size.width / 2, 1.5f * padHeight);
@@ -894,7 +892,7 @@ void BubbleMain::update(float) {
     if (aimGuide_ && aimGuide_->isShown() && (!isReadyToShoot() || isTutorialShown()))
         aimGuide_->hide();
     if (gameOver()) return;
-    if (levelData->getGameType() == kTimedGame) {
+    if (levelData->isTimed()) {
         const float now = std::floor(static_cast<float>(clockTime()));
         if (std::fabs(now - lastTick) >= 1.f) {
             lastTick = now;

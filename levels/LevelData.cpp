@@ -113,10 +113,12 @@ LevelData* LevelData::create(int levelNumber) {
     return data;
 }
 
+std::string LevelData::fileName(int levelNumber) {
+    return "json/Level" + std::to_string(levelNumber) + ".json";
+}
+
 LevelData::LevelData(int levelNumber) {
-    char fileName[48];
-    std::snprintf(fileName, sizeof fileName, "json/Level%d.json", levelNumber);
-    readFile(fileName);
+    readFile(fileName(levelNumber));
 }
 
 void LevelData::readFile(const std::string& fileName) {

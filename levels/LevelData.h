@@ -18,6 +18,8 @@ class LevelData : public engine::Ref {
 
     // Reads the level file of the given number; returns it autoreleased. Never null.
     static LevelData* create(int levelNumber);
+    // The file a level's data is read from: "json/Level<N>.json".
+    static std::string fileName(int levelNumber);
 
     // Reads the level file of the given number. Holders release it; it is never on the stack.
     explicit LevelData(int levelNumber);

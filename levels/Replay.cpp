@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "levels/LevelData.h"
+#include "levels/VorlixLevelAssets.h"
 
 #ifndef KOLBARO_VERSION
 #define KOLBARO_VERSION "0"
@@ -59,10 +60,8 @@ bool hasId(ReplayInput::Kind kind) {
 }
 
 bool levelKnown(int level) {
-    if (level < 1 || level > Replay::kLastLevel) return false;
-    char file[32];
-    std::snprintf(file, sizeof file, "json/Level%d.json", level);
-    return engine::FileUtils::getInstance()->isFileExist(file);
+    if (level < 1 || level > VorlixLevelAssets::kLevelCount) return false;
+    return engine::FileUtils::getInstance()->isFileExist(LevelData::fileName(level));
 }
 
 }  // namespace

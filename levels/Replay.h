@@ -31,7 +31,6 @@ class Replay {
   public:
     // Replays of another version are refused: the rules they were played under may differ.
     static const char* const kVersion;
-    static constexpr int kLastLevel = 60;
 
     int level = 0;
     long long seed = 1;

@@ -4,7 +4,7 @@
 // the ids are the keys of stored progress and must never change.
 #pragma once
 
-#include "platform/levels/World.h"
+#include "platform/levels/Level.h"  // the world holds its levels
 
 class VorlixLevelAssets {
   public:

@@ -12,7 +12,6 @@
 #include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
 #include "online/VorlixScene.h"
-#include "shell/Util.h"
 
 namespace engine {
 class ActionTimeline;
@@ -33,8 +32,6 @@ class MainScene : public VorlixScene {
     static constexpr float kStartUpMenuDelay = 1.0f;
     static constexpr float kProfileClientDelay = 2.0f;
     static constexpr int kPopUpZ = 10;
-    static constexpr float kEffectsVolumeOn = Util::kEffectsVolumeOn;
-    static constexpr float kMusicVolumeOn = Util::kMusicVolumeOn;
 
     // A new scene holding a new title menu; null when the menu cannot be built.
     static engine::Scene* createScene();

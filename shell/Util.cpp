@@ -10,6 +10,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 #include "levels/GameHUD.h"
+#include "shell/AppDelegate.h"
 
 #include <cstdio>
 #include <string>
@@ -63,8 +64,8 @@ bool Util::isSoundOn() {
 bool Util::toggleSound() {
     const bool on = !isSoundOn();
     auto* audio = engine::AudioEngine::getInstance();
-    audio->setEffectsVolume(on ? kEffectsVolumeOn : 0.f);
-    audio->setBackgroundMusicVolume(on ? kMusicVolumeOn : 0.f);
+    audio->setEffectsVolume(on ? AppDelegate::kEffectsVolumeOn : 0.f);
+    audio->setBackgroundMusicVolume(on ? AppDelegate::kMusicVolumeOn : 0.f);
     engine::UserDefault::getInstance()->setBoolForKey("sound", on);
     return on;
 }

@@ -19,8 +19,6 @@ class Util {
     static constexpr int kGameSceneTag = 0;
     static constexpr int kGameLayerTag = 1;
     static constexpr int kHudLayerTag = 2;
-    static constexpr float kEffectsVolumeOn = 0.7f;
-    static constexpr float kMusicVolumeOn = 0.3f;
 
     // The running scene's direct child with the tag, when the running scene is the game scene.
     static engine::Node* layerWithTag(int tag);

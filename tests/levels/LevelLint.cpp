@@ -58,7 +58,7 @@ class Linter {
     void checkNumbers() {
         const int type = data_->getGameType();
         if (type < 1 || type > 3) problem("game type " + std::to_string(type) + " is not 1 to 3");
-        if ((type == 3) != (data_->getTimer() > 0))
+        if (data_->isTimed() != (data_->getTimer() > 0))
             problem("a timer of " + std::to_string(data_->getTimer()) + " s on game type " +
                     std::to_string(type) + " (only type 3 runs a clock, and it needs one)");
         const int colours = data_->getNoOfColors();
