@@ -87,20 +87,19 @@ std::vector<std::string> ReplayShelf::files() {
     return paths;
 }
 
-void ReplayShelf::dropOldest() {
-    std::vector<std::string> all = files();
-    for (size_t i = 0; i + kKept < all.size(); ++i) {
+void ReplayShelf::dropOldest(const std::vector<std::string>& before) {
+    // The new file is the newest and stays: kKept - 1 of the others stay with it.
+    for (size_t i = 0; i + kKept < before.size() + 1; ++i) {
         std::error_code error;
-        if (!fs::remove(all[i], error))
-            engine::log("ReplayShelf: cannot remove the old replay %s", all[i].c_str());
+        if (!fs::remove(before[i], error))
+            engine::log("ReplayShelf: cannot remove the old replay %s", before[i].c_str());
     }
 }
 
 void ReplayShelf::onGameStart(LevelData* level) {
     closeGame();
-    const long long seed =
-        firstGame_ && nextSeed_ >= 0 ? nextSeed_ : static_cast<long long>(lrand48());
-    firstGame_ = false;
+    const long long seed = nextSeed_ >= 0 ? nextSeed_ : static_cast<long long>(lrand48());
+    nextSeed_ = -1;  // later games draw theirs
     // The game's draws start from its own seed, which its replay carries.
     srand48(seed);
     engine::random::seed(static_cast<unsigned>(seed));
@@ -132,7 +131,7 @@ void ReplayShelf::onSceneChange(engine::Scene* running) {
     std::snprintf(name, sizeof name, "replay-%06lld.jsonl", number);
     if (!recorder_.start((fs::path(folder()) / name).string(), header_)) return;
     board_->setObserver(this);
-    dropOldest();
+    dropOldest(old);
 }
 
 long long ReplayShelf::frameNow() const {

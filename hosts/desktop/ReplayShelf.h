@@ -48,15 +48,15 @@ class ReplayShelf : public BubbleMain::Observer {
     void onInput(const engine::InputRecord& input);
     long long frameNow() const;
     void closeGame();
-    static void dropOldest();
+    // Removes the oldest of `before` (the files before the one just added) beyond the kept.
+    static void dropOldest(const std::vector<std::string>& before);
 
     engine::RefPtr<engine::EventListenerCustom> starts_;
     ReplayRecorder recorder_;
     Replay header_;
     bool headerPending_ = false;  // built, not yet on the stage
-    long long nextSeed_;
-    bool firstGame_ = true;
-    uint64_t enteredAt_ = 0;  // the director's frame count when the game entered the stage
+    long long nextSeed_;          // the first game's seed; -1 (or none given): drawn
+    uint64_t enteredAt_ = 0;      // the director's frame count when the game entered the stage
     // Held while recorded: the scene change that ends a recording may be the scene's last hold.
     engine::RefPtr<BubbleMain> board_;
     engine::RefPtr<engine::Scene> scene_;
