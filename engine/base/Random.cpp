@@ -1,5 +1,6 @@
 #include "engine/base/Random.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace engine {
@@ -12,6 +13,11 @@ std::mt19937& engine() {
 
 void seed(unsigned value) {
     engine().seed(value);
+}
+
+void seedAll(long long value) {
+    srand48(static_cast<long>(value));
+    seed(static_cast<unsigned>(value));
 }
 
 int randomInt(int lo, int hi) {

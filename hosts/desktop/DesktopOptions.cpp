@@ -138,8 +138,7 @@ bool applyCommonOptions(const DesktopOptions& options) {
     }
     long long seed = 1;
     if (!options.getInt("--seed", 1, &seed)) return false;
-    srand48(seed);                                      // the colour draws
-    engine::random::seed(static_cast<unsigned>(seed));  // the physics
+    engine::random::seedAll(seed);  // the colour draws and the physics
     engine::Application::setCurrentLanguageCode(
         options.has("--language") ? options.get("--language") : languageFromLocale());
     // Off-screen runs talk to no outside server: the profile server is a closed port on this

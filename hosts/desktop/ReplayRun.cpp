@@ -36,8 +36,7 @@ bool ReplayRun::start(AppDelegate& app) {
     LevelManager::getInstance()->setPresentLevelID(replay_.level);
     LevelData* data = replay_.createLevelData();
     director->setGameTime(replay_.built);
-    srand48(replay_.seed);
-    engine::random::seed(static_cast<unsigned>(replay_.seed));
+    engine::random::seedAll(replay_.seed);
     engine::Scene* game = BubbleMain::createSceneWithLevelData(data);
     director->setSceneChangeObserver([this, game](engine::Scene* running) {
         if (running != game || entered_) return;

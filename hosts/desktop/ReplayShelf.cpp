@@ -101,8 +101,7 @@ void ReplayShelf::onGameStart(LevelData* level) {
     const long long seed = nextSeed_ >= 0 ? nextSeed_ : static_cast<long long>(lrand48());
     nextSeed_ = -1;  // later games draw theirs
     // The game's draws start from its own seed, which its replay carries.
-    srand48(seed);
-    engine::random::seed(static_cast<unsigned>(seed));
+    engine::random::seedAll(seed);
     header_ = Replay();
     header_.level = level ? level->getLevelID() : 0;
     header_.seed = seed;

@@ -90,8 +90,7 @@ bool applyCommonOptions(const Options& options) {
                                                         true);
     }
     long long seed = options.getInt("--seed", 1);
-    srand48(seed);
-    engine::random::seed(static_cast<unsigned>(seed));
+    engine::random::seedAll(seed);
     if (options.has("--language"))
         engine::Application::setCurrentLanguageCode(options.get("--language"));
     // Headless runs talk to no outside server: the profile server is a closed port on this

@@ -41,6 +41,7 @@
 #include "hosts/sim/EventLog.h"
 #include "hosts/sim/Options.h"
 #include "hosts/sim/PlayBot.h"
+#include "hosts/sim/ResultsReporter.h"
 #include "levels/GameEvents.h"
 #include "levels/GameHUD.h"
 #include "levels/GameInput.h"
@@ -213,19 +214,6 @@ class PlayReporter : public BubbleMain::Observer {
 };
 
 // ---- the results screens: their event lines, the offer's buttons, the starting balances ----
-
-class ResultsReporter : public GameEvents::Listener {
-  public:
-    explicit ResultsReporter(EventLog& log) : log_(log) {}
-    void onCoins(int amount) override { log_.emit("coins", {{"amount", amount}}); }
-    void onStars(int frame) override { log_.emit("stars", {{"endFrame", frame}}); }
-    void onSubmit(const std::string& leaderboardId, int score) override {
-        log_.emit("submit", {{"leaderboard", leaderboardId}, {"score", score}});
-    }
-
-  private:
-    EventLog& log_;
-};
 
 // Sets each given item's balance to its value; false (with a message) on a bad one.
 bool applyStartingBalances(const Options& options) {
@@ -473,12 +461,6 @@ class PlayStage {
     ResultsReporter results_;
 };
 
-// The game's random draws start from the seed, whatever the set-up drew before.
-void seedGame(long long seed) {
-    srand48(seed);
-    engine::random::seed(static_cast<unsigned>(seed));
-}
-
 int play(const std::vector<std::string>& args) {
     FILE* events = takeStandardOutput();
     Options options;
@@ -532,7 +514,8 @@ int play(const std::vector<std::string>& args) {
         }
         reporter.setRecorder(&recorder);
     }
-    seedGame(game.seed);
+    // The game's random draws start from its seed, whatever the set-up drew before.
+    engine::random::seedAll(game.seed);
 
     PlaySession session(log, reporter);
     session.setRecorder(&recorder);
@@ -598,7 +581,7 @@ int replay(const std::vector<std::string>& args) {
     PlayReporter reporter(log, options.has("--boards"));
     PlayStage stage(log);
     if (!recorded.applyBalances()) return 2;
-    seedGame(recorded.seed);
+    engine::random::seedAll(recorded.seed);
 
     PlaySession session(log, reporter);
     int status = 0;

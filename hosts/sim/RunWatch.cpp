@@ -8,7 +8,7 @@
 
 namespace sim {
 
-RunWatch::RunWatch(EventLog& log) : log_(log) {
+RunWatch::RunWatch(EventLog& log) : ResultsReporter(log) {
     auto* director = engine::Director::getInstance();
     director->setSceneChangeObserver([this](engine::Scene* scene) { onSceneChange(scene); });
     engine::Application::setOpenURLHandler([this](const std::string& url) {
@@ -22,18 +22,6 @@ RunWatch::~RunWatch() {
     engine::Director::getInstance()->setSceneChangeObserver(nullptr);
     engine::Application::setOpenURLHandler(nullptr);
     if (GameEvents::getListener() == this) GameEvents::setListener(nullptr);
-}
-
-void RunWatch::onCoins(int amount) {
-    log_.emit("coins", {{"amount", amount}});
-}
-
-void RunWatch::onStars(int frame) {
-    log_.emit("stars", {{"endFrame", frame}});
-}
-
-void RunWatch::onSubmit(const std::string& leaderboardId, int score) {
-    log_.emit("submit", {{"leaderboard", leaderboardId}, {"score", score}});
 }
 
 void RunWatch::beforeLaunch() {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "hosts/sim/EventLog.h"
-#include "levels/GameEvents.h"
+#include "hosts/sim/ResultsReporter.h"
 
 namespace engine {
 class Scene;
@@ -19,7 +19,7 @@ class Scene;
 
 namespace sim {
 
-class RunWatch : public GameEvents::Listener {
+class RunWatch : public ResultsReporter {
   public:
     explicit RunWatch(EventLog& log);
     ~RunWatch() override;
@@ -32,12 +32,7 @@ class RunWatch : public GameEvents::Listener {
     void check();
     void onSceneChange(engine::Scene* scene);
 
-    void onCoins(int amount) override;
-    void onStars(int frame) override;
-    void onSubmit(const std::string& leaderboardId, int score) override;
-
   private:
-    EventLog& log_;
     std::string shown_;
     size_t stackSize_ = 0;
     bool giftGiven_ = false;
