@@ -44,13 +44,9 @@ bool onScreen(const engine::Vec2& point) {
 
 // Every node below root in drawing order: children of negative z-order, the node, then the
 // others, each group by z-order and then by order of arrival.
+// (getChildren keeps that order.)
 void inDrawingOrder(engine::Node* node, std::vector<engine::Node*>& out) {
-    std::vector<engine::Node*> children(node->getChildren());
-    std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
-        if (a->getLocalZOrder() != b->getLocalZOrder())
-            return a->getLocalZOrder() < b->getLocalZOrder();
-        return a->getOrderOfArrival() < b->getOrderOfArrival();
-    });
+    const std::vector<engine::Node*>& children = node->getChildren();
     auto it = children.begin();
     for (; it != children.end() && (*it)->getLocalZOrder() < 0; ++it) inDrawingOrder(*it, out);
     out.push_back(node);
@@ -64,10 +60,10 @@ bool isWithin(const engine::Node* node, const engine::Node* ancestor) {
 }
 
 // A touch at point goes to the topmost widget that takes it. The node is covered when that
-// widget lies outside the node's own part of the tree (its parent and what that holds).
-bool covered(engine::Node* root, const engine::Node* node, const engine::Vec2& point) {
-    std::vector<engine::Node*> all;
-    inDrawingOrder(root, all);
+// widget lies outside the node's own part of the tree (its parent and what that holds). all: the
+// scene's nodes in drawing order.
+bool covered(const std::vector<engine::Node*>& all, const engine::Node* node,
+             const engine::Vec2& point) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         auto* widget = dynamic_cast<engine::Widget*>(*it);
         if (!widget || !widget->acceptsTouchAt(point)) continue;
@@ -79,12 +75,12 @@ bool covered(engine::Node* root, const engine::Node* node, const engine::Vec2& p
 
 // What a player could tap: shown, its centre on the screen and inside its clipping ancestors, a
 // widget that takes touches there, and nothing of another screen or pop-up over it.
-bool tappable(engine::Node* root, engine::Node* node, engine::Vec2& point) {
+bool tappable(const std::vector<engine::Node*>& all, engine::Node* node, engine::Vec2& point) {
     const engine::Vec2 centre = centreOf(node);
     if (!shownInTree(node) || !onScreen(centre) || !insideClipping(node, centre)) return false;
     auto* widget = dynamic_cast<engine::Widget*>(node);
     if (widget && !widget->acceptsTouchAt(centre)) return false;
-    if (covered(root, node, centre)) return false;
+    if (covered(all, node, centre)) return false;
     point = centre;
     return true;
 }
@@ -95,11 +91,14 @@ bool RunInput::findTapPoint(engine::Node* root, const std::string& name, engine:
     if (!root) return false;
     std::vector<engine::Node*> found;
     collect(root, name, found);
+    if (found.empty()) return false;
+    std::vector<engine::Node*> all;
+    inDrawingOrder(root, all);
     // Touchable widgets first, the topmost first; then any other node of the name.
     for (auto it = found.rbegin(); it != found.rend(); ++it)
-        if (dynamic_cast<engine::Widget*>(*it) && tappable(root, *it, point)) return true;
+        if (dynamic_cast<engine::Widget*>(*it) && tappable(all, *it, point)) return true;
     for (auto it = found.rbegin(); it != found.rend(); ++it)
-        if (!dynamic_cast<engine::Widget*>(*it) && tappable(root, *it, point)) return true;
+        if (!dynamic_cast<engine::Widget*>(*it) && tappable(all, *it, point)) return true;
     return false;
 }
 

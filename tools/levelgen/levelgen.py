@@ -212,6 +212,12 @@ class Level:
                 {"kind": "Node", "name": "main_node", "x": 0, "y": 0, "children": nodes}]})
 
 
+
+def parse_range(text):
+    """The level numbers that "A-B" (or just "A") names, as a range."""
+    first, _, last = text.partition("-")
+    return range(int(first), int(last or first) + 1)
+
 def nearest(cells, target):
     row, u = target
     return min(cells, key=lambda c: ((c[0] - row) * 2) ** 2 + (c[1] - u) ** 2 + c[0] * 1e-6 +

@@ -84,11 +84,6 @@ def suggested_timer(shots):
     return 10 * math.ceil(shots * 3.0 / 10.0)
 
 
-def parse_range(text):
-    first, _, last = text.partition("-")
-    return range(int(first), int(last or first) + 1)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--games", type=int, default=8, help="games per level")
@@ -105,7 +100,7 @@ def main():
               file=sys.stderr)
         return 2
     levels = levelgen.build_levels()
-    numbers = list(parse_range(args.levels))
+    numbers = list(levelgen.parse_range(args.levels))
     stale = stale_files(levels, numbers)
     if stale:
         print("playtest: the level files of levels %s do not match the table; run levelgen.py"

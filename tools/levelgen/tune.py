@@ -101,10 +101,9 @@ def main():
     parser.add_argument("--apply", action="store_true",
                         help="write the suggested shots into levelgen.py's table")
     args = parser.parse_args()
-    first, _, last = args.levels.partition("-")
-    wanted = range(int(first), int(last or first) + 1)
+    wanted = levelgen.parse_range(args.levels)
     levels = [lv for lv in levelgen.build_levels() if lv.number in wanted]
-    table = {lv.number: lv for lv in levelgen.build_levels()}
+    shots_now = {lv.number: lv.shots for lv in levels}  # play() gives every level its most
     needed = play(args.sim, levels, args.seeds, MAX_SHOTS)
 
     suggested = {}
@@ -129,7 +128,7 @@ def main():
         elif not note and rate > want + 0.15:
             note = "too easy"
         print("%5d %5d %7d %7.0f%% %6.0f%% %10d  %s" % (
-            lv.number, table[lv.number].shots, shots, 100 * rate, 100 * want, expert_max, note))
+            lv.number, shots_now[lv.number], shots, 100 * rate, 100 * want, expert_max, note))
     if args.apply:
         apply(suggested)
     return 0
