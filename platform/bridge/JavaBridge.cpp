@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
 #include "platform/bridge/StandInJavaSide.h"
+#include "platform/jni/JniText.h"
 
 namespace bridge {
 
@@ -24,43 +25,9 @@ const int kMaxDepth = 32;
 using AsciiWriter =
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>>;
 
-// Whether the text is well-formed UTF-8: no stray or missing continuation bytes, no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    for (size_t i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
-        size_t length;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (size - i < length) return false;
-        if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
 // The writer transcodes without looking at the text's end: every text is checked before.
 bool writeText(AsciiWriter& writer, const std::string& text, bool key) {
-    if (!isValidUtf8(text)) return false;
+    if (!jni::isValidUtf8(text)) return false;
     auto length = static_cast<rapidjson::SizeType>(text.size());
     return key ? writer.Key(text.data(), length) : writer.String(text.data(), length);
 }

@@ -61,6 +61,13 @@ bool decodeUtf8(const std::string& text, size_t& at, char32_t* c) {
 
 }  // namespace
 
+bool isValidUtf8(const std::string& text) {
+    char32_t c;
+    for (size_t at = 0; at < text.size();)
+        if (!decodeUtf8(text, at, &c)) return false;
+    return true;
+}
+
 bool utf16ToUtf8(const char16_t* text, size_t length, std::string* out) {
     out->clear();
     out->reserve(length);

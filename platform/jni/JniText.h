@@ -17,6 +17,10 @@ bool toUtf8(JNIEnv* env, jstring text, std::string* out);
 // out of memory, with the exception cleared).
 jstring newString(JNIEnv* env, const std::string& utf8);
 
+// Whether the text is well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const std::string& text);
+
 // Pure conversions (false on invalid input).
 bool utf16ToUtf8(const char16_t* text, size_t length, std::string* out);
 bool utf8ToUtf16(const std::string& text, std::u16string* out);

@@ -94,11 +94,6 @@ bool JavaPushIds::request(JavaVM* vm, const std::string& directory,
     return true;
 }
 
-size_t JavaPushIds::pendingCount() {
-    std::lock_guard<std::mutex> lock(pendingMutex);
-    return pending.size();
-}
-
 bool JavaPushIds::waitForAnswers(double seconds) {
     std::unique_lock<std::mutex> lock(pendingMutex);
     bool done = answered.wait_for(lock, std::chrono::duration<double>(seconds),

@@ -19,8 +19,6 @@ class JavaPushIds {
     // Java thread. False (logged) when the Java class cannot be reached: the caller reports the
     // ids itself.
     static bool request(JavaVM* vm, const std::string& directory, PushPlugin::IdsHandler handler);
-    // Requests whose handler has not run (to its end) yet.
-    static size_t pendingCount();
     // Waits until every request has been answered and its handler has returned, or the time is
     // up (logged; false). Shutdown: a handler must not run while the process tears down.
     static bool waitForAnswers(double seconds);

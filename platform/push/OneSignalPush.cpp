@@ -113,7 +113,7 @@ void OneSignalPush::deliverNotification(const std::string& message,
 
 void OneSignalPush::waitForReports() {
     if (reporter_.joinable()) reporter_.join();
-    if (JavaPushIds::pendingCount() > 0) JavaPushIds::waitForAnswers(kJavaReportWait);
+    JavaPushIds::waitForAnswers(kJavaReportWait);  // at once when nothing is pending
 }
 
 // One report at a time, in the order asked for.

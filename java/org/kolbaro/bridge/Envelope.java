@@ -51,15 +51,4 @@ public final class Envelope {
         if (params != null) object.put(PARAMS_KEY, params);
         return Json.write(object);
     }
-
-    /**
-     * The text of a parameter (a number or a boolean as its literal), or the fallback when it is
-     * missing, null, an object or an array.
-     */
-    public String text(String key, String fallback) {
-        Object value = params == null ? null : params.get(key);
-        boolean scalar = value instanceof String || value instanceof Boolean
-                || value instanceof Json.Number;
-        return scalar ? value.toString() : fallback;
-    }
 }
