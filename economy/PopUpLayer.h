@@ -1,6 +1,7 @@
-// What the coin and life pop-ups share: a scene file's tree under the name "main_node", its
-// timeline played once, and a close button (found by its path in the tree) and the back key that
-// remove the pop-up from its parent. It changes no balance. The parent holds the pop-up.
+// What the coin, life and question pop-ups share: a scene file's tree under the name
+// "main_node", its timeline played once, and a close button (found by its path in the tree) and
+// the back key that remove the pop-up from its parent. It changes no balance. The parent holds
+// the pop-up.
 #pragma once
 
 #include "engine/base/RefPtr.h"

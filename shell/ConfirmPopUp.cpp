@@ -1,7 +1,6 @@
 #include "shell/ConfirmPopUp.h"
 
 #include "engine/base/Log.h"
-#include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -28,11 +27,13 @@ engine::Node* ConfirmPopUp::createGameScene() {
     return Util::loadSceneFile(kSceneFile);
 }
 
+// The pop-up's tree, its timeline and the back key are the shared pop-up's; "no" closes it too,
+// with the button's sound.
+ConfirmPopUp::ConfirmPopUp() : PopUpLayer(kSceneFile, "dim/panel/no_button") {}
+
 bool ConfirmPopUp::initWithQuestion(const std::string& question, std::function<void()> onYes) {
-    if (!Layer::init()) return false;
     engine::Node* tree = createGameScene();
-    if (!tree) return false;
-    addChild(tree);
+    if (!initWithTree(tree)) return false;
     question_ = question;
     onYes_ = std::move(onYes);
 
@@ -58,17 +59,11 @@ bool ConfirmPopUp::initWithQuestion(const std::string& question, std::function<v
         }
         button->setTitleText(LanguageManager::getInstance()->getStringForKey(a.key));
         auto handler = a.handler;
+        // Replaces the plain close the shared pop-up gave the no button.
         button->addTouchEventListener(
             [this, handler](engine::Ref* sender, Widget::TouchEventType type) {
                 (this->*handler)(sender, type);
             });
-    }
-    Util::closeOnBackKey(this, [this] { close(); });
-
-    animation_ = engine::ActionTimeline::create(kSceneFile);
-    if (animation_) {
-        tree->runAction(animation_.get());
-        animation_->gotoFrameAndPlay(0, animation_->getDuration(), false);
     }
     return true;
 }
@@ -90,5 +85,5 @@ void ConfirmPopUp::noCallback(engine::Ref*, Widget::TouchEventType type) {
 
 void ConfirmPopUp::close() {
     engine::RefPtr<ConfirmPopUp> keep(this);
-    if (engine::Node* parent = getParent()) parent->removeChild(this, true);
+    closeCallback(this, Widget::TouchEventType::ENDED);
 }

@@ -7,15 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/RefPtr.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/Widget.h"
+#include "economy/PopUpLayer.h"
 
-namespace engine {
-class ActionTimeline;
-}
-
-class ConfirmPopUp : public engine::Layer {
+class ConfirmPopUp : public PopUpLayer {
   public:
     // Autoreleased; null when "Confirm.csb" cannot be loaded.
     static ConfirmPopUp* create(const std::string& question, std::function<void()> onYes);
@@ -28,7 +22,7 @@ class ConfirmPopUp : public engine::Layer {
     const std::string& getQuestion() const { return question_; }
 
   protected:
-    ConfirmPopUp() = default;
+    ConfirmPopUp();
     bool initWithQuestion(const std::string& question, std::function<void()> onYes);
 
   private:
@@ -36,5 +30,4 @@ class ConfirmPopUp : public engine::Layer {
 
     std::string question_;
     std::function<void()> onYes_;
-    engine::RefPtr<engine::ActionTimeline> animation_;
 };
