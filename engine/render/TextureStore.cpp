@@ -121,10 +121,10 @@ SDL_Texture* TextureStore::sizedCopy(const Picture& picture, const SDL_Rect& sou
         sized.push_back({source, width, height, nullptr, frame_});
         return nullptr;
     }
-    const bool askedBefore = found->lastFrame != frame_;
-    const bool lastFrame = found->lastFrame + 1 == frame_;
+    // The copy is made the second frame in a row a size is asked for.
+    const bool askedLastFrame = found->lastFrame + 1 == frame_;
     found->lastFrame = frame_;
-    if (found->texture || !askedBefore || !lastFrame) return found->texture;
+    if (found->texture || !askedLastFrame) return found->texture;
 
     // Shrunk from the smallest level that still has at least as many texels as the copy.
     int level = 0;
