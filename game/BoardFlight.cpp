@@ -48,6 +48,9 @@ BoardCore::ShotPath BoardCore::traceShot(const Vec2& from, float stepX) const {
             path.cell = cell;
         }
     } tracer;
+    // Room for every frame up to the top at once: a flight rises one step each frame.
+    const float rises = (rules_.fieldHeight + rules_.bubbleRadius - from.y) / rules_.riseStep;
+    if (rises > 0.f && rises < 1.0e5f) tracer.path.points.reserve(static_cast<size_t>(rises) + 2);
     fly(from, stepX, tracer);
     return std::move(tracer.path);
 }
