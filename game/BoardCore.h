@@ -284,8 +284,15 @@ class BoardCore {
     bool anyNear(const engine::Vec2& point, float radius, const Test& test) const;
     // The flight of traceShot, told to a recorder: place(at) at every frame, turn() where a
     // side wall turns it, hit(id, cell) where it touches a bubble.
+    // With a touch map (a sweep of many flights over one board), its hit test is the map's.
+    struct TouchMap;
     template <typename Recorder>
-    void fly(const engine::Vec2& from, float stepX, Recorder& recorder) const;
+    void fly(const engine::Vec2& from, float stepX, Recorder& recorder,
+             const TouchMap* map = nullptr) const;
+    // firstTouching through the map.
+    Id firstTouching(const TouchMap& map, const engine::Vec2& point) const;
+    // The touch map of the board as it stands, made when the board changed since the last.
+    const TouchMap& touchMap() const;
     // The lowest height a shot can touch any bubble on the board from (+infinity when empty);
     // kept until the board changes.
     float lowestReach() const;
@@ -315,6 +322,39 @@ class BoardCore {
         NearCache& operator=(const NearCache&) {
             revision = UINT64_MAX;
             return *this;
+        }
+    };
+
+    // The bubbles a shot can touch, by square cell of a bubble's radius over the board: each cell
+    // lists, in id order, every bubble whose reach (its width, and one unit of margin for the
+    // rounding) overlaps it, with its position and width, so that firstTouching is one cell's
+    // short list. Beyond the box that holds every reach no bubble touches; the cells stop above
+    // the top, where no shot is tested, and wider than the walls by a field. Copies start empty.
+    struct TouchMap {
+        uint64_t revision = UINT64_MAX;
+        struct Entry {
+            engine::Vec2 position;
+            float width;
+            Id id;
+        };
+        float reachX0 = 0.f, reachX1 = -1.f, reachY0 = 0.f, reachY1 = -1.f;  // every reach
+        float x0 = 0.f, x1 = 0.f, y0 = 0.f, y1 = 0.f;  // the cells, within the reach box
+        float perCell = 1.f;                           // 1 / the cell's side
+        int columns = 0, rows = 0;
+        std::vector<uint32_t> starts;  // per cell, its first entry; one more at the end
+        std::vector<Entry> entries;
+
+        TouchMap() = default;
+        TouchMap(const TouchMap&) {}
+        TouchMap& operator=(const TouchMap&) {
+            revision = UINT64_MAX;
+            return *this;
+        }
+        int columnOf(float x) const {
+            return std::min(columns - 1, static_cast<int>((x - x0) * perCell));
+        }
+        int rowOf(float y) const {
+            return std::min(rows - 1, static_cast<int>((y - y0) * perCell));
         }
     };
 
@@ -359,6 +399,7 @@ class BoardCore {
     uint64_t revision_ = 0;
     mutable NearCache nearCache_;
     mutable SnapScratch snapScratch_;
+    mutable TouchMap touchMap_;
     mutable float lowestReach_ = 0.f;
     mutable uint64_t lowestReachRevision_ = UINT64_MAX;  // the revision lowestReach_ is of
 

@@ -6,7 +6,7 @@
 using engine::Vec2;
 
 template <typename Recorder>
-void BoardCore::fly(const Vec2& from, float stepX, Recorder& recorder) const {
+void BoardCore::fly(const Vec2& from, float stepX, Recorder& recorder, const TouchMap* map) const {
     const float r = rules_.bubbleRadius;
     const float top = rules_.fieldHeight + r, left = r, right = rules_.fieldWidth - r;
     const float rise = rules_.riseStep;
@@ -23,7 +23,7 @@ void BoardCore::fly(const Vec2& from, float stepX, Recorder& recorder) const {
         // before this frame's move.
         if (!(y < testFrom)) {
             const Vec2 at(x, y);
-            const Id hit = firstTouching(at);
+            const Id hit = map ? firstTouching(*map, at) : firstTouching(at);
             if (hit != kNone) {
                 recorder.hit(hit, nearCell(hit, at));
                 return;
@@ -65,8 +65,84 @@ BoardCore::ShotEnd BoardCore::shotEnd(const Vec2& from, float stepX) const {
             end.cell = cell;
         }
     } ender;
-    fly(from, stepX, ender);
+    fly(from, stepX, ender, &touchMap());
     return ender.end;
+}
+
+const BoardCore::TouchMap& BoardCore::touchMap() const {
+    TouchMap& map = touchMap_;
+    if (map.revision == revision_) return map;
+    map.revision = revision_;
+    map.entries.clear();
+    map.starts.clear();
+    map.columns = map.rows = 0;
+    // The box of every reach.
+    const float inf = std::numeric_limits<float>::infinity();
+    map.reachX0 = map.reachY0 = inf;
+    map.reachX1 = map.reachY1 = -inf;
+    for (const Cell& c : cells_) {
+        if (!c.onBoard) continue;
+        const float reach = c.width + 1.f;
+        map.reachX0 = std::min(map.reachX0, c.position.x - reach);
+        map.reachX1 = std::max(map.reachX1, c.position.x + reach);
+        map.reachY0 = std::min(map.reachY0, c.position.y - reach);
+        map.reachY1 = std::max(map.reachY1, c.position.y + reach);
+    }
+    const float side = std::max(1.f, rules_.bubbleRadius);
+    map.x0 = std::max(map.reachX0, -rules_.fieldWidth);
+    map.x1 = std::min(map.reachX1, 2.f * rules_.fieldWidth);
+    map.y0 = map.reachY0;
+    map.y1 = std::min(map.reachY1, rules_.fieldHeight + rules_.bubbleRadius + side);
+    if (!(map.x0 < map.x1 && map.y0 < map.y1)) return map;  // no bubble, or none below the top
+    map.perCell = 1.f / side;
+    map.columns = 1 + static_cast<int>((map.x1 - map.x0) * map.perCell);
+    map.rows = 1 + static_cast<int>((map.y1 - map.y0) * map.perCell);
+
+    // Each bubble's cells, counted and then filled in id order: a cell's list is in id order.
+    auto forEachCellOf = [&map](const Cell& c, auto&& visit) {
+        const float reach = c.width + 1.f;
+        const float lowX = std::max(map.x0, c.position.x - reach);
+        const float highX = std::min(map.x1, c.position.x + reach);
+        const float lowY = std::max(map.y0, c.position.y - reach);
+        const float highY = std::min(map.y1, c.position.y + reach);
+        if (!(lowX <= highX && lowY <= highY)) return;
+        const int cx0 = map.columnOf(lowX), cx1 = map.columnOf(highX);
+        for (int cy = map.rowOf(lowY), cy1 = map.rowOf(highY); cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                visit(static_cast<size_t>(cy) * static_cast<size_t>(map.columns) +
+                      static_cast<size_t>(cx));
+    };
+    map.starts.assign(static_cast<size_t>(map.columns) * static_cast<size_t>(map.rows) + 1, 0);
+    for (const Cell& c : cells_)
+        if (c.onBoard) forEachCellOf(c, [&map](size_t at) { ++map.starts[at + 1]; });
+    for (size_t i = 1; i < map.starts.size(); ++i) map.starts[i] += map.starts[i - 1];
+    map.entries.resize(map.starts.back());
+    std::vector<uint32_t> next(map.starts.begin(), map.starts.end() - 1);
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        const Cell& c = cells_[i];
+        if (!c.onBoard) continue;
+        const TouchMap::Entry entry{c.position, c.width, static_cast<Id>(i)};
+        forEachCellOf(c, [&](size_t at) { map.entries[next[at]++] = entry; });
+    }
+    return map;
+}
+
+BoardCore::Id BoardCore::firstTouching(const TouchMap& map, const Vec2& point) const {
+    if (point.x >= map.x0 && point.x < map.x1 && point.y >= map.y0 && point.y < map.y1) {
+        const size_t at =
+            static_cast<size_t>(map.rowOf(point.y)) * static_cast<size_t>(map.columns) +
+            static_cast<size_t>(map.columnOf(point.x));
+        for (uint32_t i = map.starts[at]; i < map.starts[at + 1]; ++i) {
+            const TouchMap::Entry& e = map.entries[i];
+            if (!(point.distance(e.position) > e.width)) return e.id;
+        }
+        return kNone;
+    }
+    if (point.x < map.reachX0 || point.x > map.reachX1 || point.y < map.reachY0 ||
+        point.y > map.reachY1)
+        return kNone;
+    // Within some reach but off the cells (or not a number): the look-up of the grid.
+    return firstTouching(point);
 }
 
 float BoardCore::lowestReach() const {

@@ -29,6 +29,25 @@ BoardCore hexBoard(int rows = 10, int columns = 11) {
     return core;
 }
 
+// A board of `rows` rows with holes, in three colours, its top row anchored: the draws of a
+// small generator of its own, so that every seed gives another board with groups that pop and
+// pieces that hang on them.
+BoardCore holedBoard(uint32_t seed, int rows) {
+    BoardCore core;
+    for (int k = 0; k < rows; ++k) {
+        for (int j = 0; j < 11; ++j) {
+            seed = seed * 1664525u + 1013904223u;
+            if (k > 0 && (seed >> 24) % 4 == 0) continue;
+            const BoardCore::Id id =
+                core.add(Vec2(60.f + kW * j + (k % 2 ? 47.f : 0.f), 1800.f - kRow * k),
+                         1 + static_cast<int>((seed >> 16) % 3), kW, kW);
+            if (k == 0) core.addAnchor(id);
+        }
+    }
+    core.arrangeLinkedBubbles();
+    return core;
+}
+
 struct FlightCase {
     Vec2 from;
     float stepX;
@@ -107,6 +126,59 @@ TEST(BoardCoreTest, TheEndOfAFlightIsTheEndOfItsTracedPath) {
     }
     EXPECT_GT(hits, 0);
     EXPECT_GT(banks, 0);
+}
+
+// The flight's end against the traced path on boards with holes, bubbles of other sizes among
+// them, from the middle and from beside the walls, over the whole sweep of aims.
+TEST(BoardCoreTest, TheEndsOfASweepAreTheEndsOfTheTracedPaths) {
+    int hits = 0, banks = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        BoardCore core = holedBoard(seed, 8);
+        // Smaller and larger bubbles low on the board, one far out to the side.
+        core.add(Vec2(300, 1100), 1, 60.f, 60.f);
+        core.add(Vec2(700, 1000 + 40.f * seed), 2, 130.f, 130.f);
+        core.add(Vec2(1400, 1500), 3, kW, kW);
+        for (const Vec2& from : {Vec2(540, 141), Vec2(60, 300), Vec2(1030, 200)}) {
+            for (float stepX = -170.f; stepX <= 170.f; stepX += 1.75f) {
+                SCOPED_TRACE(testing::Message()
+                             << "seed " << seed << " from " << from.x << " step " << stepX);
+                const BoardCore::ShotPath path = core.traceShot(from, stepX);
+                const BoardCore::ShotEnd end = core.shotEnd(from, stepX);
+                ASSERT_EQ(end.hit, path.hit);
+                ASSERT_EQ(end.bounces, static_cast<int>(path.bounces.size()));
+                if (!path.reachedTop()) {
+                    ASSERT_EQ(end.cell, path.cell);
+                }
+                hits += !path.reachedTop();
+                banks += !path.bounces.empty();
+            }
+        }
+    }
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(banks, 500);
+}
+
+TEST(BoardCoreTest, ACopysFlightsSeeItsOwnBoard) {
+    BoardCore core = hexBoard(3);
+    const Vec2 from(540, 141);
+    const BoardCore::Id top = core.shotEnd(from, 0.f).hit;
+    ASSERT_NE(top, BoardCore::kNone);
+    // The copy changes where the original's flights were just worked out: each sees its own.
+    BoardCore copy = core;
+    const BoardCore::Id low = copy.add(Vec2(540, 900), 2, kW, kW);
+    EXPECT_EQ(copy.shotEnd(from, 0.f).hit, low);
+    EXPECT_EQ(core.shotEnd(from, 0.f).hit, top);
+    // Another board at the same revision, assigned over a copy that flew on this one: the
+    // copy's flights are the other board's.
+    BoardCore other = hexBoard(2);
+    for (int j = 0; j < 11; ++j) other.add(Vec2(60.f + kW * j, 1000.f), 2, kW, kW);
+    ASSERT_EQ(other.revision(), core.revision());
+    const Vec2 topCell = core.shotEnd(from, 0.f).cell, otherCell = other.shotEnd(from, 0.f).cell;
+    ASSERT_NE(otherCell, topCell);
+    copy = core;
+    EXPECT_EQ(copy.shotEnd(from, 0.f).cell, topCell);
+    copy = other;
+    EXPECT_EQ(copy.shotEnd(from, 0.f).cell, otherCell);
 }
 
 TEST(BoardCoreTest, AFlightSeesABubbleAddedBelowTheBoardSinceTheLastOne) {
@@ -269,25 +341,6 @@ TEST(BoardCoreTest, GroupSizeAtAndSnapShotAgree) {
             EXPECT_EQ(static_cast<int>(outcome.popped.size()), c.group);
         }
     }
-}
-
-// A board of `rows` rows with holes, in three colours, its top row anchored: the draws of a
-// small generator of its own, so that every seed gives another board with groups that pop and
-// pieces that hang on them.
-BoardCore holedBoard(uint32_t seed, int rows) {
-    BoardCore core;
-    for (int k = 0; k < rows; ++k) {
-        for (int j = 0; j < 11; ++j) {
-            seed = seed * 1664525u + 1013904223u;
-            if (k > 0 && (seed >> 24) % 4 == 0) continue;
-            const BoardCore::Id id =
-                core.add(Vec2(60.f + kW * j + (k % 2 ? 47.f : 0.f), 1800.f - kRow * k),
-                         1 + static_cast<int>((seed >> 16) % 3), kW, kW);
-            if (k == 0) core.addAnchor(id);
-        }
-    }
-    core.arrangeLinkedBubbles();
-    return core;
 }
 
 TEST(BoardCoreTest, ACountedSnapIsWhatTheSnapOnACopyDoes) {
