@@ -204,8 +204,10 @@ class BubbleMain : public VorlixScene {
     ~BubbleMain() override;
 
   private:
-    // Out of bubbles and baseBubbles, out of the core, unlinked.
+    // Out of the core and unlinked at once; out of bubbles and baseBubbles when the events that
+    // took it off are all read (dropLeavers).
     void takeOffBoard(Bubble* bubble);
+    void dropLeavers();
     void resolveShot(Bubble* hit);
     void loseShot();
     void showLostShot(Bubble* shot);
@@ -276,6 +278,7 @@ class BubbleMain : public VorlixScene {
     engine::Label* movesLabel = nullptr;
     engine::RefVector<Bubble> bubbles;
     engine::RefVector<Bubble> baseBubbles;
+    std::vector<Bubble*> leaving_;  // taken off the board, still in the two lists
     float lastTick = 0;
     double pausedSeconds = 0;  // game time spent paused, which the clock does not count
     double pausedAt = 0;
