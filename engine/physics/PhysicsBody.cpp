@@ -231,7 +231,9 @@ void PhysicsBody::turnWithNode() {
     const float rotation = node_->getRotation();
     if (placed_ && rotation == nodeRotation_) return;
     const float parentRotation = sceneRotationOfParents(node_);
-    cpBodySetAngle(body_, angleFromRotation(parentRotation + rotation));
+    const double angle = angleFromRotation(parentRotation + rotation);
+    // Setting an angle costs a sine and a cosine; a new body already has the angle 0.
+    if (cpBodyGetAngle(body_) != angle) cpBodySetAngle(body_, angle);
     syncedAngle_ = cpBodyGetAngle(body_);
     nodeRotation_ = rotation;
     parentRotation_ = parentRotation;
