@@ -1176,8 +1176,10 @@ bool BubbleMain::onContactBegin(engine::PhysicsContact& contact) {
         if (auto* splash = dynamic_cast<engine::Sprite*>(getChildByTag(pot->getTag() * 10))) {
             // A new splash restarts the animation; the last frame stays until then.
             splash->stopActionByTag(kSplashActionTag);
-            if (auto* animate =
-                    engine::Animate::create(Util::createFileAnimation("splash%04d.png", 10, 15))) {
+            // The splash's frames are read once per board; every splash plays the same ones.
+            if (!splashAnimation_)
+                splashAnimation_ = Util::createFileAnimation("splash%04d.png", 10, 15);
+            if (auto* animate = engine::Animate::create(splashAnimation_.get())) {
                 animate->setTag(kSplashActionTag);
                 splash->runAction(animate);
             }

@@ -13,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/base/Types.h"
+#include "engine/sprites/Animation.h"
 #include "game/BoardCore.h"
 #include "game/Bubble.h"
 #include "levels/LevelData.h"
@@ -279,6 +280,7 @@ class BubbleMain : public VorlixScene {
     engine::RefVector<Bubble> bubbles;
     engine::RefVector<Bubble> baseBubbles;
     std::vector<Bubble*> leaving_;  // taken off the board, still in the two lists
+    engine::RefPtr<engine::Animation> splashAnimation_;  // made at the first splash
     float lastTick = 0;
     double pausedSeconds = 0;  // game time spent paused, which the clock does not count
     double pausedAt = 0;
