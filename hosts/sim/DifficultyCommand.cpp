@@ -28,6 +28,7 @@
 #include "engine/core/Director.h"
 #include "engine/network/HttpClient.h"
 #include "engine/storage/SqliteDatabase.h"
+#include "engine/storage/UserDefault.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/DifficultyPlot.h"
 #include "hosts/sim/DifficultyReport.h"
@@ -35,7 +36,9 @@
 #include "hosts/sim/Options.h"
 #include "hosts/sim/PlayerModel.h"
 #include "levels/LevelData.h"
+#include "platform/levels/ProgressStore.h"
 #include "platform/push/PluginRegistry.h"
+#include "platform/store/StoreController.h"
 
 namespace sim {
 namespace {
@@ -266,6 +269,14 @@ class WorkerPool {
     bool progress_ = false;
 };
 
+// What every worker would do alike before its game, done once here before the first fork: the
+// three saved-data files each game creates are copies of files made now.
+void prepareWorkers() {
+    engine::UserDefault::prepareFreshFile();
+    store::StoreController::prepareFreshFile();
+    progression::ProgressStore::prepareFreshFile();
+}
+
 double processorSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
@@ -336,6 +347,7 @@ int difficulty(const std::vector<std::string>& args) {
 
     const std::string assets =
         options.has("--assets") ? std::filesystem::absolute(options.get("--assets")).string() : "";
+    prepareWorkers();
     WorkerPool pool(report, skills, assets);
     const bool allPlayed = pool.run(games, static_cast<int>(jobs));
 
