@@ -5,7 +5,8 @@
 // allowed, score and stars per skill), a progress bar, a summary table and the run's speed on
 // standard error, and with --plot draws the curve as a PNG. --games adds a "game" line for every
 // game played. A worker is forked from this process before any game has run here, and runs the
-// play command as a process started with its command line would, so no game sees another.
+// play command as a process started with its command line would, so no game sees another; what
+// every worker would read or build alike (the assets, new store files) is prepared here once.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -27,6 +28,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/network/HttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/storage/SqliteDatabase.h"
 #include "engine/storage/UserDefault.h"
 #include "hosts/sim/Command.h"
@@ -269,9 +272,20 @@ class WorkerPool {
     bool progress_ = false;
 };
 
-// What every worker would do alike before its game, done once here before the first fork: the
-// three saved-data files each game creates are copies of files made now.
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// What every worker would do alike before its game, done once here before the first fork. The
+// asset folders stay as they are for the run, so every worker finds the assets' names, the
+// engine's text files and the pictures' sizes as read here; the three saved-data files each game
+// creates are copies of files made here.
 void prepareWorkers() {
+    auto* files = engine::FileUtils::getInstance();
+    files->takeSnapshot({".json", ".csb", ".plist", ".fnt", ".atlas"});
+    for (const std::string& name : files->snapshotNames())
+        if (endsWith(name, ".png")) engine::TextureCache::getInstance()->addImage(name);
     engine::UserDefault::prepareFreshFile();
     store::StoreController::prepareFreshFile();
     progression::ProgressStore::prepareFreshFile();
