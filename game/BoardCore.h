@@ -192,6 +192,15 @@ class BoardCore {
     // more members, then every bubble cut off from the anchors taken off (with their events and
     // scores, as collapseMatchingBubbles gives them).
     ShotOutcome snapShot(const engine::Vec2& cell, int code, float width, float height);
+    // What snapShot of `code` at cell would pop and drop, counted on the board as it stands with
+    // the shot's links added, the board left untouched: what a sweep of many trial snaps asks,
+    // without a copy of the board each. popped is 0 when the group is too small to pop. The
+    // shot's size does not enter: a link's reach is the other bubble's.
+    struct SnapCount {
+        int popped = 0;
+        int fallen = 0;
+    };
+    SnapCount countSnap(const engine::Vec2& cell, int code) const;
 
     // ---- the shooter and the preview (BoardShooter.cpp) ----
     // Tokens name the bubbles loaded into the two slots (0: none); the same token may fill both.
@@ -309,6 +318,20 @@ class BoardCore {
         }
     };
 
+    // The working room of countSnap: per id (and one past the last, for the shot), the trial
+    // that put it in the group, marked it held or linked it to the shot; ids and the queue.
+    // Copies start empty.
+    struct SnapScratch {
+        uint32_t trial = 0;
+        std::vector<uint32_t> inGroup, held, nearShot;
+        std::vector<Id> shotLinks, queue;
+        SnapScratch() = default;
+        SnapScratch(const SnapScratch&) {}
+        SnapScratch& operator=(const SnapScratch&) { return *this; }
+        // Starts a trial over ids below `ids`.
+        void begin(size_t ids);
+    };
+
     // Holds the draw function; copies start without one.
     struct DrawSlot {
         Draw fn;
@@ -335,6 +358,7 @@ class BoardCore {
     size_t count_ = 0;
     uint64_t revision_ = 0;
     mutable NearCache nearCache_;
+    mutable SnapScratch snapScratch_;
     mutable float lowestReach_ = 0.f;
     mutable uint64_t lowestReachRevision_ = UINT64_MAX;  // the revision lowestReach_ is of
 

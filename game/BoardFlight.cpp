@@ -8,26 +8,33 @@ using engine::Vec2;
 template <typename Recorder>
 void BoardCore::fly(const Vec2& from, float stepX, Recorder& recorder) const {
     const float r = rules_.bubbleRadius;
-    Vec2 at = from;
+    const float top = rules_.fieldHeight + r, left = r, right = rules_.fieldWidth - r;
+    const float rise = rules_.riseStep;
     // No bubble reaches below this height, so the hit test waits until the shot has risen to it;
     // one unit of margin keeps the rounding of the distance test on the safe side.
     const float testFrom = lowestReach() - 1.f;
+    // The place is two plain numbers, so that the frames below the board run in registers.
+    float x = from.x, y = from.y;
     // The shot rises every frame, so the loop ends at the top at the latest.
     for (;;) {
-        recorder.place(at);
-        if (at.y >= rules_.fieldHeight + r) return;
+        recorder.place(Vec2(x, y));
+        if (y >= top) return;
         // The first touching bubble in list order, not the nearest, tested where the shot stands
         // before this frame's move.
-        const Id hit = at.y < testFrom ? kNone : firstTouching(at);
-        if (hit != kNone) {
-            recorder.hit(hit, nearCell(hit, at));
-            return;
+        if (!(y < testFrom)) {
+            const Vec2 at(x, y);
+            const Id hit = firstTouching(at);
+            if (hit != kNone) {
+                recorder.hit(hit, nearCell(hit, at));
+                return;
+            }
         }
-        if (at.x <= r || at.x >= rules_.fieldWidth - r) {
+        if (x <= left || x >= right) {
             stepX = -stepX;
             recorder.turn();
         }
-        at = Vec2(at.x + stepX, at.y + rules_.riseStep);
+        x = x + stepX;
+        y = y + rise;
     }
 }
 
@@ -41,6 +48,9 @@ BoardCore::ShotPath BoardCore::traceShot(const Vec2& from, float stepX) const {
             path.cell = cell;
         }
     } tracer;
+    // Room for every frame up to the top at once: a flight rises one step each frame.
+    const float rises = (rules_.fieldHeight + rules_.bubbleRadius - from.y) / rules_.riseStep;
+    if (rises > 0.f && rises < 1.0e5f) tracer.path.points.reserve(static_cast<size_t>(rises) + 2);
     fly(from, stepX, tracer);
     return std::move(tracer.path);
 }

@@ -122,6 +122,81 @@ BoardCore::ShotOutcome BoardCore::snapShot(const Vec2& cell, int code, float wid
     return outcome;
 }
 
+void BoardCore::SnapScratch::begin(size_t ids) {
+    if (++trial == 0) {
+        // The stamps wrapped: no old one may pass for the new trial's.
+        inGroup.assign(inGroup.size(), 0);
+        held.assign(held.size(), 0);
+        nearShot.assign(nearShot.size(), 0);
+        trial = 1;
+    }
+    if (inGroup.size() < ids) {
+        inGroup.resize(ids, 0);
+        held.resize(ids, 0);
+        nearShot.resize(ids, 0);
+    }
+    shotLinks.clear();
+    queue.clear();
+}
+
+BoardCore::SnapCount BoardCore::countSnap(const Vec2& at, int code) const {
+    SnapScratch& s = snapScratch_;
+    const Id shot = static_cast<Id>(cells_.size());  // the id add would give it
+    s.begin(cells_.size() + 1);
+    const uint32_t now = s.trial;
+    // The shot's links as findLinkedBubbles makes them; each of those bubbles links back.
+    forEachNear(at, linkSearchRadius(), [&](Id other) {
+        if (!withinLinkReach(at, cell(other))) return;
+        s.shotLinks.push_back(other);
+        s.nearShot[static_cast<size_t>(other)] = now;
+    });
+    auto codeOfId = [&](Id id) { return id == shot ? code : cell(id).code; };
+    auto forEachLink = [&](Id x, auto&& visit) {
+        if (x == shot) {
+            for (Id n : s.shotLinks) visit(n);
+            return;
+        }
+        for (Id n : cell(x).links) visit(n);
+        if (s.nearShot[static_cast<size_t>(x)] == now) visit(shot);
+    };
+
+    // The group, as findMatchingBubbles finds it from the shot.
+    int group = 0;
+    s.queue.push_back(shot);
+    for (size_t next = 0; next < s.queue.size(); ++next) {
+        forEachLink(s.queue[next], [&](Id n) {
+            if (codeOfId(n) != code || s.inGroup[static_cast<size_t>(n)] == now) return;
+            s.inGroup[static_cast<size_t>(n)] = now;
+            s.queue.push_back(n);
+            ++group;
+        });
+    }
+    SnapCount count;
+    if (group < rules_.minGroup) return count;
+    count.popped = group;
+
+    // Held, as bubblesConnectedToBase marks them once the group is off (and out of the anchors):
+    // what a link chain from an anchor reaches.
+    int held = 0;
+    for (Id anchor : anchors_) {
+        if (s.inGroup[static_cast<size_t>(anchor)] == now) continue;
+        s.queue.clear();
+        s.queue.push_back(anchor);
+        for (size_t next = 0; next < s.queue.size(); ++next) {
+            forEachLink(s.queue[next], [&](Id n) {
+                const size_t i = static_cast<size_t>(n);
+                if (s.inGroup[i] == now || s.held[i] == now) return;
+                s.held[i] = now;
+                s.queue.push_back(n);
+                ++held;
+            });
+        }
+    }
+    // Every bubble left that is not held falls: the board's and the shot, less the group.
+    count.fallen = static_cast<int>(count_) + 1 - group - held;
+    return count;
+}
+
 void BoardCore::collapseMatchingBubbles(Id shot) {
     const std::vector<Id> group = findMatchingBubbles(shot);
     const int size = static_cast<int>(group.size());

@@ -16,22 +16,34 @@ using engine::Vec2;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// What a shot of that colour snapped at cell does, tried on scratch: a copy of the board's core
-// made afresh for the trial (assigned over the last one, whose room it keeps).
-Trial trySnap(const BoardCore& core, const Vec2& cell, int colour, const engine::Size& shot,
-              BoardCore& scratch) {
+// What a shot of that colour snapped at cell does, counted on the board's core as it stands.
+Trial trySnap(const BoardCore& core, const Vec2& cell, int colour) {
     Trial trial;
     trial.hit = true;
     trial.height = cell.y;
-    scratch = core;
-    const BoardCore::ShotOutcome outcome = scratch.snapShot(cell, colour, shot.width, shot.height);
-    if (outcome.popped.size() >= 3) {
-        trial.popped = static_cast<int>(outcome.popped.size());
-        trial.dropped = static_cast<int>(outcome.fallen.size());
+    const BoardCore::SnapCount count = core.countSnap(cell, colour);
+    if (count.popped >= 3) {
+        trial.popped = count.popped;
+        trial.dropped = count.fallen;
     } else {
         trial.touching = core.groupSizeAt(cell, colour) - 1;
     }
     return trial;
+}
+
+// The x per unit of rise of an aim; the candidate aims' slopes are kept, worked out once.
+double slopeOf(double degrees) {
+    constexpr int kSteps = static_cast<int>(PlayerModel::kWidestAim / PlayerModel::kAimStep);
+    static const std::vector<double> candidates = [] {
+        std::vector<double> slopes;
+        for (int k = -kSteps; k <= kSteps; ++k)
+            slopes.push_back(std::tan(k * PlayerModel::kAimStep * kPi / 180.0));
+        return slopes;
+    }();
+    const long k = std::lround(degrees / PlayerModel::kAimStep);
+    if (k >= -kSteps && k <= kSteps && k * PlayerModel::kAimStep == degrees)
+        return candidates[static_cast<size_t>(k + kSteps)];
+    return std::tan(degrees * kPi / 180.0);
 }
 
 }  // namespace
@@ -40,7 +52,7 @@ Vec2 PlayBot::tapFor(const BubbleMain& board, double degrees) {
     const engine::Size size = Util::screenSize();
     const Vec2 from = board.getCurrentBubble()->getPosition();
     const Vec2 fromScene(from.x, from.y + board.getMainNode()->getPositionY());
-    const double slope = std::tan(degrees * kPi / 180.0);  // x per unit of rise
+    const double slope = slopeOf(degrees);
     double dy = size.height - 20.0 - fromScene.y;
     double x = fromScene.x + slope * dy;
     if (x < 5.0 || x > size.width - 5.0) {
@@ -56,7 +68,6 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
     if (!shooter || !board.getMainNode()) return choice;
     const BoardCore& core = board.getCore();
     const Vec2 from = shooter->getPosition();  // board space
-    const engine::Size shotSize = shooter->getContentSize();
     const int colours[2] = {shooter->getBubbleColor(),
                             board.getNextBubble() ? board.getNextBubble()->getBubbleColor() : 0};
     const bool canSwap =
@@ -70,11 +81,10 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
         Trial trial;
     };
     std::vector<Tried> tried;
-    BoardCore scratch;
     auto snapped = [&](const Vec2& cell, int colour) -> const Trial& {
         for (auto it = tried.rbegin(); it != tried.rend(); ++it)
             if (it->cell == cell && it->colour == colour) return it->trial;
-        tried.push_back({cell, colour, trySnap(core, cell, colour, shotSize, scratch)});
+        tried.push_back({cell, colour, trySnap(core, cell, colour)});
         return tried.back().trial;
     };
     // The player tries both colours at each aim in turn: the flight, which is the same for

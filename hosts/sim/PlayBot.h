@@ -1,7 +1,7 @@
 // The autoplay bot of "play --autoplay": turns the board into shot trials for a player model, and
 // the model's aim into taps on the screen. A trial flies the shot with the board core's own
-// flight (shotEnd: traceShot's flight without its frames) and snaps it on a copy of the core to
-// count what it pops and drops. It never changes the board.
+// flight (shotEnd: traceShot's flight without its frames) and counts what its snap pops and
+// drops with the core's own rules (countSnap). It never changes the board.
 #pragma once
 
 #include "engine/base/Types.h"

@@ -1,7 +1,7 @@
 // The board core alone, without a scene: the traced flight (rise, wall turns, the top, the first
 // touching bubble in list order, its end alone as the traced path ends), the grid look-ups against
 // sprite boxes and a plain scan, links within reach, and a shot tried on a copy that pops and drops
-// while the original stays as it was.
+// while the original stays as it was, and the count of a snap against the snap itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -269,6 +269,79 @@ TEST(BoardCoreTest, GroupSizeAtAndSnapShotAgree) {
             EXPECT_EQ(static_cast<int>(outcome.popped.size()), c.group);
         }
     }
+}
+
+// A board of `rows` rows with holes, in three colours, its top row anchored: the draws of a
+// small generator of its own, so that every seed gives another board with groups that pop and
+// pieces that hang on them.
+BoardCore holedBoard(uint32_t seed, int rows) {
+    BoardCore core;
+    for (int k = 0; k < rows; ++k) {
+        for (int j = 0; j < 11; ++j) {
+            seed = seed * 1664525u + 1013904223u;
+            if (k > 0 && (seed >> 24) % 4 == 0) continue;
+            const BoardCore::Id id =
+                core.add(Vec2(60.f + kW * j + (k % 2 ? 47.f : 0.f), 1800.f - kRow * k),
+                         1 + static_cast<int>((seed >> 16) % 3), kW, kW);
+            if (k == 0) core.addAnchor(id);
+        }
+    }
+    core.arrangeLinkedBubbles();
+    return core;
+}
+
+TEST(BoardCoreTest, ACountedSnapIsWhatTheSnapOnACopyDoes) {
+    int pops = 0, drops = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        const BoardCore core = holedBoard(seed, 9);
+        const uint64_t revision = core.revision(), hash = core.hash();
+        for (BoardCore::Id id : core.bubbles()) {
+            const BoardCore::NearCells near =
+                BoardCore::nearCells(core.cell(id).position, 47.0, 1.72, 47.0, 1080.0 - 47.0,
+                                     [&](const Vec2& p) { return core.isBubbleAtPosition(p); });
+            for (int i = 0; i < 6; ++i) {
+                if (near.taken[i]) continue;
+                for (int code = 1; code <= 3; ++code) {
+                    SCOPED_TRACE(testing::Message() << "seed " << seed << " bubble " << id
+                                                    << " cell " << i << " code " << code);
+                    BoardCore copy = core;
+                    const BoardCore::ShotOutcome outcome =
+                        copy.snapShot(near.cells[i], code, kW, kW);
+                    const BoardCore::SnapCount count = core.countSnap(near.cells[i], code);
+                    ASSERT_EQ(count.popped, static_cast<int>(outcome.popped.size()));
+                    ASSERT_EQ(count.fallen, static_cast<int>(outcome.fallen.size()));
+                    pops += count.popped > 0;
+                    drops += count.fallen > 0;
+                }
+            }
+        }
+        EXPECT_EQ(core.revision(), revision);
+        EXPECT_EQ(core.hash(), hash);
+    }
+    // The boards gave both kinds of outcome, many times.
+    EXPECT_GT(pops, 50);
+    EXPECT_GT(drops, 20);
+}
+
+TEST(BoardCoreTest, ACountedSnapFollowsTheBoardAndACopyCountsOnItsOwn) {
+    SmallBoard board;
+    const Vec2 cell(335, 1800 - kRow);
+    EXPECT_EQ(board.core.countSnap(cell, 1).popped, 3);
+    EXPECT_EQ(board.core.countSnap(cell, 1).fallen, 1);
+    // The copy takes one of the pair off: the same shot no longer pops there, but still does
+    // on the original, counted afresh after the copy's trials.
+    BoardCore copy = board.core;
+    copy.remove(board.one2);
+    EXPECT_EQ(copy.countSnap(cell, 1).popped, 0);
+    const BoardCore::SnapCount original = board.core.countSnap(cell, 1);
+    EXPECT_EQ(original.popped, 3);
+    EXPECT_EQ(original.fallen, 1);
+    // Two bubbles added to hold the colour-3 one up from the side: nothing falls any more.
+    for (const Vec2& at : {Vec2(53.f, 1800 - kRow), Vec2(100.f, 1800 - 2 * kRow)})
+        board.core.findLinkedBubbles(board.core.add(at, 2, kW, kW));
+    EXPECT_EQ(board.core.countSnap(cell, 1).fallen, 0);
+    BoardCore check = board.core;
+    EXPECT_TRUE(check.snapShot(cell, 1, kW, kW).fallen.empty());
 }
 
 }  // namespace
