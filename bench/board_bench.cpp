@@ -211,6 +211,7 @@ BENCHMARK(BM_BoardHash)->Unit(benchmark::kMicrosecond);
 void BM_FrameTheShotLandsIn(benchmark::State& state) {
     BenchBoard files(static_cast<int>(state.range(0)));
     int bubbles = 0, fallen = 0;
+    double resolving = 0;  // of it, from the snap to the end of the shot's resolution
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
         ResolveTimer timer;
@@ -230,10 +231,12 @@ void BM_FrameTheShotLandsIn(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(landing);
+        resolving += timer.seconds;
         fallen = timer.fallen;
     }
     state.counters["bubbles"] = bubbles;
     state.counters["fallen"] = fallen;
+    state.counters["resolve_ms"] = 1e3 * resolving / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameTheShotLandsIn)
     ->Arg(9)

@@ -57,6 +57,7 @@ bool Bubble::initWithColor(int code) {
         label_->setVisible(false);
         addChild(label_, kLabelZ);
     }
+    fallBody_ = makeFallBody();
     return true;
 }
 
@@ -128,24 +129,33 @@ void Bubble::unLinked() {
                                         engine::CallFunc::create([this] { addPhysics(); })}));
 }
 
-void Bubble::addPhysics() {
-    if (getPhysicsBody()) return;
+engine::PhysicsBody* Bubble::makeFallBody() const {
     auto* body = engine::PhysicsBody::createCircle(getContentSize().width * 0.5f,
                                                    engine::PhysicsMaterial(0.1f, 1.0f, 0.f));
+    if (!body) return nullptr;
+    engine::PhysicsShape* shape = body->getFirstShape();
+    shape->setCollisionBitmask(CollisionBits::kFallingBubble);
+    shape->setContactTestBitmask(CollisionBits::kTouchesBubbles);
+    return body;
+}
+
+void Bubble::addPhysics() {
+    if (getPhysicsBody()) return;
+    // The body made with the bubble, unless the bubble has changed size since.
+    engine::RefPtr<engine::PhysicsBody> body = std::move(fallBody_);
+    if (!body || body->getFirstShape()->getRadius() != getContentSize().width * 0.5f)
+        body = makeFallBody();
     if (!body) {
         engine::log("Bubble: no falling body for a bubble of width %g", getContentSize().width);
         return;
     }
-    engine::PhysicsShape* shape = body->getFirstShape();
-    shape->setCollisionBitmask(CollisionBits::kFallingBubble);
-    shape->setContactTestBitmask(CollisionBits::kTouchesBubbles);
     float vx = static_cast<float>(engine::random::randomInt(-500, 500));
     float vy = static_cast<float>(engine::random::randomInt(-500, 500));
     body->setVelocity(engine::Vec2(vx, vy));
     // It tumbles a quarter turn clockwise every half second. The body turns it, so nothing has to
     // turn the body back to the sprite each frame (with no friction the spin changes no bounce).
     body->setAngularVelocity(-static_cast<float>(M_PI));
-    setPhysicsBody(body);
+    setPhysicsBody(body.get());
 }
 
 void Bubble::setInNearPosition(Bubble* shot) {

@@ -7,7 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/ui/Sprite.h"
 #include "game/BoardCore.h"
 
@@ -80,4 +82,8 @@ class Bubble : public engine::Sprite {
     bool traversed_ = false;
     bool popped_ = false;
     engine::Label* label_ = nullptr;  // a child: the node tree holds it
+    // The body the bubble will fall with, made with the bubble, so that the frame a whole board
+    // drops in only puts bodies into the world.
+    engine::RefPtr<engine::PhysicsBody> fallBody_;
+    engine::PhysicsBody* makeFallBody() const;
 };

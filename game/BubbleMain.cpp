@@ -462,6 +462,9 @@ void BubbleMain::setBubbleCode(Bubble* bubble, int code) {
 void BubbleMain::applyBoardEvents() {
     using Kind = BoardEvent::Kind;
     const BoardRules& rules = core_.rules();
+    engine::Scene* scene = getScene();
+    // A drop's bodies enter the world together, when the events are read.
+    engine::PhysicsWorld::Batch drop(scene ? scene->getPhysicsWorld() : nullptr);
     for (const BoardEvent& e : core_.takeEvents()) {
         switch (e.kind) {
             case Kind::Snap:
@@ -546,6 +549,7 @@ void BubbleMain::applyBoardEvents() {
                 break;
         }
     }
+    dropLeavers();
     syncShooter();
     syncLinks();
 }
@@ -693,10 +697,6 @@ engine::RefVector<Bubble> BubbleMain::findMatchingBubbles(Bubble* start) {
 }
 
 void BubbleMain::takeOffBoard(Bubble* bubble) {
-    // Anchors may be listed more than once (one entry per matching base point).
-    while (baseBubbles.eraseObject(bubble)) {
-    }
-    bubbles.eraseObject(bubble);
     const BoardCore::Id id = idOf(bubble);
     if (id != BoardCore::kNone) {
         core_.remove(id);
@@ -704,6 +704,20 @@ void BubbleMain::takeOffBoard(Bubble* bubble) {
         ids_.erase(bubble);
     }
     bubble->clearLinkedBubbles();
+    leaving_.push_back(bubble);
+}
+
+void BubbleMain::dropLeavers() {
+    if (leaving_.empty()) return;
+    // One pass over each list, whatever the number of bubbles that left in the shot.
+    std::sort(leaving_.begin(), leaving_.end());
+    const auto left = [this](Bubble* b) {
+        return std::binary_search(leaving_.begin(), leaving_.end(), b);
+    };
+    bubbles.eraseIf(left);
+    // Anchors may be listed more than once (one entry per matching base point): all go.
+    baseBubbles.eraseIf(left);
+    leaving_.clear();
 }
 
 void BubbleMain::collapseMatchingBubbles() {
@@ -1162,8 +1176,10 @@ bool BubbleMain::onContactBegin(engine::PhysicsContact& contact) {
         if (auto* splash = dynamic_cast<engine::Sprite*>(getChildByTag(pot->getTag() * 10))) {
             // A new splash restarts the animation; the last frame stays until then.
             splash->stopActionByTag(kSplashActionTag);
-            if (auto* animate =
-                    engine::Animate::create(Util::createFileAnimation("splash%04d.png", 10, 15))) {
+            // The splash's frames are read once per board; every splash plays the same ones.
+            if (!splashAnimation_)
+                splashAnimation_ = Util::createFileAnimation("splash%04d.png", 10, 15);
+            if (auto* animate = engine::Animate::create(splashAnimation_.get())) {
                 animate->setTag(kSplashActionTag);
                 splash->runAction(animate);
             }

@@ -13,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/base/Types.h"
+#include "engine/sprites/Animation.h"
 #include "game/BoardCore.h"
 #include "game/Bubble.h"
 #include "levels/LevelData.h"
@@ -204,8 +205,10 @@ class BubbleMain : public VorlixScene {
     ~BubbleMain() override;
 
   private:
-    // Out of bubbles and baseBubbles, out of the core, unlinked.
+    // Out of the core and unlinked at once; out of bubbles and baseBubbles when the events that
+    // took it off are all read (dropLeavers).
     void takeOffBoard(Bubble* bubble);
+    void dropLeavers();
     void resolveShot(Bubble* hit);
     void loseShot();
     void showLostShot(Bubble* shot);
@@ -276,6 +279,8 @@ class BubbleMain : public VorlixScene {
     engine::Label* movesLabel = nullptr;
     engine::RefVector<Bubble> bubbles;
     engine::RefVector<Bubble> baseBubbles;
+    std::vector<Bubble*> leaving_;  // taken off the board, still in the two lists
+    engine::RefPtr<engine::Animation> splashAnimation_;  // made at the first splash
     float lastTick = 0;
     double pausedSeconds = 0;  // game time spent paused, which the clock does not count
     double pausedAt = 0;

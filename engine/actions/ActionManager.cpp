@@ -15,34 +15,30 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     action->retain();
     running_.push_back({action, target, false, updating_});
+    ++live_[target];
     action->startWithTarget(target);
     if (paused) pauseTarget(target);
 }
 
 void ActionManager::removeAction(Action* action) {
     for (auto& r : running_)
-        if (r.action == action && !r.removed) {
-            r.removed = true;
-            r.action->stop();
-        }
+        if (r.action == action && !r.removed) stopEntry(r);
     if (!updating_) purge();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    for (auto& r : running_)
-        if (r.target == target && !r.removed) {
-            r.removed = true;
-            r.action->stop();
-        }
     paused_.erase(std::remove(paused_.begin(), paused_.end(), target), paused_.end());
+    // Most nodes that leave run no action: no walk over every running action for them.
+    if (live_.find(target) == live_.end()) return;
+    for (auto& r : running_)
+        if (r.target == target && !r.removed) stopEntry(r);
     if (!updating_) purge();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     for (auto& r : running_)
         if (r.target == target && !r.removed && r.action->getTag() == tag) {
-            r.removed = true;
-            r.action->stop();
+            stopEntry(r);
             break;
         }
     if (!updating_) purge();
@@ -50,10 +46,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActions() {
     for (auto& r : running_)
-        if (!r.removed) {
-            r.removed = true;
-            r.action->stop();
-        }
+        if (!r.removed) stopEntry(r);
     paused_.clear();
     if (!updating_) purge();
 }
@@ -65,8 +58,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return std::count_if(running_.begin(), running_.end(),
-                         [&](const Running& r) { return r.target == target && !r.removed; });
+    auto found = live_.find(target);
+    return found == live_.end() ? 0 : found->second;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -79,6 +72,13 @@ void ActionManager::resumeTarget(Node* target) {
 
 bool ActionManager::isPaused(const Node* target) const {
     return std::find(paused_.begin(), paused_.end(), target) != paused_.end();
+}
+
+void ActionManager::stopEntry(Running& r) {
+    r.removed = true;
+    auto live = live_.find(r.target);
+    if (live != live_.end() && --live->second == 0) live_.erase(live);
+    r.action->stop();
 }
 
 void ActionManager::purge() {
@@ -101,10 +101,7 @@ void ActionManager::update(float dt) {
         Action* action = running_[i].action;
         action->retain();  // a callback inside may stop it
         action->advance(dt);
-        if (action->isDone() && !running_[i].removed) {
-            running_[i].removed = true;
-            action->stop();
-        }
+        if (action->isDone() && !running_[i].removed) stopEntry(running_[i]);
         action->release();
     }
     updating_ = false;

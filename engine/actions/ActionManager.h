@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -35,10 +36,13 @@ class ActionManager {
         bool isNew;
     };
     bool isPaused(const Node* target) const;
+    // Marks the entry removed and stops its action (it leaves the list at the next purge).
+    void stopEntry(Running& r);
     void purge();
 
     std::vector<Running> running_;
     std::vector<const Node*> paused_;
+    std::unordered_map<const Node*, size_t> live_;  // entries not removed, per target
     bool updating_ = false;
 };
 

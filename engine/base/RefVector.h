@@ -49,6 +49,21 @@ class RefVector {
         items_.erase(items_.begin() + index);
         item->release();
     }
+    // Removes every entry the predicate holds for, keeping the others in their order; one pass.
+    template <typename Pred>
+    void eraseIf(Pred pred) {
+        std::vector<T*> gone;
+        size_t kept = 0;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (pred(items_[i]))
+                gone.push_back(items_[i]);
+            else
+                items_[kept++] = items_[i];
+        }
+        items_.resize(kept);
+        // Release after the list is whole again, as clear() does.
+        for (T* item : gone) item->release();
+    }
     void clear() {
         // Release after emptying: a destructor that reaches back into this list sees it empty.
         std::vector<T*> old;

@@ -306,6 +306,7 @@ void Node::onExit() {
         if (PhysicsWorld* world = worldOf(this)) world->removeBody(physicsBody_.get());
     pause();
     running_ = false;
+    if (children_.empty()) return;
     for (Node* child : std::vector<Node*>(getChildren())) child->onExit();
 }
 
@@ -313,6 +314,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     dispatcher()->removeEventListenersForNode(this);
+    if (children_.empty()) return;
     for (Node* child : std::vector<Node*>(getChildren())) child->cleanup();
 }
 

@@ -27,7 +27,10 @@ ParticleColor readColor(const rapidjson::Value& doc, const char* key, ParticleCo
 }
 
 uint8_t mix(uint8_t from, uint8_t to, float t) {
-    return static_cast<uint8_t>(std::lround(from + (static_cast<float>(to) - from) * t));
+    const float v = from + (static_cast<float>(to) - from) * t;
+    // Rounds half away from zero as std::lround does (v is in 0..255, and v + 0.5 is exact in
+    // double), without a call for each channel of each particle of each frame.
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
 }
 
 ParticleSettings sane(ParticleSettings s) {

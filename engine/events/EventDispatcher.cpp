@@ -96,7 +96,7 @@ bool EventDispatcher::revive(EventListener* listener, Node* node, int priority) 
     if (!listener->registered_) return false;
     if (listener->removed_) {
         listener->removed_ = false;
-        listener->node_ = node;
+        bind(listener, node);
         listener->fixedPriority_ = priority;
         ++listenersVersion_;
     }
@@ -106,7 +106,7 @@ bool EventDispatcher::revive(EventListener* listener, Node* node, int priority) 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || revive(listener, node, 0)) return;
     listener->retain();
-    listener->node_ = node;
+    bind(listener, node);
     listener->fixedPriority_ = 0;
     listener->registered_ = true;
     listener->removed_ = false;
@@ -117,7 +117,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
     if (!listener || revive(listener, nullptr, priority == 0 ? 1 : priority)) return;
     listener->retain();
-    listener->node_ = nullptr;
+    bind(listener, nullptr);
     listener->fixedPriority_ = priority == 0 ? 1 : priority;
     listener->registered_ = true;
     listener->removed_ = false;
@@ -135,7 +135,7 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_ || listener->removed_) return;
     listener->removed_ = true;
-    listener->node_ = nullptr;
+    bind(listener, nullptr);
     ++listenersVersion_;
     removalsPending_ = true;
     for (auto& [id, claimers] : claimed_)
@@ -144,10 +144,21 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!dispatching_) purge();
 }
 
+void EventDispatcher::bind(EventListener* listener, Node* node) {
+    if (listener->node_) {
+        auto bound = boundTo_.find(listener->node_);
+        if (bound != boundTo_.end() && --bound->second == 0) boundTo_.erase(bound);
+    }
+    listener->node_ = node;
+    if (node) ++boundTo_[node];
+}
+
 void EventDispatcher::removeEventListenersForNode(Node* node, bool recursive) {
-    for (auto& [id, list] : listeners_)
-        for (EventListener* l : list)
-            if (l->node_ == node) removeEventListener(l);
+    // Most nodes have no listener of their own: no walk over every list for them.
+    if (boundTo_.find(node) != boundTo_.end())
+        for (auto& [id, list] : listeners_)
+            for (EventListener* l : list)
+                if (l->node_ == node) removeEventListener(l);
     if (recursive)
         for (Node* child : node->getChildren()) removeEventListenersForNode(child, true);
 }

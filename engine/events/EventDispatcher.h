@@ -100,6 +100,10 @@ class EventDispatcher {
     std::function<void(const InputRecord&)> inputObserver_;
     unsigned listenersVersion_ = 0;  // changes whenever a listener is added or removed
     bool removalsPending_ = false;   // a removed listener is still in its list
+    // How many listeners each node has (scene-graph priority, not removed).
+    std::unordered_map<const Node*, size_t> boundTo_;
+    // Sets the listener's node, keeping the counts.
+    void bind(EventListener* listener, Node* node);
     std::unordered_map<std::string, HearingOrder> orders_;  // entries live as long as this
     std::string lastOrderId_;
     HearingOrder* lastOrder_ = nullptr;  // the entry of lastOrderId_

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsBody.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include <cmath>
 
@@ -58,7 +59,9 @@ PhysicsBody* PhysicsBody::createBox(const Size& size, const PhysicsMaterial& mat
     return body;
 }
 
-PhysicsBody::PhysicsBody() : body_(cpBodyNew(0.0, 0.0)) {
+PhysicsBody::PhysicsBody() : body_(cpBodyInit(reinterpret_cast<cpBody*>(bodyStorage_), 0.0, 0.0)) {
+    static_assert(sizeof(cpBody) <= kBodyBytes && alignof(cpBody) <= 8,
+                  "the storage holds a Chipmunk body");
     cpBodySetUserData(body_, this);
 }
 
@@ -66,7 +69,7 @@ PhysicsBody::~PhysicsBody() {
     // The world holds every body it simulates, so a body is out of any space by now.
     if (space_) leaveSpace(space_);
     for (PhysicsShape* shape : shapes_) shape->detach();
-    cpBodyFree(body_);
+    cpBodyDestroy(body_);
 }
 
 PhysicsShape* PhysicsBody::addShape(PhysicsShape* shape) {
@@ -228,7 +231,9 @@ void PhysicsBody::turnWithNode() {
     const float rotation = node_->getRotation();
     if (placed_ && rotation == nodeRotation_) return;
     const float parentRotation = sceneRotationOfParents(node_);
-    cpBodySetAngle(body_, angleFromRotation(parentRotation + rotation));
+    const double angle = angleFromRotation(parentRotation + rotation);
+    // Setting an angle costs a sine and a cosine; a new body already has the angle 0.
+    if (cpBodyGetAngle(body_) != angle) cpBodySetAngle(body_, angle);
     syncedAngle_ = cpBodyGetAngle(body_);
     nodeRotation_ = rotation;
     parentRotation_ = parentRotation;

@@ -6,6 +6,7 @@
 // while node rotations are clockwise degrees.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -85,6 +86,10 @@ class PhysicsBody : public Ref {
     void writeToNode();
     void applyScale(const Vec2& scale, cpSpace* space);
 
+    // The Chipmunk body lives inside this object, one allocation for both (a falling bubble's
+    // body is made in the frame it drops); body_ points into the storage.
+    static constexpr size_t kBodyBytes = 272;
+    alignas(8) unsigned char bodyStorage_[kBodyBytes] = {};
     cpBody* body_ = nullptr;
     RefVector<PhysicsShape> shapes_;
     Node* node_ = nullptr;           // not retained: the node holds the body

@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsShape.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 #include <chipmunk/chipmunk_unsafe.h>
+
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -79,8 +82,12 @@ void PhysicsShape::setFriction(float friction) {
 void PhysicsShape::attach(PhysicsBody* body, cpBody* cpbody, const Vec2& scale) {
     body_ = body;
     if (type_ == Type::CIRCLE) {
-        shape_ = cpCircleShapeNew(cpbody, circleRadius(radius_, scale),
-                                  cpv(offset_.x * scale.x, offset_.y * scale.y));
+        static_assert(sizeof(cpCircleShape) <= kCircleBytes && alignof(cpCircleShape) <= 8,
+                      "the storage holds a Chipmunk circle");
+        std::memset(circleStorage_, 0, sizeof circleStorage_);
+        shape_ = reinterpret_cast<cpShape*>(cpCircleShapeInit(
+            reinterpret_cast<cpCircleShape*>(circleStorage_), cpbody, circleRadius(radius_, scale),
+            cpv(offset_.x * scale.x, offset_.y * scale.y)));
     } else {
         cpVect corners[4];
         boxCorners(size_, offset_, scale, corners);
@@ -107,7 +114,10 @@ void PhysicsShape::applyScale(const Vec2& scale) {
 
 void PhysicsShape::detach() {
     if (shape_) {
-        cpShapeFree(shape_);
+        if (type_ == Type::CIRCLE)
+            cpShapeDestroy(shape_);  // its storage is this object's
+        else
+            cpShapeFree(shape_);
         shape_ = nullptr;
     }
     inSpace_ = false;

@@ -4,6 +4,7 @@
 // Geometry is in the node's own units: the node's scale in the scene scales it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Ref.h"
@@ -77,6 +78,10 @@ class PhysicsShape : public Ref {
     PhysicsBody* body_ = nullptr;  // not retained: the body holds the shape
     cpShape* shape_ = nullptr;
     bool inSpace_ = false;
+    // A circle's Chipmunk shape lives inside this object (one allocation for both); a box's
+    // polygon is allocated by Chipmunk.
+    static constexpr size_t kCircleBytes = 232;
+    alignas(8) unsigned char circleStorage_[kCircleBytes] = {};
 };
 
 }  // namespace engine

@@ -90,7 +90,7 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
     bodies_.push_back(body);
     body->joinWorld(this);
     bodyChanged(body);
-    if (!locked_) body->placeFromNode(space_);
+    if (!locked_ && openBatches_ == 0) body->placeFromNode(space_);
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* body) {
@@ -108,6 +108,8 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
 void PhysicsWorld::bodyChanged(PhysicsBody* body) {
     if (locked_) {
         pending_.emplace_back(body);
+    } else if (openBatches_ > 0) {
+        batched_.emplace_back(body);
     } else {
         applyToSpace(body);
     }
@@ -129,6 +131,38 @@ void PhysicsWorld::applyPendingChanges() {
         pending.swap(pending_);
         for (auto& body : pending) applyToSpace(body.get());
     }
+}
+
+namespace {
+// 0 .. n-1 in bit-reversed order (for n = 8: 0 4 2 6 1 5 3 7): neighbours in the list come far
+// apart, and every stretch of the order samples the whole list.
+std::vector<size_t> spreadOrder(size_t n) {
+    int bits = 0;
+    while ((size_t{1} << bits) < n) ++bits;
+    std::vector<size_t> order;
+    order.reserve(n);
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t reversed = 0;
+        for (int b = 0; b < bits; ++b)
+            if (i >> b & 1) reversed |= size_t{1} << (bits - 1 - b);
+        if (reversed < n) order.push_back(reversed);
+    }
+    return order;
+}
+}  // namespace
+
+PhysicsWorld::Batch::Batch(PhysicsWorld* world) : world_(world) {
+    if (world_) ++world_->openBatches_;
+}
+
+PhysicsWorld::Batch::~Batch() {
+    if (world_ && --world_->openBatches_ == 0) world_->closeBatch();
+}
+
+void PhysicsWorld::closeBatch() {
+    std::vector<RefPtr<PhysicsBody>> batched;
+    batched.swap(batched_);
+    for (size_t i : spreadOrder(batched.size())) applyToSpace(batched[i].get());
 }
 
 std::vector<PhysicsShape*> PhysicsWorld::getShapesAt(const Vec2& point) const {

@@ -56,12 +56,28 @@ class PhysicsWorld {
     // True while the space steps (inside contact callbacks).
     bool isLocked() const { return locked_; }
 
+    // While a batch is open, bodies added to the world enter the space together when it closes,
+    // in an order spread over the batch. Chipmunk's tree of bounding boxes stays shallow that way;
+    // hundreds of bodies added one by one in the order they stand make it deep, and every
+    // insertion walks it. Batches nest; a null world opens none.
+    class Batch {
+      public:
+        explicit Batch(PhysicsWorld* world);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        PhysicsWorld* world_;
+    };
+
   private:
     friend class PhysicsBody;
     // A body of this world changed what the space must hold (shapes, type).
     void bodyChanged(PhysicsBody* body);
     void applyToSpace(PhysicsBody* body);
     void applyPendingChanges();
+    void closeBatch();
     void placeBodiesFromNodes();
     void writeBodiesToNodes();
 
@@ -76,6 +92,8 @@ class PhysicsWorld {
     cpSpace* space_;
     std::vector<PhysicsBody*> bodies_;          // one reference each
     std::vector<RefPtr<PhysicsBody>> pending_;  // bodies to reconcile after the step
+    int openBatches_ = 0;
+    std::vector<RefPtr<PhysicsBody>> batched_;  // bodies to reconcile when the batch closes
     bool locked_ = false;
     float speed_ = 1.f;
     bool quietSeparation_ = false;  // removing shapes ends contacts without separate events

@@ -55,6 +55,28 @@ TEST(RefVector, HoldsOneReferencePerEntry) {
     EXPECT_TRUE(deleted);
 }
 
+TEST(RefVector, EraseIfKeepsTheOthersInOrderAndReleasesTheErased) {
+    bool deleted[5] = {};
+    std::vector<Counted*> objects;
+    RefVector<Counted> list;
+    for (bool& flag : deleted) {
+        objects.push_back(new Counted(&flag));
+        list.pushBack(objects.back());
+        objects.back()->release();  // the list holds the only reference
+    }
+    list.pushBack(objects[3]);  // listed twice: both entries go
+    list.eraseIf([&](Counted* c) { return c == objects[1] || c == objects[3]; });
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.at(0), objects[0]);
+    EXPECT_EQ(list.at(1), objects[2]);
+    EXPECT_EQ(list.at(2), objects[4]);
+    EXPECT_TRUE(deleted[1]);
+    EXPECT_TRUE(deleted[3]);
+    EXPECT_FALSE(deleted[0] || deleted[2] || deleted[4]);
+    list.eraseIf([](Counted*) { return false; });
+    EXPECT_EQ(list.size(), 3u);
+}
+
 TEST(RefPtr, CopiesRetainAndResetReleases) {
     bool deleted = false;
     auto* object = new Counted(&deleted);

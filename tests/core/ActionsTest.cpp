@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "CoreFixture.h"
@@ -90,6 +91,44 @@ TEST_F(ActionsTest, StopByTagAndLookUp) {
     EXPECT_FALSE(node->isRunningActionWithTag(11));
     node->stopActionByTag(10);
     EXPECT_FALSE(node->isRunningActionWithTag(10));
+}
+
+// Every way an action ends leaves the node's count right, so that stopping all of a node's actions
+// later still finds the ones it runs then (the manager skips nodes it counts none for).
+TEST_F(ActionsTest, ANodesActionCountFollowsEveryWayAnActionEnds) {
+    struct Ending {
+        const char* how;
+        std::function<void(Node*, Action*)> end;
+    };
+    const std::vector<Ending> endings = {
+        {"it finished", [this](Node*, Action*) { frames(7); }},
+        {"stopped by itself", [](Node* n, Action* a) { n->stopAction(a); }},
+        {"stopped by its tag", [](Node* n, Action*) { n->stopActionByTag(7); }},
+        {"all of the node's stopped", [](Node* n, Action*) { n->stopAllActions(); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        Node* node = addNode();
+        Node* other = addNode();
+        other->runAction(MoveBy::create(10.f, Vec2(100, 0)));
+        Action* shortMove = MoveBy::create(0.1f, Vec2(10, 0));
+        shortMove->setTag(7);
+        node->runAction(shortMove);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        ending.end(node, shortMove);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+        node->runAction(MoveBy::create(1.f, Vec2(0, 10)));
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        node->stopAllActions();
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        const float y = node->getPositionY();
+        frames(3);
+        EXPECT_FLOAT_EQ(node->getPositionY(), y) << "the later action was stopped";
+        EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+        other->removeFromParent();
+        node->removeFromParent();
+    }
 }
 
 TEST_F(ActionsTest, ActionsWaitWhileTheirNodeIsOffTheScene) {

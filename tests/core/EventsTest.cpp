@@ -63,6 +63,33 @@ TEST_F(EventsTest, ListenerGoesAwayWithItsNode) {
     EXPECT_TRUE(log.empty());
 }
 
+// A listener taken off one node and given to another goes with the second node only; a node with
+// no listener of its own still takes its children's along.
+TEST_F(EventsTest, ListenerMovedToAnotherNodeGoesWithThatNode) {
+    std::vector<std::string> log;
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    Node* first = addNode();
+    Node* second = addNode();
+    auto* listener = recorder(log, "l", true, true);
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, first);
+    dispatcher->removeEventListener(listener);
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, second);
+    first->removeFromParent();
+    EXPECT_EQ(dispatcher->listenerCount(), 1u);
+    dispatcher->dispatchTouchBegan(0, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"l.began"}));
+    dispatcher->dispatchTouchEnded(0, Vec2());
+
+    Node* parent = addNode();
+    auto* child = Node::create();
+    parent->addChild(child);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder(log, "c", true, true), child);
+    second->removeFromParent();
+    EXPECT_EQ(dispatcher->listenerCount(), 1u);
+    parent->removeFromParent();
+    EXPECT_EQ(dispatcher->listenerCount(), 0u);
+}
+
 TEST_F(EventsTest, CustomEventCarriesItsData) {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     int seen = -1;

@@ -180,4 +180,23 @@ TEST_F(BubblePieceTest, OrdinaryBubbleFallsAtOnceAFruitAfterShowingItsPoints) {
     EXPECT_NE(fruit->getPhysicsBody(), nullptr);
 }
 
+// The falling body is made with the bubble; a bubble whose size changed since falls with a body
+// of its new size, and two bubbles never share one.
+TEST_F(BubblePieceTest, ABubbleFallsWithABodyOfItsSizeWhenItFalls) {
+    ASSERT_TRUE(start(905));
+    Bubble* resized = board->getBubbles().at(0);
+    Bubble* other = board->getBubbles().at(1);
+    resized->setContentSize(engine::Size(60, 60));
+    resized->unLinked();
+    other->unLinked();
+    ASSERT_NE(resized->getPhysicsBody(), nullptr);
+    ASSERT_NE(other->getPhysicsBody(), nullptr);
+    EXPECT_NE(resized->getPhysicsBody(), other->getPhysicsBody());
+    EXPECT_FLOAT_EQ(resized->getPhysicsBody()->getFirstShape()->getRadius(), 30.f);
+    EXPECT_FLOAT_EQ(other->getPhysicsBody()->getFirstShape()->getRadius(), 47.f);
+    EXPECT_EQ(resized->getPhysicsBody()->getFirstShape()->getCollisionBitmask(), 1u);
+    EXPECT_EQ(resized->getPhysicsBody()->getWorld(), other->getPhysicsBody()->getWorld());
+    EXPECT_NE(resized->getPhysicsBody()->getWorld(), nullptr);
+}
+
 }  // namespace

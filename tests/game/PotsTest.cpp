@@ -51,6 +51,31 @@ TEST_F(PotsTest, BubbleOverAPotSplashesItOnceAndFallsThrough) {
     EXPECT_EQ(b->getParent(), nullptr) << "a bubble below the screen leaves the board";
 }
 
+// Every splash plays the whole animation from its first frame, the second as the first (they
+// share the frames the board read at the first splash).
+TEST_F(PotsTest, EverySplashPlaysTheWholeAnimation) {
+    ASSERT_TRUE(start(907));
+    for (int pot : {3, 1, 3}) {
+        SCOPED_TRACE(pot);
+        const float x = pot == 3 ? 540.f : 108.f;
+        engine::RefPtr<Bubble> b = drop(Vec2(x, 700));
+        // The frames shown from the splash's first on (a pot that splashed before still shows its
+        // last frame until then).
+        std::vector<std::string> shown;
+        for (int i = 0; i < 300 && (shown.empty() || shown.back() != "splash0009.png"); ++i) {
+            frames(1);
+            const std::string now = splashShown(pot);
+            if (shown.empty() ? now == "splash0000.png" : shown.back() != now) shown.push_back(now);
+        }
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "splash0000.png");
+        EXPECT_EQ(shown.back(), "splash0009.png");
+        EXPECT_EQ(shown.size(), 10u);
+        frames(120);
+    }
+    EXPECT_EQ(soundsPlayed("sound/water_splash.mp3"), 3);
+}
+
 // Where a falling bubble is let go at rest, and whether it is still on the board a second later.
 struct LeavingCase {
     const char* name;

@@ -164,5 +164,44 @@ TEST_F(PhysicsSceneSpace, ShapesEnterTheSpaceWhereTheirNodeStands) {
     }
 }
 
+// Bodies added during a batch enter the space when the outermost batch closes, where their nodes
+// stand then; one removed meanwhile never enters, and none is lost however many there are.
+TEST_F(PhysicsSceneSpace, BatchedBodiesEnterTheSpaceWhenTheBatchCloses) {
+    world->setGravity(Vec2());
+    std::vector<Node*> nodes;
+    Node* removed = nullptr;
+    {
+        PhysicsWorld::Batch outer(world);
+        {
+            PhysicsWorld::Batch inner(world);
+            for (int i = 0; i < 13; ++i)
+                nodes.push_back(addFallingCircle(Vec2(50.f + 60.f * static_cast<float>(i), 300)));
+            removed = addFallingCircle(Vec2(500, 800));
+        }
+        PhysicsShape* first = nodes[0]->getPhysicsBody()->getFirstShape();
+        EXPECT_FALSE(holds(world->getShapesAt(Vec2(50, 300)), first)) << "inner batch closed";
+        EXPECT_EQ(world->getBodies().size(), 14u) << "in the world at once, in the space later";
+        nodes[0]->setPosition(Vec2(50, 500));  // moved before the batch closes
+        PhysicsShape* gone = removed->getPhysicsBody()->getFirstShape();
+        removed->removeFromParent();
+        EXPECT_TRUE(world->getShapesAt(Vec2(500, 800)).empty());
+        EXPECT_FALSE(holds(world->getShapesAt(Vec2(500, 800)), gone));
+    }
+    EXPECT_EQ(world->getBodies().size(), 13u);
+    EXPECT_TRUE(
+        holds(world->getShapesAt(Vec2(50, 500)), nodes[0]->getPhysicsBody()->getFirstShape()))
+        << "enters where its node stands when the batch closes";
+    for (size_t i = 1; i < nodes.size(); ++i)
+        EXPECT_TRUE(holds(world->getShapesAt(nodes[i]->getPosition()),
+                          nodes[i]->getPhysicsBody()->getFirstShape()))
+            << "body " << i;
+    EXPECT_TRUE(world->getShapesAt(Vec2(500, 800)).empty()) << "the removed body stays out";
+    frames(2);
+    for (size_t i = 1; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->getPosition(), Vec2(50.f + 60.f * static_cast<float>(i), 300))
+            << "at rest without gravity, body " << i;
+    EXPECT_EQ(leakedRefs(), 0);
+}
+
 }  // namespace
 }  // namespace physics_test
