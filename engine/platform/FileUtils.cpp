@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,19 +39,25 @@ FileUtils::FileUtils() {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    snapshot_.reset();
     searchPaths_.clear();
     for (const auto& path : paths) searchPaths_.push_back(withSlash(path));
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    const std::string dir = withSlash(path);
+    // A folder searched already before the new place changes no look-up.
+    const bool changesLookUps =
+        front ? searchPaths_.empty() || searchPaths_.front() != dir
+              : std::find(searchPaths_.begin(), searchPaths_.end(), dir) == searchPaths_.end();
+    if (changesLookUps) snapshot_.reset();
     if (front)
-        searchPaths_.insert(searchPaths_.begin(), withSlash(path));
+        searchPaths_.insert(searchPaths_.begin(), dir);
     else
-        searchPaths_.push_back(withSlash(path));
+        searchPaths_.push_back(dir);
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return "";
+std::string FileUtils::findOnDisk(const std::string& filename) const {
     std::error_code ec;
     if (filename.front() == '/') return fs::is_regular_file(filename, ec) ? filename : "";
     for (const auto& dir : searchPaths_) {
@@ -60,6 +67,65 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return "";
 }
 
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (snapshot_) {
+        auto listed = snapshot_->fullPaths.find(filename);
+        if (listed != snapshot_->fullPaths.end()) return listed->second;
+    }
+    return findOnDisk(filename);
+}
+
+void FileUtils::takeSnapshot(const std::vector<std::string>& keptSuffixes) {
+    auto snapshot = std::make_unique<Snapshot>();
+    auto kept = [&](const std::string& name) {
+        return std::any_of(keptSuffixes.begin(), keptSuffixes.end(), [&](const std::string& s) {
+            return name.size() >= s.size() &&
+                   name.compare(name.size() - s.size(), s.size(), s) == 0;
+        });
+    };
+    for (const auto& dir : searchPaths_) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code fileError;
+            if (!fs::is_regular_file(it->path(), fileError)) continue;
+            const std::string fullPath = it->path().string();
+            if (fullPath.compare(0, dir.size(), dir) != 0) continue;
+            const std::string name = fullPath.substr(dir.size());
+            // An earlier search path holding the same name wins, as on the disk.
+            if (!snapshot->fullPaths.emplace(name, fullPath).second || !kept(name)) continue;
+            std::ifstream in(fullPath, std::ios::binary);
+            std::ostringstream text;
+            if (in && text << in.rdbuf()) snapshot->contents.emplace(fullPath, text.str());
+        }
+    }
+    snapshot_ = std::move(snapshot);
+}
+
+std::vector<std::string> FileUtils::snapshotNames() const {
+    std::vector<std::string> names;
+    if (!snapshot_) return names;
+    for (const auto& [name, path] : snapshot_->fullPaths) names.push_back(name);
+    return names;
+}
+
+void FileUtils::dropSnapshotUnder(const std::string& path) {
+    if (!snapshot_) return;
+    auto normal = [](const std::string& p) {
+        std::error_code ec;
+        return fs::absolute(p, ec).lexically_normal().string();
+    };
+    const std::string written = normal(path);
+    for (const auto& dir : searchPaths_) {
+        const std::string folder = normal(dir);  // ends with '/'
+        if (written.compare(0, folder.size(), folder) == 0) {
+            snapshot_.reset();
+            return;
+        }
+    }
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }
@@ -67,6 +133,13 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 bool FileUtils::getContents(const std::string& filename, std::string& out) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
+    if (snapshot_) {
+        auto kept = snapshot_->contents.find(path);
+        if (kept != snapshot_->contents.end()) {
+            out = kept->second;
+            return true;
+        }
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream text;
@@ -98,6 +171,7 @@ bool FileUtils::createDirectory(const std::string& path) {
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {
+    getInstance()->dropSnapshotUnder(fullPath);
     std::string temporary = fullPath + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -111,6 +185,7 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 }
 
 std::string FileUtils::keepAside(const std::string& path) {
+    getInstance()->dropSnapshotUnder(path);
     std::error_code ec;
     for (unsigned n = 1; n < 100000; ++n) {
         std::string aside = path + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));

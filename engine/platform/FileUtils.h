@@ -2,7 +2,9 @@
 // wins) and one writable directory for everything the game saves. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -28,6 +30,17 @@ class FileUtils {
     // Ends with '/'. Created when set.
     std::string getWritablePath() const { return writablePath_; }
     bool setWritablePath(const std::string& directory);
+
+    // Lists every file under the search paths once, for a process whose asset folders stay as
+    // they are while it runs (a forking simulator takes it before its first worker): from then on
+    // a listed name is found without asking the disk, and a listed file whose name ends in one of
+    // keptSuffixes reads as the bytes it had when listed. Names it does not list are looked up on
+    // the disk as before. Dropped by a change of the search paths that can change a look-up, and
+    // by a write through this class to a file under one of them.
+    void takeSnapshot(const std::vector<std::string>& keptSuffixes);
+    bool hasSnapshot() const { return snapshot_ != nullptr; }
+    // The names the snapshot lists (relative to their search path), in no order; empty without one.
+    std::vector<std::string> snapshotNames() const;
     // The folder the host meant to save in but could not write (the game then saves nothing
     // that outlasts the run and says so); empty when saving works.
     const std::string& getUnwritableDataFolder() const { return unwritableDataFolder_; }
@@ -42,7 +55,16 @@ class FileUtils {
     static std::string keepAside(const std::string& path);
 
   private:
+    struct Snapshot {
+        std::unordered_map<std::string, std::string> fullPaths;  // by name
+        std::unordered_map<std::string, std::string> contents;   // by full path
+    };
+
     FileUtils();
+    std::string findOnDisk(const std::string& filename) const;
+    void dropSnapshotUnder(const std::string& path);
+
+    std::unique_ptr<Snapshot> snapshot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     std::string unwritableDataFolder_;

@@ -1,6 +1,12 @@
 #include "engine/storage/SqliteDatabase.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -8,8 +14,37 @@
 
 namespace engine {
 
+namespace fs = std::filesystem;
+
 namespace {
 bool waitForDisk = true;
+
+// Schema -> the bytes of a file that was given that schema and nothing else.
+std::map<std::string, std::string>& freshFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Neither the file nor a journal of it: what open() finds there is a file it makes itself.
+bool nothingAt(const std::string& path) {
+    return !exists(path) && !exists(path + "-journal") && !exists(path + "-wal");
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
 }  // namespace
 
 void SqliteDatabase::setWaitForDisk(bool wait) {
@@ -38,9 +73,11 @@ bool SqliteDatabase::openFile() {
     return true;
 }
 
-bool SqliteDatabase::applySchema(const std::string& schema) {
-    auto check = queryValue("PRAGMA quick_check");
-    if (!check || *check != "ok") return false;
+bool SqliteDatabase::applySchema(const std::string& schema, bool checkFirst) {
+    if (checkFirst) {
+        auto check = queryValue("PRAGMA quick_check");
+        if (!check || *check != "ok") return false;
+    }
     // All of the schema in one transaction: a fresh file gets its tables in one commit, not one
     // commit (and journal) per statement; one that fails is rolled back whole.
     char* error = nullptr;
@@ -69,13 +106,58 @@ void SqliteDatabase::moveAside() {
             aside.c_str());
 }
 
+bool SqliteDatabase::copyFreshFile(const std::string& schema) const {
+    auto found = freshFiles().find(schema);
+    if (found == freshFiles().end()) return false;
+    // Written beside the file and linked into place: the file is never seen half written, and
+    // one that appeared meanwhile is not replaced.
+    const std::string scratch = path_ + ".new";
+    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool copied = writeAll(fd, found->second) && (!waitForDisk || fsync(fd) == 0);
+    copied = ::close(fd) == 0 && copied;
+    copied = copied && link(scratch.c_str(), path_.c_str()) == 0;
+    unlink(scratch.c_str());
+    return copied;
+}
+
+bool SqliteDatabase::createFile(const std::string& schema) {
+    if (copyFreshFile(schema)) return openFile();
+    return openFile() && applySchema(schema, false);
+}
+
 bool SqliteDatabase::open(const std::string& path, const std::string& schema) {
     close();
     path_ = path;
+    if (nothingAt(path_)) return createFile(schema);
     if (!openFile()) return false;
-    if (applySchema(schema)) return true;
+    if (applySchema(schema, true)) return true;
     moveAside();
-    return openFile() && applySchema(schema);
+    if (nothingAt(path_)) return createFile(schema);
+    return openFile() && applySchema(schema, true);
+}
+
+bool SqliteDatabase::prepareFreshFile(const std::string& schema) {
+    if (freshFiles().count(schema)) return true;
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "kolbaro-fresh-XXXXXX").string();
+    if (ec || !mkdtemp(folder.data())) {
+        log("SqliteDatabase: no scratch folder for a fresh file in %s", folder.c_str());
+        return false;
+    }
+    std::string bytes;
+    SqliteDatabase scratch;
+    scratch.path_ = folder + "/fresh.sqlite";
+    bool made = scratch.openFile() && scratch.applySchema(schema, false);
+    scratch.close();
+    made = made && FileUtils::getInstance()->getContents(scratch.path_, bytes) && !bytes.empty();
+    fs::remove_all(folder, ec);
+    if (!made) {
+        log("SqliteDatabase: no fresh file could be made in %s", folder.c_str());
+        return false;
+    }
+    freshFiles()[schema] = std::move(bytes);
+    return true;
 }
 
 bool SqliteDatabase::execute(const std::string& sql, const std::vector<Value>& params,

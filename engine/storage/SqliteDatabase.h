@@ -1,8 +1,9 @@
 // One SQLite file opened for the game's saved data. Opening checks the file: one that is not a
 // database, or fails its integrity check, is moved aside (name + ".corrupt") with a log line and a
-// fresh file takes its place, so bad data never stops the game. Each statement commits on its own
-// unless run inside transaction(). Files stay in rollback-journal mode, so a transaction that
-// writes to attached files commits in all of them or in none. Main thread only.
+// fresh file takes its place, so bad data never stops the game; a file this open creates has
+// nothing to check. Each statement commits on its own unless run inside transaction(). Files stay
+// in rollback-journal mode, so a transaction that writes to attached files commits in all of them
+// or in none. Main thread only.
 #pragma once
 
 #include <sqlite3.h>
@@ -32,6 +33,11 @@ class SqliteDatabase {
     // Opens (or creates) the file and runs the schema statements. False only when even a fresh
     // file cannot be made.
     bool open(const std::string& path, const std::string& schema);
+    // Builds, once in this process, a file with just that schema and keeps its bytes: from then on
+    // open() makes a file it has to create as a copy of them, not by running the schema again. For
+    // a process that forks many short workers, each making the same new files. False (logged) when
+    // no scratch file can be made; open() then builds files as before.
+    static bool prepareFreshFile(const std::string& schema);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -61,7 +67,9 @@ class SqliteDatabase {
 
   private:
     bool openFile();
-    bool applySchema(const std::string& schema);
+    bool applySchema(const std::string& schema, bool checkFirst);
+    bool copyFreshFile(const std::string& schema) const;
+    bool createFile(const std::string& schema);
     void moveAside();
 
     sqlite3* db_ = nullptr;

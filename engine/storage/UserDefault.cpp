@@ -10,6 +10,9 @@
 namespace engine {
 
 namespace {
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+
 std::unique_ptr<UserDefault>& instanceSlot() {
     static std::unique_ptr<UserDefault> instance;
     return instance;
@@ -29,10 +32,12 @@ void UserDefault::destroyInstance() {
 UserDefault::UserDefault() {
     std::string dir = FileUtils::getInstance()->getWritablePath();
     FileUtils::createDirectory(dir);
-    if (!db_.open(
-            dir + fileName(),
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"))
+    if (!db_.open(dir + fileName(), kSchema))
         log("UserDefault: settings cannot be stored in %s", dir.c_str());
+}
+
+bool UserDefault::prepareFreshFile() {
+    return SqliteDatabase::prepareFreshFile(kSchema);
 }
 
 std::optional<std::string> UserDefault::read(const std::string& key) {

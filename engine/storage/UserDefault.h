@@ -28,6 +28,8 @@ class UserDefault {
     void flush() {}
 
     static std::string fileName() { return "UserDefault.sqlite"; }
+    // New settings files are copies of one made now (see SqliteDatabase::prepareFreshFile).
+    static bool prepareFreshFile();
     // The store's file, for attaching it to another connection (empty when it is not open).
     std::string filePath() const { return db_.isOpen() ? db_.path() : ""; }
     // setBoolForKey as one step of a transaction open on another connection, to which this

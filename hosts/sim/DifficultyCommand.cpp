@@ -5,11 +5,13 @@
 // allowed, score and stars per skill), a progress bar, a summary table and the run's speed on
 // standard error, and with --plot draws the curve as a PNG. --games adds a "game" line for every
 // game played. A worker is forked from this process before any game has run here, and runs the
-// play command as a process started with its command line would, so no game sees another.
+// play command as a process started with its command line would, so no game sees another; what
+// every worker would read or build alike (the assets, new store files) is prepared here once.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -27,7 +30,10 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/network/HttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/storage/SqliteDatabase.h"
+#include "engine/storage/UserDefault.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/DifficultyPlot.h"
 #include "hosts/sim/DifficultyReport.h"
@@ -35,7 +41,9 @@
 #include "hosts/sim/Options.h"
 #include "hosts/sim/PlayerModel.h"
 #include "levels/LevelData.h"
+#include "platform/levels/ProgressStore.h"
 #include "platform/push/PluginRegistry.h"
+#include "platform/store/StoreController.h"
 
 namespace sim {
 namespace {
@@ -52,6 +60,8 @@ struct Game {
 struct Worker {
     pid_t pid = -1;
     int out = -1;
+    int go = -1;  // one byte from this process starts the game
+    bool exitedWell = false;
     std::string lines;
     std::string dataDir;
     Game game;
@@ -114,11 +124,17 @@ class GameTimes {
     double* seconds_ = nullptr;  // zeroed by mmap
 };
 
-// The worker's side of a fork: plays one game as "kolbaro-sim play ARGS" would, its event lines
-// on out, its messages dropped, and leaves without running this process's exit handlers (they
-// belong to the parent).
-[[noreturn]] void playInWorker(const std::vector<std::string>& args, int out, GameTimes& times,
-                               size_t game) {
+// The worker's side of a fork: waits for its turn on go, then plays one game as "kolbaro-sim play
+// ARGS" would, its event lines on out, its messages dropped, and leaves without running this
+// process's exit handlers (they belong to the parent). Told nothing, it leaves without playing.
+[[noreturn]] void playInWorker(const std::vector<std::string>& args, int go, int out,
+                               GameTimes& times, size_t game) {
+    char turn = 0;
+    ssize_t got;
+    while ((got = read(go, &turn, 1)) < 0 && errno == EINTR) {
+    }
+    close(go);
+    if (got != 1) _exit(0);
     dup2(out, STDOUT_FILENO);
     close(out);
     const int null = open("/dev/null", O_WRONLY);
@@ -152,27 +168,36 @@ class WorkerPool {
     // The game time of every game played so far, summed.
     double gameSeconds() const { return gameSeconds_; }
 
-    // Plays every game, at most jobs at once. False when any worker failed.
+    // Plays every game, at most jobs at once. False when any worker failed. The worker of the
+    // next game is forked while the others play and waits for its turn, so a game's start does
+    // not wait for a fork; a game that ended is read after the next one started.
     bool run(const std::vector<Game>& games, int jobs) {
         total_ = games.size();
         GameTimes times(games.size());
         times_ = &times;
         size_t next = 0;
         std::vector<Worker> running;
-        while (next < games.size() || !running.empty()) {
-            while (next < games.size() && static_cast<int>(running.size()) < jobs) {
-                Worker w;
-                if (!start(games[next], w)) {
-                    finish(w, false);
-                } else {
-                    running.push_back(std::move(w));
-                }
-                ++next;
+        std::optional<Worker> waiting;  // forked for a game, not started yet
+        auto fillSlots = [&] {
+            while (static_cast<int>(running.size()) < jobs && (waiting || next < games.size())) {
+                if (!waiting && !forkNext(games[next++], waiting)) continue;
+                release(*waiting);
+                running.push_back(std::move(*waiting));
+                waiting.reset();
             }
+            if (!waiting && next < games.size()) forkNext(games[next++], waiting);
+        };
+        bool polled = true;
+        while (polled && (waiting || next < games.size() || !running.empty())) {
+            fillSlots();
             if (running.empty()) continue;
             std::vector<pollfd> fds;
             for (const Worker& w : running) fds.push_back({w.out, POLLIN, 0});
-            if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return false;
+            if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+                polled = false;
+                break;
+            }
+            std::vector<Worker> ended;
             for (size_t i = running.size(); i-- > 0;) {
                 if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 char buffer[1 << 16];
@@ -185,22 +210,62 @@ class WorkerPool {
                 close(running[i].out);
                 int status = 0;
                 waitpid(running[i].pid, &status, 0);
-                finish(running[i], WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                running[i].exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                ended.push_back(std::move(running[i]));
                 running.erase(running.begin() + static_cast<long>(i));
             }
+            fillSlots();
+            for (Worker& w : ended) finish(w, w.exitedWell);
         }
+        if (waiting) cancel(*waiting);
         if (progress_) fprintf(stderr, "\n");
         times_ = nullptr;
-        return failed_ == 0;
+        return polled && failed_ == 0;
     }
 
   private:
+    // Forks the worker of a game, waiting for release(); false (the game counted as failed) when
+    // it cannot be made.
+    bool forkNext(const Game& game, std::optional<Worker>& waiting) {
+        Worker w;
+        if (start(game, w)) {
+            waiting = std::move(w);
+            return true;
+        }
+        finish(w, false);
+        return false;
+    }
+
+    // A worker that cannot be told to start has gone: the end of its pipe tells the rest.
+    static void release(Worker& w) {
+        const char go = 'g';
+        if (send(w.go, &go, 1, MSG_NOSIGNAL) != 1)
+            fprintf(stderr, "kolbaro-sim difficulty: a worker could not be started\n");
+        close(w.go);
+        w.go = -1;
+    }
+
+    // A worker that never started leaves without playing.
+    static void cancel(Worker& w) {
+        close(w.go);
+        close(w.out);
+        waitpid(w.pid, nullptr, 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(w.dataDir, ignored);
+    }
+
     bool start(const Game& game, Worker& w) {
         w.game = game;
         w.dataDir = makeDataFolder();
         if (w.dataDir.empty()) return false;
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return false;
+        int goFds[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, goFds) != 0) {
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+            return false;
+        }
         std::vector<std::string> args = {"--level",    std::to_string(report_[game.level].level),
                                          "--seed",     std::to_string(game.seed),
                                          "--skill",    skills_[game.skill],
@@ -214,14 +279,18 @@ class WorkerPool {
         w.pid = fork();
         if (w.pid == 0) {
             close(pipeFds[0]);
-            playInWorker(args, pipeFds[1], *times_, game.index);
+            close(goFds[0]);
+            playInWorker(args, goFds[1], pipeFds[1], *times_, game.index);
         }
         close(pipeFds[1]);
+        close(goFds[1]);
         if (w.pid < 0) {
             close(pipeFds[0]);
+            close(goFds[0]);
             return false;
         }
         w.out = pipeFds[0];
+        w.go = goFds[0];
         return true;
     }
 
@@ -265,6 +334,25 @@ class WorkerPool {
     int shown_ = -1;
     bool progress_ = false;
 };
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// What every worker would do alike before its game, done once here before the first fork. The
+// asset folders stay as they are for the run, so every worker finds the assets' names, the
+// engine's text files and the pictures' sizes as read here; the three saved-data files each game
+// creates are copies of files made here.
+void prepareWorkers() {
+    auto* files = engine::FileUtils::getInstance();
+    files->takeSnapshot({".json", ".csb", ".plist", ".fnt", ".atlas"});
+    for (const std::string& name : files->snapshotNames())
+        if (endsWith(name, ".png")) engine::TextureCache::getInstance()->addImage(name);
+    engine::UserDefault::prepareFreshFile();
+    store::StoreController::prepareFreshFile();
+    progression::ProgressStore::prepareFreshFile();
+}
 
 double processorSeconds(int who) {
     rusage usage{};
@@ -336,6 +424,7 @@ int difficulty(const std::vector<std::string>& args) {
 
     const std::string assets =
         options.has("--assets") ? std::filesystem::absolute(options.get("--assets")).string() : "";
+    prepareWorkers();
     WorkerPool pool(report, skills, assets);
     const bool allPlayed = pool.run(games, static_cast<int>(jobs));
 

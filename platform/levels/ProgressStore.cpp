@@ -64,6 +64,10 @@ std::optional<double> readDouble(const Value& text, const char* what) {
 
 }  // namespace
 
+bool ProgressStore::prepareFreshFile() {
+    return engine::SqliteDatabase::prepareFreshFile(kSchema);
+}
+
 bool ProgressStore::open(const std::string& path) {
     if (db_.open(path, kSchema)) return true;
     engine::log("ProgressStore: level progress cannot be stored in %s", path.c_str());

@@ -34,6 +34,8 @@ class ProgressStore {
     // Opens (or creates) the file; a damaged file is moved aside and a fresh one used. False when
     // no file can be made; every read then gives the empty record and every write fails.
     bool open(const std::string& path);
+    // New progress files are copies of one made now (see engine::SqliteDatabase::prepareFreshFile).
+    static bool prepareFreshFile();
     void close() { db_.close(); }
     bool isOpen() const { return db_.isOpen(); }
 

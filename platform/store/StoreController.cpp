@@ -109,6 +109,10 @@ void StoreController::indexCatalogue() {
     }
 }
 
+bool StoreController::prepareFreshFile() {
+    return engine::SqliteDatabase::prepareFreshFile(kSchema);
+}
+
 bool StoreController::openDatabase() {
     std::string dir = engine::FileUtils::getInstance()->getWritablePath();
     engine::FileUtils::createDirectory(dir);

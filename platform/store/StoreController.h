@@ -48,6 +48,8 @@ class StoreController {
     static void setPurchaseStepHook(std::function<bool()> hook);
 
     static std::string fileName() { return "store.sqlite"; }
+    // New balance files are copies of one made now (see engine::SqliteDatabase::prepareFreshFile).
+    static bool prepareFreshFile();
 
     // The balances' file under the name "store", for a transaction on another connection that
     // changes balances (StoreInventory::giveItemWithin) together with its own file.
