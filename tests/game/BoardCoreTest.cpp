@@ -105,57 +105,59 @@ TEST(BoardCoreTest, TheHitIsTheFirstTouchingBubbleInListOrder) {
     }
 }
 
+struct SweepCount {
+    int hits = 0, banks = 0;
+};
+
+// Every aim of a sweep from `from`: the end of its flight is the end of its traced path. Stops at
+// the first aim that differs.
+void expectTheEndsOfTheTracedPaths(const BoardCore& core, const Vec2& from, float lowestStep,
+                                   float highestStep, float by, SweepCount& count) {
+    for (float stepX = lowestStep; stepX <= highestStep; stepX += by) {
+        SCOPED_TRACE(testing::Message()
+                     << "from " << from.x << ", " << from.y << " step " << stepX);
+        const BoardCore::ShotPath path = core.traceShot(from, stepX);
+        const BoardCore::ShotEnd end = core.shotEnd(from, stepX);
+        EXPECT_EQ(end.hit, path.hit);
+        EXPECT_EQ(end.bounces, static_cast<int>(path.bounces.size()));
+        if (!path.reachedTop()) {
+            EXPECT_EQ(end.cell, path.cell);
+        }
+        if (testing::Test::HasFailure()) return;
+        count.hits += !path.reachedTop();
+        count.banks += !path.bounces.empty();
+    }
+}
+
 TEST(BoardCoreTest, TheEndOfAFlightIsTheEndOfItsTracedPath) {
     // A board with gaps, so that some shots rise past its lowest row, bank and come back.
     BoardCore core = hexBoard(6);
     for (BoardCore::Id id : core.bubbles())
         if (id % 5 == 0 || (id > 22 && id < 30)) core.remove(id);
-    int hits = 0, banks = 0;
-    for (float stepX = -120.f; stepX <= 120.f; stepX += 3.25f) {
-        SCOPED_TRACE(stepX);
-        const Vec2 from(540, 141);
-        const BoardCore::ShotPath path = core.traceShot(from, stepX);
-        const BoardCore::ShotEnd end = core.shotEnd(from, stepX);
-        ASSERT_EQ(end.hit, path.hit);
-        EXPECT_EQ(end.bounces, static_cast<int>(path.bounces.size()));
-        if (!path.reachedTop()) {
-            EXPECT_EQ(end.cell, path.cell);
-        }
-        hits += !path.reachedTop();
-        banks += !path.bounces.empty();
-    }
-    EXPECT_GT(hits, 0);
-    EXPECT_GT(banks, 0);
+    SweepCount count;
+    expectTheEndsOfTheTracedPaths(core, Vec2(540, 141), -120.f, 120.f, 3.25f, count);
+    EXPECT_GT(count.hits, 0);
+    EXPECT_GT(count.banks, 0);
 }
 
-// The flight's end against the traced path on boards with holes, bubbles of other sizes among
-// them, from the middle and from beside the walls, over the whole sweep of aims.
+// The same on boards with holes, bubbles of other sizes among them, from the middle and from
+// beside the walls, over the whole sweep of aims.
 TEST(BoardCoreTest, TheEndsOfASweepAreTheEndsOfTheTracedPaths) {
-    int hits = 0, banks = 0;
+    SweepCount count;
     for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
         BoardCore core = holedBoard(seed, 8);
         // Smaller and larger bubbles low on the board, one far out to the side.
         core.add(Vec2(300, 1100), 1, 60.f, 60.f);
         core.add(Vec2(700, 1000 + 40.f * seed), 2, 130.f, 130.f);
         core.add(Vec2(1400, 1500), 3, kW, kW);
         for (const Vec2& from : {Vec2(540, 141), Vec2(60, 300), Vec2(1030, 200)}) {
-            for (float stepX = -170.f; stepX <= 170.f; stepX += 1.75f) {
-                SCOPED_TRACE(testing::Message()
-                             << "seed " << seed << " from " << from.x << " step " << stepX);
-                const BoardCore::ShotPath path = core.traceShot(from, stepX);
-                const BoardCore::ShotEnd end = core.shotEnd(from, stepX);
-                ASSERT_EQ(end.hit, path.hit);
-                ASSERT_EQ(end.bounces, static_cast<int>(path.bounces.size()));
-                if (!path.reachedTop()) {
-                    ASSERT_EQ(end.cell, path.cell);
-                }
-                hits += !path.reachedTop();
-                banks += !path.bounces.empty();
-            }
+            expectTheEndsOfTheTracedPaths(core, from, -170.f, 170.f, 1.75f, count);
+            if (HasFailure()) return;
         }
     }
-    EXPECT_GT(hits, 500);
-    EXPECT_GT(banks, 500);
+    EXPECT_GT(count.hits, 500);
+    EXPECT_GT(count.banks, 500);
 }
 
 TEST(BoardCoreTest, ACopysFlightsSeeItsOwnBoard) {
