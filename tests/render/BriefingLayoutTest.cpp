@@ -1,6 +1,7 @@
 // Every level's briefing reads cleanly in both languages: the level file's description and the
 // objective text each fit their boxes when drawn with the real fonts, at the window's scale and at
-// the design size, in a readable size, and neither box touches the other, the title or the cook.
+// the design size, in a readable size, and neither box touches the other, the title, the cook or a
+// shown button; no shown button stands on the cook.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -77,6 +78,16 @@ TEST_F(BriefingLayoutTest, EveryLevelsTextsFitTheirBoxesInBothLanguages) {
             engine::Node* title = panel->getChildByName("ribbon");
             ASSERT_NE(title, nullptr);
 
+            std::vector<engine::Rect> buttons;
+            for (const char* name : {"multicoloredbtn", "explosionbtn", "playbtn"}) {
+                SCOPED_TRACE(name);
+                engine::Node* button = panel->getChildByName(name);
+                ASSERT_NE(button, nullptr);
+                ASSERT_TRUE(button->isVisible());
+                buttons.push_back(button->getBoundingBox());
+                EXPECT_FALSE(overlap(buttons.back(), cookBox)) << "stands on the cook";
+            }
+
             std::vector<engine::Rect> boxes;
             for (const char* name : {"description_label", "description"}) {
                 SCOPED_TRACE(name);
@@ -96,6 +107,8 @@ TEST_F(BriefingLayoutTest, EveryLevelsTextsFitTheirBoxesInBothLanguages) {
                 const engine::Rect drawnBox = label->getBoundingBox();
                 EXPECT_FALSE(overlap(drawnBox, cookBox)) << "touches the cook";
                 EXPECT_FALSE(overlap(drawnBox, title->getBoundingBox())) << "touches the title";
+                for (const engine::Rect& button : buttons)
+                    EXPECT_FALSE(overlap(drawnBox, button)) << "touches a button";
                 boxes.push_back(drawnBox);
             }
             EXPECT_FALSE(overlap(boxes[0], boxes[1])) << "the two texts touch";
