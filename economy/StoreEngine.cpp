@@ -52,22 +52,33 @@ bool StoreEngine::giveItem(std::string itemId, int amount) {
     return succeeded(error);
 }
 
-bool StoreEngine::completeLevelGiving(progression::Level* level, std::string itemId, int amount) {
-    // No attempt to store (no record, or a level played without starting one): only the give.
+bool StoreEngine::completeLevelGiving(progression::Level* level,
+                                      const std::vector<std::pair<std::string, int>>& items) {
+    std::vector<std::pair<std::string, int>> gifts;
+    for (const auto& item : items)
+        if (item.second > 0) gifts.push_back(item);
+    // No attempt to store (no record, or a level played without starting one): only the gives.
     if (!level || !level->isRunning()) {
         if (level) level->end(true);
-        return amount <= 0 || giveItem(itemId, amount);
+        bool given = true;
+        for (const auto& [itemId, amount] : gifts) given = giveItem(itemId, amount) && given;
+        return given;
     }
     store::StoreController* controller = store::StoreController::current();
-    if (!controller || amount <= 0) {
-        if (amount > 0) engine::log("StoreEngine: no store to give the level's %s", itemId.c_str());
+    if (!controller || gifts.empty()) {
+        if (!gifts.empty())
+            engine::log("StoreEngine: no store to give the level's %s",
+                        gifts.front().first.c_str());
         return level->end(true);
     }
     StoreError error;
     bool completed =
         level->endCompleted({controller->attachment()}, [&](engine::SqliteDatabase& db) {
-            StoreInventory::giveItemWithin(db, itemId, amount, &error);
-            return !error.isSet();
+            for (const auto& [itemId, amount] : gifts) {
+                StoreInventory::giveItemWithin(db, itemId, amount, &error);
+                if (error.isSet()) return false;
+            }
+            return true;
         });
     if (error.isSet()) succeeded(error);
     return completed;

@@ -25,11 +25,12 @@ class StoreEngine {
     bool takeItem(std::string itemId, int amount);
     bool giveItem(std::string itemId, int amount);
 
-    // Ends the level's running attempt as completed and gives amount of itemId in the same
-    // commit: after a crash at any moment both are stored or neither. False when nothing was
-    // stored (an error of the store is logged as above). Without a running attempt (no record,
-    // or its start was refused) only the items are given.
-    bool completeLevelGiving(progression::Level* level, std::string itemId, int amount);
+    // Ends the level's running attempt as completed and gives the items (id and amount; amounts
+    // below 1 are left out) in the same commit: after a crash at any moment all are stored or
+    // none. False when nothing was stored (an error of the store is logged as above). Without a
+    // running attempt (no record, or its start was refused) only the items are given.
+    bool completeLevelGiving(progression::Level* level,
+                             const std::vector<std::pair<std::string, int>>& items);
     // Gives the items once, unless the yes/no setting decisionKey is already set. The balances,
     // the store's record of this gift and the setting are committed together, so neither a
     // crash nor a lost settings file can give it twice. True when it was given now.

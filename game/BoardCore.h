@@ -222,6 +222,9 @@ class BoardCore {
     // bubble loaded does. Returns false when the power-up waits for the next bubble.
     bool armPowerUp(PowerUp kind);
     int pendingPowerUp() const { return pending_; }
+    // The power-ups armed and never shot: one waiting for the next bubble, and those of the
+    // shooter (until it is shot) and of the preview.
+    std::vector<PowerUp> unfiredPowerUps() const;
 
     // ---- a shot (BoardFlight.cpp, BoardSearch.cpp, BoardPowerUps.cpp) ----
     // Fires the shooter (a bubble of the given size) from `from` with stepX per frame and traces

@@ -110,6 +110,18 @@ bool BoardCore::swapShooter() {
     return true;
 }
 
+std::vector<PowerUp> BoardCore::unfiredPowerUps() const {
+    std::vector<PowerUp> unfired;
+    auto add = [&unfired](int code) {
+        if (code == kRainbow) unfired.push_back(PowerUp::Rainbow);
+        if (code == kBomb) unfired.push_back(PowerUp::Bomb);
+    };
+    add(pending_);
+    if (current_ && !fired_) add(codeOf(current_));
+    if (next_ && next_ != current_) add(codeOf(next_));
+    return unfired;
+}
+
 bool BoardCore::armPowerUp(PowerUp kind) {
     if (kind != PowerUp::Rainbow && kind != PowerUp::Bomb) return true;
     const int code = kind == PowerUp::Rainbow ? kRainbow : kBomb;

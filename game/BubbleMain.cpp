@@ -803,6 +803,7 @@ bool BubbleMain::announceEnd(BoardCore::End end) {
     news.result = end;
     news.levelRecord = levelRecord.get();
     news.levelId = levelData->getLevelID();
+    if (end == BoardCore::End::Victory) news.unfiredPowerUps = core_.unfiredPowerUps();
     return tellHud(kEndEvent, news);
 }
 

@@ -73,6 +73,8 @@ class BubbleMain : public VorlixScene {
         BoardCore::End result = BoardCore::End::None;
         progression::Level* levelRecord = nullptr;
         int levelId = 0;
+        // A win's power-ups that were taken from the ledger and never shot.
+        std::vector<PowerUp> unfiredPowerUps;
         mutable bool heard = false;  // set by the HUD that takes it
     };
 

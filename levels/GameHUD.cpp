@@ -237,7 +237,7 @@ void GameHUD::onBoardNews(const std::string& name, engine::EventCustom* event) {
     } else if (name == BubbleMain::kEndEvent) {
         switch (news->result) {
             case BoardCore::End::Victory:
-                commitWin(news->levelRecord, news->levelId);
+                commitWin(news->levelRecord, news->levelId, news->unfiredPowerUps);
                 victory(news->levelRecord, news->levelId);
                 break;
             case BoardCore::End::TimeUp:
@@ -479,10 +479,15 @@ void GameHUD::showCook(engine::Node* holder, const std::string& file, const std:
     place->getParent()->addChild(cook);
 }
 
-void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber) {
+void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber,
+                        const std::vector<PowerUp>& unfired) {
     const int coins = levelNumber == kLastLevel ? 0 : totalScore_ / 2;
+    std::vector<std::pair<std::string, int>> items = {{"coins", coins}};
+    for (PowerUp power : unfired)
+        for (const PowerUpButton& p : kPowerUps)
+            if (p.kind == static_cast<int>(power)) items.push_back({p.item, 1});
     winCoins_ = 0;
-    if (StoreEngine::getInstance()->completeLevelGiving(levelRecord, "coins", coins))
+    if (StoreEngine::getInstance()->completeLevelGiving(levelRecord, items))
         winCoins_ = coins;
     else
         engine::log("GameHUD: the win and its %d coins could not be stored", coins);

@@ -74,8 +74,10 @@ class GameHUD : public engine::Layer {
 
     // The end of a game, as the board decides it. A won game is first committed: commitWin ends
     // the level's attempt as completed and gives the win's coins (half the total; none on the
-    // last level) in one commit, so a crash never keeps one without the other; then victory.
-    void commitWin(progression::Level* levelRecord, int levelNumber);
+    // last level) and back the items of the power-ups armed and never shot, in one commit, so a
+    // crash never keeps one without the other; then victory.
+    void commitWin(progression::Level* levelRecord, int levelNumber,
+                   const std::vector<PowerUp>& unfired = {});
     void victory(progression::Level* levelRecord, int levelNumber);
     void levelCompleted();
     void timeUp();

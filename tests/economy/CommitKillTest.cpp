@@ -97,7 +97,7 @@ TEST_F(CommitKillTest, AWonLevelAndItsCoinsAreStoredBothOrNeither) {
     auto commitWin = [ledger] {
         progression::Level* level = LevelManager::getInstance()->getLevel(1);
         if (!level || !level->start()) _exit(4);
-        if (!ledger->completeLevelGiving(level, "coins", kCoinsPerWin)) _exit(5);
+        if (!ledger->completeLevelGiving(level, {{"coins", kCoinsPerWin}})) _exit(5);
     };
     int64_t wins = 0;
     auto check = [&] {

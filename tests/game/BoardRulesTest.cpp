@@ -1,7 +1,7 @@
 // The board core's rules without a scene: scroll decisions as the rows in view change, the last
 // shot's scroll left undecided until a continue, the end-of-game test, the loading of the shooter
-// and preview as the shots run out, an electric hit reporting every fall with the shot first, the
-// bomb's blast, and a copy that never takes the game's draws.
+// and preview as the shots run out, the power-ups armed and never shot, an electric hit reporting
+// every fall with the shot first, the bomb's blast, and a copy that never takes the game's draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +183,47 @@ TEST(BoardRulesTest, TheShooterAndPreviewAsTheShotsRunOut) {
             if (e.kind == Kind::Load) loads.emplace_back(e.token, e.other != 0);
         EXPECT_EQ(loads, c.loads) << c.shots << " shots";
         EXPECT_EQ(core.movesLeft(), 0);
+    }
+}
+
+// The power-ups armed and never shot: in the shooter until it is fired, waiting for the next
+// bubble while a shot flies, and in the preview after a swap.
+TEST(BoardRulesTest, ThePowerUpsNeverShot) {
+    struct Case {
+        const char* name;
+        bool arm;          // a bomb armed on the shooter
+        bool swap;         // then swapped into the preview
+        bool fire;         // then the shooter fired
+        bool armInFlight;  // a bomb armed while that shot flies
+        std::vector<PowerUp> unfired;
+    };
+    const Case cases[] = {
+        {"NoneArmed", false, false, false, false, {}},
+        {"InTheShooter", true, false, false, false, {PowerUp::Bomb}},
+        {"Fired", true, false, true, false, {}},
+        {"WaitingWhileTheShotFlies", false, false, true, true, {PowerUp::Bomb}},
+        {"InThePreview", true, true, false, false, {PowerUp::Bomb}},
+        {"InThePreviewWhileTheShooterFlies", true, true, true, false, {PowerUp::Bomb}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardCore core;
+        core.startGame(20, 3, false);
+        setRows(core, 4);
+        long draws = 0;
+        core.setDraw([&draws] { return draws++; });
+        core.createNewMoving();
+        if (c.arm) {
+            ASSERT_TRUE(core.armPowerUp(PowerUp::Bomb));
+        }
+        if (c.swap) {
+            ASSERT_TRUE(core.swapShooter());
+        }
+        if (c.fire) core.fire(Vec2(540, 141), 0.f, kW, kW);
+        if (c.armInFlight) {
+            EXPECT_FALSE(core.armPowerUp(PowerUp::Bomb)) << "it waits for the next bubble";
+        }
+        EXPECT_EQ(core.unfiredPowerUps(), c.unfired);
     }
 }
 

@@ -1,7 +1,7 @@
 // A level that cannot be read is not played. The end of a game on small boards: the end bonuses
 // (also for a board cleared by free shots only), the shots label's warning, the ticks of a timed
 // game in game time and the time-up on the next frame, a win after the continue recorded as
-// completed, and the scroll decisions.
+// completed, a win giving back the power-ups never shot, and the scroll decisions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,6 +169,47 @@ TEST_F(EndOfGameTest, AWinAfterTheContinueRecordsTheLevelCompleted) {
     EXPECT_TRUE(board->getLevelRecord()->isCompleted());
     EXPECT_EQ(bestScore(), hud->getTotalScore());
 }
+
+// A power-up bought with the ledger's items comes back with the win's coins when it was never
+// shot: armed while the shot that clears the board flies, it waits for a shooter the game never
+// fires. One that is itself the clearing shot is spent.
+struct UnfiredCase {
+    const char* name;
+    int level;
+    bool armedInFlight;  // pressed while the clearing shot flies; otherwise it is that shot
+    int bombsLeft;       // of the two given
+};
+
+class UnfiredPowerUpTest : public EndOfGameTest,
+                           public ::testing::WithParamInterface<UnfiredCase> {};
+
+TEST_P(UnfiredPowerUpTest, AWinGivesBackThePowerUpsNeverShot) {
+    const UnfiredCase& c = GetParam();
+    ASSERT_TRUE(ledger()->giveItem("bomb_bubble", 2));
+    startPlaying(c.level);
+    engine::Node* bomb = hud->getRootNode()->getChildByName("bomb_button");
+    ASSERT_NE(bomb, nullptr);
+    const int coins = ledger()->getItem("coins");
+    if (!c.armedInFlight) hud->powerupCallback(bomb, GameHUD::TouchType::ENDED);
+    tap(Vec2(kStraightUpX, 1500));
+    ASSERT_TRUE(board->isShootingNow());
+    if (c.armedInFlight) hud->powerupCallback(bomb, GameHUD::TouchType::ENDED);
+    EXPECT_EQ(ledger()->getItem("bomb_bubble"), 1) << "the press takes the item";
+    for (int i = 0; i < 400 && record.resolved == 0; ++i) frames(1);
+    ASSERT_EQ(record.resolved, 1);
+    ASSERT_TRUE(board->getBubbles().empty());
+    frames(1);
+    ASSERT_EQ(hud->getEndings(), std::vector<std::string>{"victory"});
+    EXPECT_EQ(ledger()->getItem("bomb_bubble"), c.bombsLeft);
+    EXPECT_EQ(ledger()->getItem("coins"), coins + hud->getTotalScore() / 2);
+    EXPECT_TRUE(board->getLevelRecord()->isCompleted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wins, UnfiredPowerUpTest,
+                         ::testing::Values(UnfiredCase{"ArmedWhileTheElectricHitFlies",
+                                                       kLoneElectric, true, 2},
+                                           UnfiredCase{"TheBombClearsTheBoard", kLone, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ScrollRecord : BoardRecord {
     std::vector<int> scrolls;

@@ -169,7 +169,7 @@ TEST_F(MainSceneTest, TwoLaunchesKeepWhatTheFirstEarnedAndSet) {
     progression::Level* level = LevelManager::getInstance()->getLevel(1);
     ASSERT_TRUE(level->start());
     level->getSingleScore()->setTempScore(2000);
-    ASSERT_TRUE(StoreEngine::getInstance()->completeLevelGiving(level, "coins", 1000));
+    ASSERT_TRUE(StoreEngine::getInstance()->completeLevelGiving(level, {{"coins", 1000}}));
 
     restart();
     forgetOnlineServices();
