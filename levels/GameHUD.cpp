@@ -208,9 +208,14 @@ void GameHUD::onEnter() {
     engine::Node* scene = getParent();
     auto* game =
         dynamic_cast<BubbleMain*>(scene ? scene->getChildByTag(BubbleMain::kBoardTag) : nullptr);
-    if (!game || game->getLevelData()->isTimed()) return;
-    for (const char* name : {"duration_box", "duration_value"})
-        if (engine::Node* node = rootChild(name)) node->setVisible(false);
+    if (!game) return;
+    if (!game->getLevelData()->isTimed()) {
+        for (const char* name : {"duration_box", "duration_value"})
+            if (engine::Node* node = rootChild(name)) node->setVisible(false);
+        return;
+    }
+    // Until the first tick, a second into the game, the clock shows the time the level gives.
+    if (!clockShown_) showClock(game->getLevelData()->getTimer());
 }
 
 void GameHUD::removeTickListener() {
@@ -282,18 +287,20 @@ void GameHUD::onTick(engine::EventCustom* event) {
     showCountdown(*seconds);
 }
 
-void GameHUD::showCountdown(int seconds) {
+void GameHUD::showClock(int seconds) {
     if (!durationLabel_) return;
+    clockShown_ = true;
     const int shown = std::max(0, seconds);
     char text[32];
     snprintf(text, sizeof text, "%02d:%02d", shown / 60, shown % 60);
     durationLabel_->setString(text);
-    if (seconds > 10) {
-        durationLabel_->setColor(engine::Color3B::green());
-        return;
-    }
-    durationLabel_->setColor(engine::Color3B::red());
-    if (durationLabel_->isRunningActionWithTag(kPulseTag)) return;
+    durationLabel_->setColor(seconds > 10 ? engine::Color3B::green() : engine::Color3B::red());
+}
+
+void GameHUD::showCountdown(int seconds) {
+    if (!durationLabel_) return;
+    showClock(seconds);
+    if (seconds > 10 || durationLabel_->isRunningActionWithTag(kPulseTag)) return;
     playEffect(kTickSound);
     auto* grow = engine::ScaleBy::create(0.5f, 1.5f);
     auto* pulse = engine::RepeatForever::create(engine::Sequence::create({grow, grow->reverse()}));

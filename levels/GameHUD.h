@@ -69,7 +69,8 @@ class GameHUD : public engine::Layer {
     // Arms a power-up on the board and takes one of the item; refused (the item kept, the
     // button greyed) when no shooter is left to carry it.
     void powerupCallback(engine::Ref* sender, TouchType type);
-    // The countdown for s seconds left (what a "tick" shows).
+    // The countdown for s seconds left (what a "tick" shows): the clock, and from 10 s on its
+    // warning.
     void showCountdown(int seconds);
 
     // The end of a game, as the board decides it. A won game is first committed: commitWin ends
@@ -118,6 +119,8 @@ class GameHUD : public engine::Layer {
     void refreshStock(engine::Node* button, int balance);
     void refreshPowerUps();
     void onTick(engine::EventCustom* event);
+    // The clock's text and colour for s seconds left.
+    void showClock(int seconds);
     // What the board of this HUD's scene reports: a shot's points, a celebration, the end.
     void onBoardNews(const std::string& name, engine::EventCustom* event);
     void removeTickListener();
@@ -144,6 +147,7 @@ class GameHUD : public engine::Layer {
     engine::Label* levelLabel_ = nullptr;  // nodes of the root, which holds them
     engine::Label* scoreLabel_ = nullptr;
     engine::Label* durationLabel_ = nullptr;
+    bool clockShown_ = false;  // the clock shows a time: the level's at the start, then the ticks
     engine::Label* celebrateLabel_ = nullptr;
     engine::Node* pausePanel_ = nullptr;
     engine::Widget* pauseCover_ = nullptr;

@@ -203,7 +203,8 @@ TEST_F(GameHudTest, ATimedGameShowsEveryTickDownToZeroThenTimeUp) {
             shown.push_back(label->getString());
         frames(1);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"", "00:02", "00:01", "00:00"}));
+    // The level's time from the start, then each tick.
+    EXPECT_EQ(shown, (std::vector<std::string>{"00:02", "00:01", "00:00"}));
     EXPECT_EQ(hud->getEndings(), std::vector<std::string>{"timeUp"});
     EXPECT_EQ(soundsPlayed("sound/tick.mp3"), 1);
 }
