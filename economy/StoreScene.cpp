@@ -158,6 +158,7 @@ void StoreScene::showAlert(int kind) {
             text->setString(LanguageManager::getInstance()->getStringForKey("item_purchased"));
         if (text && kind == kAlertNotPurchased)
             text->setString(LanguageManager::getInstance()->getStringForKey("item_not_purchased"));
+        Util::fitText(text, engine::TextVAlignment::CENTER, "StoreScene");
         addChild(alert, kPopUpZ, kAlertName);
         if (animation) {
             alert->runAction(animation);

@@ -125,13 +125,8 @@ void LevelInfoScene::showTexts() {
         label->setString(text);
         return label;
     };
-    // A text box wraps its lines and takes a smaller font where the text would not fit.
     auto fit = [](engine::Label* label, engine::TextVAlignment vertical) {
-        if (!label) return;
-        label->setAlignment(engine::TextHAlignment::CENTER, vertical);
-        if (!label->shrinkToFit(kSmallestText))
-            engine::log("LevelInfoScene: the text of \"%s\" is too long for its box",
-                        label->getName().c_str());
+        Util::fitText(label, vertical, "LevelInfoScene");
     };
     char title[32];
     snprintf(title, sizeof title, "Level %d", getLevel());

@@ -14,8 +14,6 @@
 class LevelInfoScene : public engine::Layer {
   public:
     static constexpr float kFadeSeconds = 0.5f;
-    // The smallest font (design units) a briefing text shrinks to.
-    static constexpr float kSmallestText = 26.f;
 
     // A new scene holding createWithLevel(level); null when the briefing cannot be built.
     static engine::Scene* createScene(int level);

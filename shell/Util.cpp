@@ -40,6 +40,14 @@ bool Util::isBackKey(engine::KeyCode key) {
            key == engine::KeyCode::KEY_BACKSPACE;
 }
 
+void Util::fitText(engine::Label* label, engine::TextVAlignment vertical, const char* screen) {
+    if (!label) return;
+    label->setAlignment(engine::TextHAlignment::CENTER, vertical);
+    if (!label->shrinkToFit(kSmallestText))
+        engine::log("%s: the text of \"%s\" is too long for its box", screen,
+                    label->getName().c_str());
+}
+
 void Util::listenForKeyReleases(engine::Node* screen,
                                 std::function<void(engine::KeyCode, engine::Event*)> handler) {
     auto* keys = engine::EventListenerKeyboard::create();

@@ -9,6 +9,7 @@
 #include "engine/base/Types.h"
 #include "engine/core/Node.h"
 #include "engine/events/Event.h"
+#include "engine/ui/Label.h"
 
 namespace engine {
 class Animation;
@@ -41,6 +42,13 @@ class Util {
     // The back key on a pop-up: while the pop-up is in the running scene and shown, a back key
     // released runs close and goes no further, so the screen under the pop-up never hears it.
     static void closeOnBackKey(engine::Node* popUp, std::function<void()> close);
+
+    // The smallest font (design units) a text shrinks to in its box.
+    static constexpr float kSmallestText = 26.f;
+    // A text in its box: centred across, placed down the box as `vertical` says, wrapped at the
+    // box's width, in a smaller font (not below kSmallestText) where it would not fit; one too
+    // long even then is logged with the screen's name.
+    static void fitText(engine::Label* label, engine::TextVAlignment vertical, const char* screen);
 
     // The stored "sound" setting (read with the default false, as the title menu reads it).
     static bool isSoundOn();

@@ -2,67 +2,31 @@
 // objective text each fit their boxes when drawn with the real fonts, at the window's scale and at
 // the design size, in a readable size, and neither box touches the other, the title, the cook or a
 // shown button; no shown button stands on the cook.
-#include <SDL.h>
-
-#include <cstdlib>
 #include <string>
 
+#include "TextLayoutFixture.h"
 #include "WorldBox.h"
 #include "engine/effects/SkeletonAnimation.h"
-#include "engine/platform/Application.h"
-#include "engine/render/FontStore.h"
-#include "engine/render/SdlSystem.h"
 #include "engine/ui/Label.h"
 #include "levels/LevelInfoScene.h"
-#include "screens/ScreensFixture.h"
 
 namespace {
 
 constexpr int kLevels = 60;
-constexpr float kReadable = 26.f;  // design units: the smallest text a phone shows legibly
 
-class BriefingLayoutTest : public ScreensFixture {
+class BriefingLayoutTest : public TextLayoutTest {
   protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ScreensFixture::SetUp();
-        ASSERT_TRUE(engine::SdlSystem::startDrawing());
-        savedLanguage_ = engine::Application::getCurrentLanguageCode();
-    }
-    void TearDown() override {
-        engine::Application::setCurrentLanguageCode(savedLanguage_);
-        ScreensFixture::TearDown();
-    }
-
     LevelInfoScene* showBriefing(int level) {
         director()->reset();
         director()->runWithScene(LevelInfoScene::createScene(level));
         frames(1);
         return screen<LevelInfoScene>();
     }
-
-    // The drawn text's size in design units at the scale (pixels per design unit), wrapped at
-    // the box's width as the renderer wraps it.
-    engine::Size drawnSize(const engine::Label* label, float scale) {
-        const std::string face = engine::faceOf(*label);
-        const float pixelSize = std::max(4.f, std::round(label->getFontSize() * scale));
-        const float unitsPerPixel = label->getFontSize() / pixelSize;
-        const int outline = label->getOutline() > 0
-                                ? std::max(1, int(std::lround(label->getOutline() / unitsPerPixel)))
-                                : 0;
-        engine::Size pixels = fonts_.measure(face, label->getString(), int(pixelSize), outline,
-                                             int(label->getDimensions().width / unitsPerPixel));
-        return engine::Size(pixels.width * unitsPerPixel, pixels.height * unitsPerPixel);
-    }
-
-    engine::FontStore fonts_{nullptr};
-    std::string savedLanguage_;
 };
 
 TEST_F(BriefingLayoutTest, EveryLevelsTextsFitTheirBoxesInBothLanguages) {
     for (const char* language : {"en", "ru"}) {
-        engine::Application::setCurrentLanguageCode(language);
-        LanguageManager::destroyInstance();
+        useLanguage(language);
         for (int level = 1; level <= kLevels; ++level) {
             SCOPED_TRACE(std::string(language) + " level " + std::to_string(level));
             LevelInfoScene* briefing = showBriefing(level);
@@ -92,18 +56,8 @@ TEST_F(BriefingLayoutTest, EveryLevelsTextsFitTheirBoxesInBothLanguages) {
             for (const char* name : {"description_label", "description"}) {
                 SCOPED_TRACE(name);
                 auto* label = dynamic_cast<engine::Label*>(panel->getChildByName(name));
-                ASSERT_NE(label, nullptr);
-                ASSERT_FALSE(label->getString().empty());
-                const engine::Size box = label->getDimensions();
-                ASSERT_GT(box.width * box.height, 0.f);
-                EXPECT_GE(label->getFontSize(), kReadable);
-                for (float scale : {0.5f, 1.0f}) {
-                    SCOPED_TRACE(scale);
-                    const engine::Size text = drawnSize(label, scale);
-                    EXPECT_LE(text.height, box.height);
-                    // A wrapped line fills the box; the outline spills by its width.
-                    EXPECT_LE(text.width, box.width + 2 * label->getOutline() + 2.f);
-                }
+                expectFitsItsBox(label);
+                if (HasFatalFailure()) return;
                 const engine::Rect drawnBox = label->getBoundingBox();
                 EXPECT_FALSE(overlap(drawnBox, cookBox)) << "touches the cook";
                 EXPECT_FALSE(overlap(drawnBox, title->getBoundingBox())) << "touches the title";

@@ -240,7 +240,8 @@ def store():
 
 def alert():
     board = sprite("board", "ui/alert_board.png", W / 2, 1000, children=[
-        label("alert_label", HUD_FONT, "", 360, 120),
+        # The message wraps within the board's dark middle and shrinks to fit it.
+        label("alert_label", HUD_FONT, "", 360, 120, width=600, height=170),
     ], frames=[key(0, scale=0.2, y=1000, visible=True), key(10, scale=1.1), key(16, scale=1.0),
                key(70, y=1000), key(90, y=1150, visible=False)])
     return scene(90, node("Node", "root", [board]))
