@@ -25,6 +25,7 @@
 #include "platform/levels/Score.h"
 #include "shell/ConfirmPopUp.h"
 #include "shell/LanguageManager.h"
+#include "shell/SceneTexts.h"
 #include "shell/Util.h"
 
 namespace {
@@ -458,6 +459,7 @@ engine::Node* GameHUD::addResultsScreen(const std::string& file, const std::stri
         engine::log("GameHUD: the results screen %s cannot be shown", file.c_str());
         return nullptr;
     }
+    SceneTexts::translate(screen, file);
     if (name.empty())
         addChild(screen, kResultsZ);
     else

@@ -11,6 +11,7 @@
 #include "engine/storage/UserDefault.h"
 #include "levels/GameHUD.h"
 #include "shell/AppDelegate.h"
+#include "shell/SceneTexts.h"
 
 #include <cstdio>
 #include <string>
@@ -28,6 +29,7 @@ engine::Node* Util::createHudLayer() {
 engine::Node* Util::loadSceneFile(const char* fileName) {
     engine::Node* node = engine::SceneReader::createNode(fileName);
     if (!node) engine::log("%s", "couldnt load csb");
+    SceneTexts::translate(node, fileName);
     return node;
 }
 
