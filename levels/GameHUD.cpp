@@ -187,20 +187,15 @@ void GameHUD::bindPausePanel() {
     if (pauseCover_) pauseCover_->setTouchEnabled(false);
     pausePanel_ = rootChild("menu_panel");
     if (!pausePanel_) return;
-    if (auto* title = dynamic_cast<engine::Label*>(childOf(pausePanel_, "pause_title", kSceneFile)))
-        title->setString(text("pause_title"));
+    // Their titles are the scene file's, in the device's language; the sound button's follows
+    // the setting.
     const struct {
         const char* name;
-        const char* key;
         void (GameHUD::*handler)(engine::Ref*, TouchType);
-    } buttons[] = {{"resume_button", "resume", &GameHUD::resumeCallback},
-                   {"sound_button", "sound_on", &GameHUD::soundCallback},
-                   {"map_button", "back_to_map", &GameHUD::mapCallback}};
-    for (const auto& b : buttons) {
-        engine::Node* button = childOf(pausePanel_, b.name, kSceneFile);
-        bindButton(button, b.handler);
-        setTitle(button, b.key);
-    }
+    } buttons[] = {{"resume_button", &GameHUD::resumeCallback},
+                   {"sound_button", &GameHUD::soundCallback},
+                   {"map_button", &GameHUD::mapCallback}};
+    for (const auto& b : buttons) bindButton(childOf(pausePanel_, b.name, kSceneFile), b.handler);
     showSoundSetting();
 }
 

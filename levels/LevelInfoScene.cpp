@@ -125,16 +125,14 @@ void LevelInfoScene::showTexts() {
         label->setString(text);
         return label;
     };
-    auto fit = [](engine::Label* label, engine::TextVAlignment vertical) {
-        Util::fitText(label, vertical, "LevelInfoScene");
-    };
     char title[32];
     snprintf(title, sizeof title, "Level %d", getLevel());
     setText("level1txt", title);
-    fit(setText("description_label", levelData_->getDescription()), engine::TextVAlignment::CENTER);
-    fit(setText("description", LanguageManager::getInstance()->getStringForKey(
-                                   descriptionKeyForGameType(levelData_->getGameType()))),
-        engine::TextVAlignment::TOP);
+    Util::fitText(setText("description_label", levelData_->getDescription()),
+                  engine::TextVAlignment::CENTER, "LevelInfoScene");
+    Util::fitText(setText("description", LanguageManager::getInstance()->getStringForKey(
+                                             descriptionKeyForGameType(levelData_->getGameType()))),
+                  engine::TextVAlignment::TOP, "LevelInfoScene");
 }
 
 void LevelInfoScene::addCook() {

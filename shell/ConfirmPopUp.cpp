@@ -4,7 +4,6 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "shell/LanguageManager.h"
 #include "shell/Util.h"
 
 using engine::Widget;
@@ -44,12 +43,12 @@ bool ConfirmPopUp::initWithQuestion(const std::string& question, std::function<v
     } else {
         engine::log("ConfirmPopUp: %s has no label dim/panel/question", kSceneFile);
     }
+    // The answers' titles are the scene file's, in the device's language.
     const struct {
         const char* path;
-        const char* key;
         void (ConfirmPopUp::*handler)(engine::Ref*, Widget::TouchEventType);
-    } answers[] = {{"dim/panel/yes_button", "yes", &ConfirmPopUp::yesCallback},
-                   {"dim/panel/no_button", "no", &ConfirmPopUp::noCallback}};
+    } answers[] = {{"dim/panel/yes_button", &ConfirmPopUp::yesCallback},
+                   {"dim/panel/no_button", &ConfirmPopUp::noCallback}};
     for (const auto& a : answers) {
         auto* button =
             dynamic_cast<engine::Button*>(engine::SceneReader::findNodeByPath(tree, a.path));
@@ -57,7 +56,6 @@ bool ConfirmPopUp::initWithQuestion(const std::string& question, std::function<v
             engine::log("ConfirmPopUp: %s has no button %s", kSceneFile, a.path);
             continue;
         }
-        button->setTitleText(LanguageManager::getInstance()->getStringForKey(a.key));
         auto handler = a.handler;
         // Replaces the plain close the shared pop-up gave the no button.
         button->addTouchEventListener(

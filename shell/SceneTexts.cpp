@@ -9,7 +9,13 @@ namespace SceneTexts {
 
 const std::map<std::string, std::vector<Text>>& table() {
     static const std::map<std::string, std::vector<Text>> texts = {
-        {"GameHUD.csb", {{"level_caption", "hud_level"}, {"score_caption", "hud_score"}}},
+        {"GameHUD.csb",
+         {{"level_caption", "hud_level"},
+          {"score_caption", "hud_score"},
+          {"pause_title", "pause_title"},
+          {"resume_button", "resume"},
+          {"map_button", "back_to_map"}}},
+        {"Confirm.csb", {{"yes_button", "yes"}, {"no_button", "no"}}},
         {"Layer.csb",
          {{"title", "level_complete"},
           {"score_caption", "score"},

@@ -2,8 +2,6 @@
 // text, a screen loaded in Russian shows the Russian one, and every translated text stays on its
 // panel or ribbon (within the screen for those on no picture), clear of the pictures and the other
 // translated texts beside it, and a button's title within the button, drawn with the real fonts.
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,15 +28,9 @@ class SceneTextsTest : public TextLayoutTest {
     float titleWidth(const engine::Button* button, float scale) {
         const engine::BitmapFontStyle& font = fonts_.bitmapFont(button->getTitleFontName());
         const float size = button->getTitleFontSize();
-        const float pixelSize = std::max(4.f, std::round(size * scale));
-        const float unitsPerPixel = size / pixelSize;
-        const int outline =
-            font.outline > 0
-                ? std::max(1, int(std::lround(font.outline * size / font.size / unitsPerPixel)))
-                : 0;
-        return fonts_.measure(font.text.face, button->getTitleText(), int(pixelSize), outline, 0)
-                   .width *
-               unitsPerPixel;
+        return drawnSize(font.text.face, button->getTitleText(), size,
+                         font.outline * size / font.size, 0.f, scale)
+            .width;
     }
     // The label's drawn text in its parent's space, centred on the label's anchor.
     engine::Rect drawnBox(const engine::Label* label, float scale) {

@@ -42,18 +42,22 @@ class TextLayoutTest : public ScreensFixture {
         LanguageManager::destroyInstance();
     }
 
-    // The drawn text's size in design units at the scale (pixels per design unit), wrapped at
-    // the box's width as the renderer wraps it.
-    engine::Size drawnSize(const engine::Label* label, float scale) {
-        const std::string face = engine::faceOf(*label);
-        const float pixelSize = std::max(4.f, std::round(label->getFontSize() * scale));
-        const float unitsPerPixel = label->getFontSize() / pixelSize;
-        const int outline = label->getOutline() > 0
-                                ? std::max(1, int(std::lround(label->getOutline() / unitsPerPixel)))
-                                : 0;
-        engine::Size pixels = fonts_.measure(face, label->getString(), int(pixelSize), outline,
-                                             int(label->getDimensions().width / unitsPerPixel));
+    // A text's drawn size in design units at the scale (pixels per design unit), as the renderer
+    // draws it: its font size and outline in design units, wrapped at wrapWidth when above 0.
+    engine::Size drawnSize(const std::string& face, const std::string& text, float fontSize,
+                           float outlineWidth, float wrapWidth, float scale) {
+        const float pixelSize = std::max(4.f, std::round(fontSize * scale));
+        const float unitsPerPixel = fontSize / pixelSize;
+        const int outline =
+            outlineWidth > 0 ? std::max(1, int(std::lround(outlineWidth / unitsPerPixel))) : 0;
+        engine::Size pixels =
+            fonts_.measure(face, text, int(pixelSize), outline, int(wrapWidth / unitsPerPixel));
         return engine::Size(pixels.width * unitsPerPixel, pixels.height * unitsPerPixel);
+    }
+    // A label's text, wrapped at the width of its box.
+    engine::Size drawnSize(const engine::Label* label, float scale) {
+        return drawnSize(engine::faceOf(*label), label->getString(), label->getFontSize(),
+                         label->getOutline(), label->getDimensions().width, scale);
     }
 
     // The label shows a text that fits its box in a readable size, at the window's scale and at
