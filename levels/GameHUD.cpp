@@ -9,6 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/events/EventDispatcher.h"
@@ -387,7 +388,7 @@ void GameHUD::celebrate() {
     ++celebrations_;
     closePausePanel();
     playTimeline(30, 60);
-    const Celebration& c = kCelebrations[static_cast<unsigned long>(lrand48()) % 5];
+    const Celebration& c = kCelebrations[engine::random::cosmeticInt(0, 4)];
     if (celebrateLabel_)
         celebrateLabel_->setString(LanguageManager::getInstance()->getStringForKey(c.key));
     playEffect(c.sound);
