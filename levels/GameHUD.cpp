@@ -17,6 +17,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/LevelData.h"
 #include "levels/GameEvents.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
@@ -582,7 +583,11 @@ void GameHUD::levelCompleted() {
     }
     if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Layer.csb")) {
         // The frame ranges reveal one, two or three stars.
-        const int stars = LevelManager::getStars(totalScore_);
+        // The star targets of the level on the board; the old cut-offs without one.
+        const StarTargets targets = board_ && board_->getLevelData()
+                                        ? board_->getLevelData()->getStarTargets()
+                                        : StarTargets();
+        const int stars = LevelManager::getStars(totalScore_, targets);
         const int end = stars == 1 ? 50 : stars == 2 ? 70 : timeline->getDuration();
         timeline->gotoFrameAndPlay(0, end, false);
         GameEvents::stars(end);
