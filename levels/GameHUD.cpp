@@ -19,6 +19,7 @@
 #include "engine/ui/Label.h"
 #include "game/BubbleMain.h"
 #include "levels/GameEvents.h"
+#include "levels/LevelData.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
@@ -84,6 +85,12 @@ engine::Node* childOf(engine::Node* parent, const std::string& name, const std::
 
 BubbleMain* board() {
     return dynamic_cast<BubbleMain*>(Util::gameLayer());
+}
+
+// The star targets of the level on the board; the old cut-offs without one.
+StarTargets starTargets() {
+    BubbleMain* game = board();
+    return game && game->getLevelData() ? game->getLevelData()->getStarTargets() : StarTargets();
 }
 
 std::string text(const char* key) {
@@ -570,7 +577,7 @@ void GameHUD::levelCompleted() {
     }
     if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Layer.csb")) {
         // The frame ranges reveal one, two or three stars.
-        const int stars = LevelManager::getStars(totalScore_);
+        const int stars = LevelManager::getStars(totalScore_, starTargets());
         const int end = stars == 1 ? 50 : stars == 2 ? 70 : timeline->getDuration();
         timeline->gotoFrameAndPlay(0, end, false);
         GameEvents::stars(end);
