@@ -5,6 +5,7 @@
 #include "game/BubbleMain.h"
 #include "hosts/sim/PlayBot.h"
 #include "levels/GameHUD.h"
+#include "levels/GameScene.h"
 #include "shell/Util.h"
 
 namespace sim {
@@ -44,7 +45,7 @@ void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
             host.tap(choice.tap);
             // The bot's taps keep clear of the HUD's controls; should one still open the pause
             // panel, closing it lets the next touch reach the board.
-            auto* hud = dynamic_cast<GameHUD*>(Util::hudLayer());
+            auto* hud = GameScene::runningHud();
             if (hud && hud->isMenuOpen()) host.pressMenu();
         }
         if (!board.isShootingNow()) host.tap(engine::Vec2(540, 1500));

@@ -5,6 +5,7 @@
 
 #include "HudFixture.h"
 #include "engine/base/Random.h"
+#include "levels/GameScene.h"
 
 using engine::Color3B;
 
@@ -218,7 +219,7 @@ TEST_F(GameHudTest, TheHudsOwnTickListenerLeavesWithIt) {
     engine::RefPtr<engine::Label> keptLabel(label);
     // A new game replaces this one: its HUD is built before the old one leaves.
     engine::Director::getInstance()->replaceScene(
-        BubbleMain::createSceneWithLevelData(LevelData::create(kLostLevel)));
+        GameScene::createSceneWithLevelData(LevelData::create(kLostLevel)));
     frames(1);
     auto* next = dynamic_cast<GameHUD*>(
         engine::Director::getInstance()->getRunningScene()->getChildByTag(2));
@@ -227,6 +228,24 @@ TEST_F(GameHudTest, TheHudsOwnTickListenerLeavesWithIt) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("tick", &seconds);
     EXPECT_EQ(labelText(next->getRootNode()->getChildByName("duration_value")), "00:42");
     EXPECT_EQ(keptLabel->getString(), "") << "the HUD that left hears no more ticks";
+}
+
+TEST_F(GameHudTest, EachGameSceneHandsItsHudItsOwnBoard) {
+    ASSERT_TRUE(start(kLostLevel));
+    engine::RefPtr<engine::Scene> other(
+        GameScene::createSceneWithLevelData(LevelData::create(kLostLevel)));
+    BubbleMain* otherBoard = GameScene::boardOf(other.get());
+    GameHUD* otherHud = GameScene::hudOf(other.get());
+    ASSERT_NE(otherBoard, nullptr);
+    ASSERT_NE(otherHud, nullptr);
+    EXPECT_EQ(hud->getBoard(), board);
+    EXPECT_EQ(otherHud->getBoard(), otherBoard);
+    EXPECT_EQ(GameScene::runningBoard(), board);
+    EXPECT_EQ(GameScene::runningHud(), hud);
+    EXPECT_EQ(GameScene::boardOf(hud), nullptr) << "only a game scene has a board";
+    // The HUD's menu button pauses its own board.
+    press(rootChild("menu"));
+    EXPECT_TRUE(board->isGamePaused());
 }
 
 TEST_F(GameHudTest, MenuButtonTogglesThePanel) {

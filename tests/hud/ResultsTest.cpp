@@ -100,6 +100,27 @@ TEST_F(ResultsTest, CompletionScreenStarsAndCoinsFollowTheTotal) {
     }
 }
 
+// A level with its own targets (400, 900, 2000) reveals its stars by them, not by the old cut-offs.
+TEST_F(ResultsTest, CompletionScreenStarsFollowTheLevelsOwnTargets) {
+    const struct {
+        int total;
+        int endFrame;  // 0: the timeline's last frame
+    } cases[] = {{899, 50}, {900, 70}, {1999, 70}, {2000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        engine::Director::getInstance()->reset();
+        results = ResultsRecord();
+        ASSERT_TRUE(start(kOwnStarsLevel));
+        win(c.total);
+        seconds(4.1f);
+        engine::Node* screen = completion();
+        ASSERT_NE(screen, nullptr);
+        engine::ActionTimeline* timeline = screenTimeline(screen);
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_EQ(timeline->getEndFrame(), c.endFrame ? c.endFrame : timeline->getDuration());
+    }
+}
+
 struct BestCase {
     int total;
     double previousBest;  // -1: none stored
