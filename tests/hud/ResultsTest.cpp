@@ -32,7 +32,7 @@ class ResultsTest : public HudTest {
     }
     // What the board does at a win: the commit of the win, then victory.
     void win(int total, double best = -1) {
-        hud->increaseScore(total);
+        board->score(1, 0, total);
         progression::Level* record = levelOneWonWith(total, best);
         hud->commitWin(record, 1);
         hud->victory(record, 1);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Totals, BestScoreTest,
 TEST_F(ResultsTest, LevelSixtyShowsOnlyTheCongratulation) {
     give("coins", 100);
     ASSERT_TRUE(start(kLostLevel));
-    hud->increaseScore(4000);
+    board->score(1, 0, 4000);
     hud->victory(LevelManager::getInstance()->getLevel(60), 60);
     engine::Node* screen = hud->getChildByName("victory");
     ASSERT_NE(screen, nullptr);
