@@ -497,11 +497,11 @@ void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber,
     for (PowerUp power : unfired)
         for (const PowerUpButton& p : kPowerUps)
             if (p.kind == static_cast<int>(power)) items.push_back({p.item, 1});
-    winCoins_ = 0;
-    if (StoreEngine::getInstance()->completeLevelGiving(levelRecord, items))
-        winCoins_ = coins;
-    else
-        engine::log("GameHUD: the win and its %d coins could not be stored", coins);
+    std::vector<std::string> leftOut;
+    if (!StoreEngine::getInstance()->completeLevelGiving(levelRecord, items, &leftOut))
+        engine::log("GameHUD: the win and its %d coins could not all be stored", coins);
+    const bool coinsGiven = std::find(leftOut.begin(), leftOut.end(), "coins") == leftOut.end();
+    winCoins_ = coinsGiven ? coins : 0;
 }
 
 void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
