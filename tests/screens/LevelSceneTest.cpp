@@ -13,7 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "levels/LevelInfoScene.h"
 #include "levels/LevelScene.h"
 

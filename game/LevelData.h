@@ -9,7 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "levels/StarTargets.h"
+#include "game/StarTargets.h"
 
 class LevelData : public engine::Ref {
   public:
