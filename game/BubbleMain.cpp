@@ -12,6 +12,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/effects/ParticleSystem.h"
@@ -120,8 +121,7 @@ bool BubbleMain::init() {
     dispatcher->addEventListenerWithSceneGraphPriority(contacts, this);
 
     char background[32];
-    snprintf(background, sizeof background, "background%d.png",
-             1 + static_cast<int>(lrand48() % 2));
+    snprintf(background, sizeof background, "background%d.png", engine::random::cosmeticInt(1, 2));
     if (engine::Sprite* picture = engine::Sprite::create(background)) {
         picture->setPosition(screen().width / 2, screen().height / 2);
         addChild(picture, -20);

@@ -9,6 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/events/EventDispatcher.h"
@@ -404,7 +405,7 @@ void GameHUD::celebrate() {
     ++celebrations_;
     closePausePanel();
     playTimeline(30, 60);
-    const Celebration& c = kCelebrations[static_cast<unsigned long>(lrand48()) % 5];
+    const Celebration& c = kCelebrations[engine::random::cosmeticInt(0, 4)];
     if (celebrateLabel_)
         celebrateLabel_->setString(LanguageManager::getInstance()->getStringForKey(c.key));
     playEffect(c.sound);
@@ -507,11 +508,11 @@ void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber,
     for (PowerUp power : unfired)
         for (const PowerUpButton& p : kPowerUps)
             if (p.power == power) items.push_back({p.item, 1});
-    winCoins_ = 0;
-    if (StoreEngine::getInstance()->completeLevelGiving(levelRecord, items))
-        winCoins_ = coins;
-    else
-        engine::log("GameHUD: the win and its %d coins could not be stored", coins);
+    std::vector<std::string> leftOut;
+    if (!StoreEngine::getInstance()->completeLevelGiving(levelRecord, items, &leftOut))
+        engine::log("GameHUD: the win and its %d coins could not all be stored", coins);
+    const bool coinsGiven = std::find(leftOut.begin(), leftOut.end(), "coins") == leftOut.end();
+    winCoins_ = coinsGiven ? coins : 0;
 }
 
 void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {

@@ -88,9 +88,11 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     void showCountdown(int seconds);
 
     // The end of a game, as the board decides it. A won game is first committed: commitWin ends
-    // the level's attempt as completed and gives the win's coins (WinReward::coins)
-    // and back the items of the power-ups armed and never shot, in one commit, so a
-    // crash never keeps one without the other; then victory.
+    // the level's attempt as completed and gives the win's coins (WinReward::coins) and back the
+    // items of the power-ups armed and never shot, in one commit, so a crash never keeps one
+    // without the other (an item the store refuses, such as coins on a balance at its limit, is
+    // left out and the rest still given: the completion screen then shows no coins); then
+    // victory.
     void commitWin(progression::Level* levelRecord, int levelNumber,
                    const std::vector<PowerUp>& unfired = {});
     void victory(progression::Level* levelRecord, int levelNumber);

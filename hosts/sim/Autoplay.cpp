@@ -43,8 +43,8 @@ void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
         if (choice.found) {
             if (choice.swapFirst) host.tap(board.getNextBubble()->getPosition());
             host.tap(choice.tap);
-            // The farthest touch along a line can land on the menu button and open the pause
-            // panel; closing it lets the next touch reach the board.
+            // The bot's taps keep clear of the HUD's controls; should one still open the pause
+            // panel, closing it lets the next touch reach the board.
             auto* hud = GameScene::runningHud();
             if (hud && hud->isMenuOpen()) host.pressMenu();
         }

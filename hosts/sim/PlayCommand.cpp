@@ -529,7 +529,7 @@ int play(const std::vector<std::string>& args) {
     } else {
         if (!script.empty()) session.runScript(script);
         if (options.has("--autoplay")) {
-            PlayerModel player(skill, static_cast<unsigned>(options.getInt("--seed", 1)));
+            PlayerModel player(skill, PlayerModel::seedFor(game.seed, level));
             session.autoplay(player);
         }
         if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();
