@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "platform/levels/LevelProgress.h"
 
 using progression::Level;

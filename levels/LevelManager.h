@@ -4,7 +4,7 @@
 // getInstance(); it needs the package initialised with VorlixLevelAssets' tree.
 #pragma once
 
-#include "levels/StarTargets.h"
+#include "game/StarTargets.h"
 #include "platform/levels/Level.h"
 
 class LevelManager {

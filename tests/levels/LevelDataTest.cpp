@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 
 using engine::Vec2;
 

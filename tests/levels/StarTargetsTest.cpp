@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
+#include "game/StarTargets.h"
 #include "levels/LevelManager.h"
 #include "levels/ProgressSandbox.h"
-#include "levels/StarTargets.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
 

@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/ui/Label.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "levels/LevelScene.h"
 #include "shell/Credits.h"
 

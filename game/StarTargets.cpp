@@ -1,4 +1,4 @@
-#include "levels/StarTargets.h"
+#include "game/StarTargets.h"
 
 bool StarTargets::valid(const std::array<int, kCount>& scores) {
     if (scores[0] < 0) return false;

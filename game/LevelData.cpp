@@ -1,4 +1,4 @@
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 
 #include <rapidjson/document.h>
 
