@@ -11,7 +11,7 @@
 #include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "levels/VorlixLevelAssets.h"
 
 #ifndef KOLBARO_VERSION
