@@ -44,6 +44,14 @@ bool isPoint(const rapidjson::Value& value) {
            std::string((it + 1)->name.GetString()) == "y" && (it + 1)->value.IsInt64();
 }
 
+// A list of numbers only, such as the star targets, stands on one line.
+bool isNumberList(const rapidjson::Value& value) {
+    if (!value.IsArray() || value.Empty()) return false;
+    for (const rapidjson::Value& item : value.GetArray())
+        if (!item.IsNumber()) return false;
+    return true;
+}
+
 std::string scalar(const rapidjson::Value& value, bool ascii) {
     if (value.IsNull()) return "null";
     if (value.IsBool()) return value.GetBool() ? "true" : "false";
@@ -122,7 +130,7 @@ std::string oneLine(const rapidjson::Value& value, bool ascii) {
 std::string indented(const rapidjson::Value& value, int indent, bool ascii) {
     const std::string inner((indent + 1) * 2, ' ');
     const std::string outer(indent * 2, ' ');
-    if (isPoint(value)) return oneLine(value, ascii);
+    if (isPoint(value) || isNumberList(value)) return oneLine(value, ascii);
     if (value.IsObject()) {
         if (value.MemberCount() == 0) return "{}";
         std::string out = "{\n";

@@ -1,5 +1,5 @@
 // JSON text as the level generator writes it (Python's json.dumps): indented objects with two
-// spaces a level and ", " / ": " separators, points {"x": .., "y": ..} kept on one line, and
+// spaces a level and ", " / ": " separators, points {"x": .., "y": ..} and lists of numbers kept on one line, and
 // strings escaped either to plain ASCII (\uXXXX) or as UTF-8. Stateless functions; the level
 // writer builds its files from them, so a file it read comes out as it went in.
 #pragma once

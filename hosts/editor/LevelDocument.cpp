@@ -21,10 +21,10 @@ using rapidjson::Value;
 
 // The keys of a level file in the order the generator writes them.
 const char* const kLevelKeys[] = {
-    "level_id",          "game_type",   "filename",      "description",
-    "description_ru",    "no_of_rows",  "timer",         "isContainFruit",
-    "isContainElectric", "bubble_size", "fruit_size",    "color_size",
-    "shooting_size",     "base_list",   "electric_list", "star_targets"};
+    "level_id",          "game_type",    "filename",   "description",
+    "description_ru",    "no_of_rows",   "timer",      "isContainFruit",
+    "isContainElectric", "bubble_size",  "fruit_size", "color_size",
+    "shooting_size",     "star_targets", "base_list",  "electric_list"};
 
 bool isLevelKey(const std::string& name) {
     for (const char* key : kLevelKeys)

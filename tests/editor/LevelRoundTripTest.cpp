@@ -69,8 +69,8 @@ TEST(LevelRoundTripTest, FilesOutsideTheNormalFormComeBackInIt) {
          "\"isContainElectric\": false", ""},
         {"a key the game does not read stays where it was",
          R"({"level_id": 4, "author": {"name": "Ana", "tags": [1, 2]}, "filename": "s.csb"})",
-         "\"level_id\": 4,\n  \"author\": {\n    \"name\": \"Ana\",\n    \"tags\": [\n      1,\n"
-         "      2\n    ]\n  },\n  \"filename\"",
+         "\"level_id\": 4,\n  \"author\": {\n    \"name\": \"Ana\",\n    \"tags\": [1, 2]\n  },\n"
+         "  \"filename\"",
          ""},
         {"a file in plain ASCII keeps escaping",
          R"({"level_id": 4, "filename": "s.csb", "description": "Caf\u00e9"})",
