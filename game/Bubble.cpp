@@ -13,7 +13,6 @@
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
 #include "game/CollisionBits.h"
-#include "shell/Util.h"
 
 namespace {
 
@@ -160,9 +159,12 @@ void Bubble::addPhysics() {
 
 void Bubble::setInNearPosition(Bubble* shot) {
     if (!shot) return;
-    auto* board = dynamic_cast<BubbleMain*>(Util::gameLayer());
+    // The board this bubble hangs on: its node's parent layer.
+    const BubbleMain* board = nullptr;
+    for (engine::Node* up = getParent(); up && !board; up = up->getParent())
+        board = dynamic_cast<const BubbleMain*>(up);
     if (!board)
-        engine::log("Bubble::setInNearPosition: no board running, every cell counts as free");
+        engine::log("Bubble::setInNearPosition: the bubble is on no board, every cell counts free");
     double r = 0.5 * static_cast<double>(getContentSize().width);
     engine::Vec2 cell = chooseNearCell(
         getPosition(), r, shot->getPosition(),

@@ -67,7 +67,7 @@ class Bubble : public engine::Sprite {
     void addPhysics();
 
     // Called on the bubble a shot hit: moves the shot to the cell that chooseNearCell picks,
-    // asking the running board which cells are taken, and adds the shot to this bubble's links.
+    // asking the board it hangs on which cells are taken, and adds the shot to this bubble's links.
     void setInNearPosition(Bubble* shot);
 
     engine::Label* getScoreLabel() const { return label_; }

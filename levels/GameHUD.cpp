@@ -9,6 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/events/EventDispatcher.h"
@@ -17,7 +18,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/BubbleMain.h"
+#include "game/LevelData.h"
 #include "levels/GameEvents.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
@@ -26,6 +27,7 @@
 #include "shell/ConfirmPopUp.h"
 #include "shell/LanguageManager.h"
 #include "shell/SceneTexts.h"
+#include "shell/SoundSetting.h"
 #include "shell/Util.h"
 
 namespace {
@@ -82,10 +84,6 @@ engine::Node* childOf(engine::Node* parent, const std::string& name, const std::
     return child;
 }
 
-BubbleMain* board() {
-    return dynamic_cast<BubbleMain*>(Util::gameLayer());
-}
-
 std::string text(const char* key) {
     return LanguageManager::getInstance()->getStringForKey(key);
 }
@@ -119,6 +117,13 @@ engine::Node* GameHUD::createGameScene() {
 
 GameHUD::~GameHUD() {
     removeTickListener();
+    if (board_) board_->setListener(nullptr);
+}
+
+void GameHUD::setBoard(BubbleMain* board) {
+    if (board_) board_->setListener(nullptr);
+    board_ = board;
+    if (board_) board_->setListener(this);
 }
 
 engine::Node* GameHUD::rootChild(const std::string& name) const {
@@ -166,12 +171,6 @@ bool GameHUD::init() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     tickListener_ = dispatcher->addCustomEventListener(
         "tick", [this](engine::EventCustom* event) { onTick(event); });
-    for (const char* name : {BubbleMain::kScoreEvent, BubbleMain::kCelebrateEvent,
-                             BubbleMain::kEndEvent, BubbleMain::kUnplayableEvent}) {
-        const std::string event = name;
-        boardListeners_.push_back(dispatcher->addCustomEventListener(
-            event, [this, event](engine::EventCustom* e) { onBoardNews(event, e); }));
-    }
 
     totalScore_ = 0;
     timeline_ = engine::ActionTimeline::create(kSceneFile);
@@ -201,9 +200,7 @@ void GameHUD::bindPausePanel() {
 
 void GameHUD::onEnter() {
     Layer::onEnter();
-    engine::Node* scene = getParent();
-    auto* game =
-        dynamic_cast<BubbleMain*>(scene ? scene->getChildByTag(BubbleMain::kBoardTag) : nullptr);
+    BubbleMain* game = board_.get();
     if (!game) return;
     if (!game->getLevelData()->isTimed()) {
         for (const char* name : {"duration_box", "duration_value"})
@@ -216,44 +213,61 @@ void GameHUD::onEnter() {
 
 void GameHUD::removeTickListener() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (const auto& listener : boardListeners_) dispatcher->removeEventListener(listener.get());
-    boardListeners_.clear();
     if (!tickListener_) return;
     dispatcher->removeEventListener(tickListener_.get());
     tickListener_ = nullptr;
 }
 
-void GameHUD::onBoardNews(const std::string& name, engine::EventCustom* event) {
-    const auto* news = static_cast<const BubbleMain::HudNews*>(event->getUserData());
-    if (!news || !news->board || news->board->getParent() != getParent()) return;
-    news->heard = true;
-    if (name == BubbleMain::kScoreEvent) {
-        increaseScore(news->points);
-    } else if (name == BubbleMain::kCelebrateEvent) {
-        celebrate();
-    } else if (name == BubbleMain::kUnplayableEvent) {
-        // Nothing to show or pay: back to the map.
-        endings_.push_back("unplayable");
-        goToLevelMap();
-    } else if (name == BubbleMain::kEndEvent) {
-        switch (news->result) {
-            case BoardCore::End::Victory:
-                commitWin(news->levelRecord, news->levelId, news->unfiredPowerUps);
-                victory(news->levelRecord, news->levelId);
-                break;
-            case BoardCore::End::TimeUp:
-                timeUp();
-                break;
-            case BoardCore::End::OfferContinue:
-                noMoreBubbles();
-                break;
-            case BoardCore::End::GameOver:
-                callGameOver();
-                break;
-            case BoardCore::End::None:
-                break;
-        }
+void GameHUD::onShotScore(int points) {
+    increaseScore(points);
+}
+
+void GameHUD::onUnplayable() {
+    // Nothing to show or pay: back to the map.
+    endings_.push_back("unplayable");
+    goToLevelMap();
+}
+
+void GameHUD::onEnd(const End& end) {
+    switch (end.result) {
+        case BoardCore::End::Victory:
+            commitWin(end.levelRecord, end.levelId, end.unfiredPowerUps);
+            victory(end.levelRecord, end.levelId);
+            break;
+        case BoardCore::End::TimeUp:
+            timeUp();
+            break;
+        case BoardCore::End::OfferContinue:
+            noMoreBubbles();
+            break;
+        case BoardCore::End::GameOver:
+            callGameOver();
+            break;
+        case BoardCore::End::None:
+            break;
     }
+}
+
+engine::Node* GameHUD::showTutorial(int level) {
+    engine::Node* overlay = engine::SceneReader::createNode("Tutorial.csb");
+    if (!overlay) {
+        engine::log("%s", "couldnt load csb");
+        return nullptr;
+    }
+    addChild(overlay, kTutorialZ, std::string("tutorial"));
+    if (auto* line = dynamic_cast<engine::Label*>(overlay->getChildByName("tutorial_text"))) {
+        line->setString(text("tutorial_hint"));
+        line->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    }
+    if (engine::ActionTimeline* timeline = engine::ActionTimeline::create("Tutorial.csb")) {
+        overlay->runAction(timeline);
+        timeline->setTimeSpeed(0.4f);
+        if (level == 1)
+            timeline->gotoFrameAndPlay(20, 100, 0, true);
+        else
+            timeline->gotoFrameAndPlay(130, 145, 120, true);
+    }
+    return overlay;
 }
 
 void GameHUD::onExit() {
@@ -324,7 +338,7 @@ void GameHUD::openPausePanel() {
     playTimeline(0, 20);
     showSoundSetting();
     pause();
-    if (BubbleMain* game = board()) game->pauseGame();
+    if (BubbleMain* game = board_.get()) game->pauseGame();
 }
 
 void GameHUD::closePausePanel() {
@@ -334,7 +348,7 @@ void GameHUD::closePausePanel() {
     if (pauseCover_) pauseCover_->setTouchEnabled(false);
     playTimeline(20, 30);
     resume();
-    if (BubbleMain* game = board()) game->resumeGame();
+    if (BubbleMain* game = board_.get()) game->resumeGame();
 }
 
 void GameHUD::resumeCallback(engine::Ref*, TouchType type) {
@@ -345,13 +359,13 @@ void GameHUD::resumeCallback(engine::Ref*, TouchType type) {
 
 void GameHUD::soundCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
-    Util::toggleSound();
+    SoundSetting::toggleSound();
     showSoundSetting();
 }
 
 void GameHUD::showSoundSetting() {
     setTitle(childOf(pausePanel_, "sound_button", kSceneFile),
-             Util::isSoundOn() ? "sound_on" : "sound_off");
+             SoundSetting::isSoundOn() ? "sound_on" : "sound_off");
 }
 
 void GameHUD::mapCallback(engine::Ref*, TouchType type) {
@@ -364,7 +378,7 @@ void GameHUD::mapCallback(engine::Ref*, TouchType type) {
 }
 
 void GameHUD::leaveLevel() {
-    if (BubbleMain* game = board()) game->leaveLevel();
+    if (BubbleMain* game = board_.get()) game->leaveLevel();
     goToLevelMap();
 }
 
@@ -374,7 +388,7 @@ void GameHUD::onKeyReleased(engine::KeyCode key, engine::Event*) {
         closePausePanel();
         return;
     }
-    BubbleMain* game = board();
+    BubbleMain* game = board_.get();
     if (game && !game->isGameEnded()) {
         openPausePanel();
         return;
@@ -387,7 +401,7 @@ void GameHUD::celebrate() {
     ++celebrations_;
     closePausePanel();
     playTimeline(30, 60);
-    const Celebration& c = kCelebrations[static_cast<unsigned long>(lrand48()) % 5];
+    const Celebration& c = kCelebrations[engine::random::cosmeticInt(0, 4)];
     if (celebrateLabel_)
         celebrateLabel_->setString(LanguageManager::getInstance()->getStringForKey(c.key));
     playEffect(c.sound);
@@ -420,7 +434,7 @@ void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
         if (button->getTag() == p.tag) pressed = &p;
     if (!pressed) return;
     const char* item = pressed->item;
-    BubbleMain* game = board();
+    BubbleMain* game = board_.get();
     if (!game) {
         engine::log("GameHUD: a power-up press with no board is ignored");
         return;
@@ -490,11 +504,11 @@ void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber,
     for (PowerUp power : unfired)
         for (const PowerUpButton& p : kPowerUps)
             if (p.kind == static_cast<int>(power)) items.push_back({p.item, 1});
-    winCoins_ = 0;
-    if (StoreEngine::getInstance()->completeLevelGiving(levelRecord, items))
-        winCoins_ = coins;
-    else
-        engine::log("GameHUD: the win and its %d coins could not be stored", coins);
+    std::vector<std::string> leftOut;
+    if (!StoreEngine::getInstance()->completeLevelGiving(levelRecord, items, &leftOut))
+        engine::log("GameHUD: the win and its %d coins could not all be stored", coins);
+    const bool coinsGiven = std::find(leftOut.begin(), leftOut.end(), "coins") == leftOut.end();
+    winCoins_ = coinsGiven ? coins : 0;
 }
 
 void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
@@ -570,7 +584,11 @@ void GameHUD::levelCompleted() {
     }
     if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Layer.csb")) {
         // The frame ranges reveal one, two or three stars.
-        const int stars = LevelManager::getStars(totalScore_);
+        // The star targets of the level on the board; the old cut-offs without one.
+        const StarTargets targets = board_ && board_->getLevelData()
+                                        ? board_->getLevelData()->getStarTargets()
+                                        : StarTargets();
+        const int stars = LevelManager::getStars(totalScore_, targets);
         const int end = stars == 1 ? 50 : stars == 2 ? 70 : timeline->getDuration();
         timeline->gotoFrameAndPlay(0, end, false);
         GameEvents::stars(end);
@@ -607,7 +625,7 @@ void GameHUD::buyCallback(engine::Ref*, TouchType type) {
     removeChildByName("defeat", true);
     backKey_ = BackKey::IGNORED;
     if (rootNode_) rootNode_->setVisible(true);
-    if (BubbleMain* game = board())
+    if (BubbleMain* game = board_.get())
         game->replay();
     else
         engine::log("GameHUD: no board to continue");
@@ -641,7 +659,7 @@ void GameHUD::showGameOver() {
 
 void GameHUD::gameOverCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
-    BubbleMain* game = board();
+    BubbleMain* game = board_.get();
     if (game && game->getAttempt() > 1) {
         engine::AudioEngine::getInstance()->stopBackgroundMusic(false);
         playEffect(kFail);

@@ -13,7 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonReader.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "levels/VorlixLevelAssets.h"
 
 #ifndef KOLBARO_VERSION

@@ -36,6 +36,7 @@
 #include "engine/events/EventListener.h"
 #include "game/BoardHash.h"
 #include "game/BubbleMain.h"
+#include "game/LevelData.h"
 #include "hosts/sim/Autoplay.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/EventLog.h"
@@ -45,10 +46,11 @@
 #include "levels/GameEvents.h"
 #include "levels/GameHUD.h"
 #include "levels/GameInput.h"
-#include "levels/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/Replay.h"
 #include "levels/ReplayRecorder.h"
 #include "shell/AppDelegate.h"
+#include "shell/SoundSetting.h"
 #include "shell/Util.h"
 
 namespace sim {
@@ -244,11 +246,11 @@ class PlaySession {
     bool open(const Replay& game) {
         LevelData* data = game.createLevelData();
         director()->setGameTime(game.built);
-        engine::Scene* scene = BubbleMain::createSceneWithLevelData(data);
+        engine::Scene* scene = GameScene::createSceneWithLevelData(data);
         director()->setGameTime(game.clock);
         director()->runWithScene(scene);
-        board_ = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
-        hud_ = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
+        board_ = GameScene::boardOf(scene);
+        hud_ = GameScene::hudOf(scene);
         if (!board_) return false;
         board_->setObserver(&reporter_);
         reporter_.attach(board_.get(), hud_.get());
@@ -431,9 +433,7 @@ void setUpEngine() {
     view->setDesignResolutionSize(1080, 1920, engine::ResolutionPolicy::EXACT_FIT);
     director->setRenderView(view);
     director->setAnimationInterval(1.0 / 60.0);
-    auto* audio = engine::AudioEngine::getInstance();
-    audio->setEffectsVolume(AppDelegate::kEffectsVolumeOn);
-    audio->setBackgroundMusicVolume(AppDelegate::kMusicVolumeOn);
+    SoundSetting::applyVolumes(true);
 }
 
 // What a game of play or replay runs in: the engine, the application's store, the event lines
@@ -526,7 +526,7 @@ int play(const std::vector<std::string>& args) {
     } else {
         if (!script.empty()) session.runScript(script);
         if (options.has("--autoplay")) {
-            PlayerModel player(skill, static_cast<unsigned>(options.getInt("--seed", 1)));
+            PlayerModel player(skill, PlayerModel::seedFor(game.seed, level));
             session.autoplay(player);
         }
         if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();

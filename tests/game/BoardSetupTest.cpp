@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "levels/GameScene.h"
 
 using engine::Vec2;
 
@@ -164,10 +165,9 @@ TEST_F(BoardSetupTest, LayerChildrenStandAtTheirPlacesAndDrawingOrders) {
 TEST_F(BoardSetupTest, MissingLevelFileGivesAnEmptyBoardWithoutShotsAndNoCrash) {
     // The level is not played: at its first frame the game leaves for the map, so the board is
     // held here from the start.
-    engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(999));
+    engine::Scene* scene = GameScene::createSceneWithLevelData(LevelData::create(999));
     engine::Director::getInstance()->runWithScene(scene);
-    engine::RefPtr<BubbleMain> held(
-        dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag)));
+    engine::RefPtr<BubbleMain> held(GameScene::boardOf(scene));
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->isUnplayable());
     EXPECT_TRUE(held->getBubbles().empty());

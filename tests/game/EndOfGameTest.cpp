@@ -10,6 +10,7 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/ui/Label.h"
+#include "levels/GameScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
 #include "shell/Util.h"
@@ -252,12 +253,10 @@ TEST_P(UnreadableLevelTest, IsNotPlayedAndGoesBackToTheMap) {
     ASSERT_NE(levelOne, nullptr);
     const auto best = levelOne->getSingleScore()->getRecord();
     // Held here before the first frame: the game leaves the running scene for the map.
-    engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(GetParam()));
+    engine::Scene* scene = GameScene::createSceneWithLevelData(LevelData::create(GetParam()));
     engine::Director::getInstance()->runWithScene(scene);
-    engine::RefPtr<BubbleMain> heldBoard(
-        dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag)));
-    engine::RefPtr<GameHUD> heldHud(
-        dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag)));
+    engine::RefPtr<BubbleMain> heldBoard(GameScene::boardOf(scene));
+    engine::RefPtr<GameHUD> heldHud(GameScene::hudOf(scene));
     ASSERT_TRUE(heldBoard && heldHud);
     heldBoard->setObserver(&record);
     frames(3);

@@ -1,8 +1,11 @@
 // The HUD while a game is in progress: what building shows, the power-up buttons and their stock,
 // the countdown with its colours, pulse and tick sound, the menu toggle and the celebrations.
 #include <cstdlib>
+#include <vector>
 
 #include "HudFixture.h"
+#include "engine/base/Random.h"
+#include "levels/GameScene.h"
 
 using engine::Color3B;
 
@@ -216,7 +219,7 @@ TEST_F(GameHudTest, TheHudsOwnTickListenerLeavesWithIt) {
     engine::RefPtr<engine::Label> keptLabel(label);
     // A new game replaces this one: its HUD is built before the old one leaves.
     engine::Director::getInstance()->replaceScene(
-        BubbleMain::createSceneWithLevelData(LevelData::create(kLostLevel)));
+        GameScene::createSceneWithLevelData(LevelData::create(kLostLevel)));
     frames(1);
     auto* next = dynamic_cast<GameHUD*>(
         engine::Director::getInstance()->getRunningScene()->getChildByTag(2));
@@ -225,6 +228,24 @@ TEST_F(GameHudTest, TheHudsOwnTickListenerLeavesWithIt) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("tick", &seconds);
     EXPECT_EQ(labelText(next->getRootNode()->getChildByName("duration_value")), "00:42");
     EXPECT_EQ(keptLabel->getString(), "") << "the HUD that left hears no more ticks";
+}
+
+TEST_F(GameHudTest, EachGameSceneHandsItsHudItsOwnBoard) {
+    ASSERT_TRUE(start(kLostLevel));
+    engine::RefPtr<engine::Scene> other(
+        GameScene::createSceneWithLevelData(LevelData::create(kLostLevel)));
+    BubbleMain* otherBoard = GameScene::boardOf(other.get());
+    GameHUD* otherHud = GameScene::hudOf(other.get());
+    ASSERT_NE(otherBoard, nullptr);
+    ASSERT_NE(otherHud, nullptr);
+    EXPECT_EQ(hud->getBoard(), board);
+    EXPECT_EQ(otherHud->getBoard(), otherBoard);
+    EXPECT_EQ(GameScene::runningBoard(), board);
+    EXPECT_EQ(GameScene::runningHud(), hud);
+    EXPECT_EQ(GameScene::boardOf(hud), nullptr) << "only a game scene has a board";
+    // The HUD's menu button pauses its own board.
+    press(rootChild("menu"));
+    EXPECT_TRUE(board->isGamePaused());
 }
 
 TEST_F(GameHudTest, MenuButtonTogglesThePanel) {
@@ -263,14 +284,14 @@ TEST_F(GameHudTest, CelebrationWordsAndSoundsFollowTheDraw) {
     ASSERT_TRUE(start(kLostLevel));
     bool seen[5] = {};
     for (long seed = 1; seed < 200; ++seed) {
-        srand48(seed);
-        const int remainder = static_cast<int>(lrand48() % 5);
+        engine::random::seedCosmetic(static_cast<unsigned>(seed));
+        const int remainder = engine::random::cosmeticInt(0, 4);
         if (seen[remainder]) continue;
         seen[remainder] = true;
         SCOPED_TRACE(words[remainder].key);
         press(rootChild("menu"));  // open: the celebration closes it
         engine::AudioEngine::getInstance()->clearPlayed();
-        srand48(seed);
+        engine::random::seedCosmetic(static_cast<unsigned>(seed));
         hud->celebrate();
         EXPECT_FALSE(hud->isMenuOpen());
         EXPECT_EQ(labelText(rootChild("celebrate_label")),
@@ -287,6 +308,23 @@ TEST_F(GameHudTest, CelebrationWordsAndSoundsFollowTheDraw) {
         seconds(1.0f);
     }
     for (bool s : seen) EXPECT_TRUE(s);
+}
+
+TEST_F(GameHudTest, CelebrationsLeaveTheBoardsDrawsAlone) {
+    ASSERT_TRUE(start(kLostLevel));
+    // The board's colours come from lrand48: a celebration, or two, must not move them.
+    for (int celebrations : {1, 2, 5}) {
+        SCOPED_TRACE(celebrations);
+        engine::random::seedAll(21);
+        std::vector<long> plain;
+        for (int i = 0; i < 8; ++i) plain.push_back(lrand48());
+        engine::random::seedAll(21);
+        for (int i = 0; i < celebrations; ++i) hud->celebrate();
+        std::vector<long> celebrated;
+        for (int i = 0; i < 8; ++i) celebrated.push_back(lrand48());
+        EXPECT_EQ(celebrated, plain);
+        seconds(4.0f);
+    }
 }
 
 TEST_F(GameHudTest, ASecondBurstDuringAWordShowsTheNewWordItsFullTime) {

@@ -5,8 +5,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/core/Scene.h"
-#include "game/BubbleMain.h"
 #include "levels/GameInput.h"
+#include "levels/GameScene.h"
 #include "levels/Replay.h"
 #include "platform/levels/LevelProgress.h"
 #include "platform/store/StoreController.h"
@@ -40,7 +40,7 @@ void play(const Replay& replay) {
     if (!replay.applyBalances()) return;
     engine::random::seedAll(replay.seed);
     director->setGameTime(replay.built);
-    engine::Scene* scene = BubbleMain::createSceneWithLevelData(replay.createLevelData());
+    engine::Scene* scene = GameScene::createSceneWithLevelData(replay.createLevelData());
     director->setGameTime(replay.clock);
     director->runWithScene(scene);
     size_t next = 0;
