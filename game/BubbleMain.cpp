@@ -217,7 +217,6 @@ void BubbleMain::initialize() {
 
     scheduleOnce([this](float dt) { tutorial(dt); }, 1.5f, "tutorial");
     scheduleUpdate();
-    schedule([this](float dt) { onUpdate(dt); }, 1.0f, "onUpdate");
     schedule([this](float dt) { removeSpentBubbles(dt); }, 0.f, "spentBubbles");
 }
 
@@ -516,6 +515,8 @@ void BubbleMain::applyBoardEvents() {
     dropLeavers();
     syncShooter();
     syncLinks();
+    // The shots are counted in the same batch as the loading that follows them.
+    showMovesLeft();
 }
 
 void BubbleMain::syncShooter() {
@@ -702,11 +703,10 @@ void BubbleMain::score(int kind, int code, int amount) {
     else
         core_.addScore(core_.fallScore(code));
     applyBoardEvents();
+    reportShotScore();
 }
 
 void BubbleMain::addScore(int points) {
-    if (levelRecord)
-        if (progression::Score* single = levelRecord->getSingleScore()) single->inc(points);
     shotPoints_ += points;
     if (observer_) observer_->onScore(points);
 }
@@ -721,8 +721,9 @@ void BubbleMain::reportShotScore() {
 
 // ---- shots, clock, scrolling and the end of a game ----
 
-void BubbleMain::onUpdate(float) {
-    if (!movesLabel) return;
+void BubbleMain::showMovesLeft() {
+    if (!movesLabel || shownMoves_ == core_.movesLeft()) return;
+    shownMoves_ = core_.movesLeft();
     char text[16];
     snprintf(text, sizeof text, "%d", core_.movesLeft());
     movesLabel->setString(text);
@@ -781,13 +782,11 @@ bool BubbleMain::gameOver() {
         case BoardCore::End::None:
             break;
         case BoardCore::End::Victory:
-            if (levelRecord) {
-                if (progression::Score* single = levelRecord->getSingleScore()) {
-                    single->inc(check.bonus);
-                    single->inc(check.shotsLeftPoints);
-                }
-            }
             shotPoints_ += check.shotsLeftPoints + check.bonus;
+            // The attempt's running score is the board's, bonus and all.
+            if (levelRecord)
+                if (progression::Score* single = levelRecord->getSingleScore())
+                    single->setTempScore(core_.score());
             if (observer_) {
                 observer_->onScore(check.shotsLeftPoints);
                 observer_->onScore(check.bonus);
@@ -989,11 +988,8 @@ void BubbleMain::removeSpentBubbles(float) {
 
 // ---- power-ups and electric bubbles ----
 
-void BubbleMain::actionBubble(int kind) {
+void BubbleMain::actionBubble(PowerUp power) {
     powerShoot = true;
-    const PowerUp power = kind == static_cast<int>(PowerUp::Rainbow) ? PowerUp::Rainbow
-                          : kind == static_cast<int>(PowerUp::Bomb)  ? PowerUp::Bomb
-                                                                     : PowerUp::None;
     if (!core_.armPowerUp(power))
         engine::log("BubbleMain: power-up %d goes to the next shooter bubble",
                     core_.pendingPowerUp());

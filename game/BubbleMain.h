@@ -127,7 +127,9 @@ class BubbleMain : public VorlixScene {
     void score(int kind, int code, int amount);
 
     // Shots, clock, scrolling and the end of a game.
-    void onUpdate(float);
+    // The shots-left label: the count, red and pulsing from 5 down. Shown as the board's events
+    // are read, so it never shows an old count.
+    void showMovesLeft();
     void processTime();
     int checkHeight() const;
     // The scroll decision; the action to run on the board node before addToMainNode.
@@ -143,11 +145,11 @@ class BubbleMain : public VorlixScene {
     void resumeGame();
     bool isGamePaused() const { return isPaused(); }
 
-    // Power-ups and electric bubbles. actionBubble arms a power-up: kind 1 turns the shooter
-    // bubble into the rainbow (11), kind 2 into the bomb (12); any other kind only sets
-    // powerShoot. A shooter already shot (in flight or on the board) is never changed: the
-    // power-up goes to the next bubble loaded. None of the three effects counts as a shot.
-    void actionBubble(int kind);
+    // Power-ups and electric bubbles. actionBubble arms a power-up: the rainbow turns the shooter
+    // bubble into the rainbow (11), the bomb into the bomb (12); None only sets powerShoot. A
+    // shooter already shot (in flight or on the board) is never changed: the power-up goes to
+    // the next bubble loaded. None of the three effects counts as a shot.
+    void actionBubble(PowerUp power);
     void powerUpRainbow(Bubble* hit);
     void powerUpBomb(Bubble* hit);
     void powerUpElectrify(Bubble* electric);
@@ -287,6 +289,7 @@ class BubbleMain : public VorlixScene {
     engine::RefPtr<Bubble> nextBubble;
     bool canShoot = true;
     bool timeRanOut = false;
+    int shownMoves_ = -1;  // what the shots label shows; -1 before the first count
     engine::RefPtr<engine::Node> mainNode;
     engine::RefPtr<progression::Level> levelRecord;
     engine::Sprite* rotateSprite = nullptr;  // children of the layer

@@ -82,7 +82,7 @@ bool readCoordinate(const rapidjson::Value& object, const char* key, float* coor
 }
 
 bool levelKnown(int level) {
-    if (level < 1 || level > VorlixLevelAssets::kLevelCount) return false;
+    if (level < 1 || level > LevelData::kLevelCount) return false;
     return engine::FileUtils::getInstance()->isFileExist(LevelData::fileName(level));
 }
 
