@@ -16,6 +16,9 @@ class LevelData : public engine::Ref {
     // Capacity of each point list; entries past it are ignored (with a log line).
     static constexpr int kMaxPoints = 10;
     static constexpr int kTimedGameType = 3;
+    // The game ships levels 1 to kLevelCount: the map's pots, the catalogue's levels, the hosts'
+    // --level range; the last one is the game's end.
+    static constexpr int kLevelCount = 60;
 
     // Reads the level file of the given number; returns it autoreleased. Never null.
     static LevelData* create(int levelNumber);

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/LevelData.h"
+#include "game/WinReward.h"
 #include "levels/GameEvents.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
@@ -40,16 +41,16 @@ const char* const kCookJson = "tula.json";
 const char* const kCookAtlas = "tula.atlas";
 const engine::Color3B kGrey(166, 166, 166);
 
-// The two power-up buttons: button name, tag, the ledger's item and the board's power-up kind.
+// The two power-up buttons: button name, tag, the ledger's item and the board's power-up.
 struct PowerUpButton {
     const char* name;
     int tag;
     const char* item;
-    int kind;
+    PowerUp power;
 };
-const PowerUpButton kPowerUps[] = {{"rainbow_button", GameHUD::kRainbowTag, "rainbow_bubble", 1},
-                                   {"bomb_button", GameHUD::kBombTag, "bomb_bubble", 2}};
-constexpr int kLastLevel = 60;
+const PowerUpButton kPowerUps[] = {
+    {"rainbow_button", GameHUD::kRainbowTag, "rainbow_bubble", PowerUp::Rainbow},
+    {"bomb_button", GameHUD::kBombTag, "bomb_bubble", PowerUp::Bomb}};
 constexpr float kCelebrationSeconds = 3.0f;
 constexpr float kCompletionDelay = 4.0f;
 constexpr float kTimeUpSeconds = 2.0f;
@@ -172,7 +173,6 @@ bool GameHUD::init() {
     tickListener_ = dispatcher->addCustomEventListener(
         "tick", [this](engine::EventCustom* event) { onTick(event); });
 
-    totalScore_ = 0;
     timeline_ = engine::ActionTimeline::create(kSceneFile);
     if (timeline_) {
         root->runAction(timeline_.get());
@@ -219,7 +219,8 @@ void GameHUD::removeTickListener() {
 }
 
 void GameHUD::onShotScore(int points) {
-    increaseScore(points);
+    (void)points;  // the board's score already holds them
+    showScore();
 }
 
 void GameHUD::onUnplayable() {
@@ -283,9 +284,12 @@ void GameHUD::playTimeline(int from, int to) {
 
 // ---- score, countdown, menu, celebrations, power-ups ----
 
-void GameHUD::increaseScore(int points) {
-    totalScore_ += points;
-    setLabel(scoreLabel_, totalScore_);
+int GameHUD::getTotalScore() const {
+    return board_ ? board_->getCore().score() : 0;
+}
+
+void GameHUD::showScore() {
+    setLabel(scoreLabel_, getTotalScore());
 }
 
 void GameHUD::onTick(engine::EventCustom* event) {
@@ -450,7 +454,7 @@ void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
         return;
     }
     if (!ledger->takeItem(item, 1)) return;
-    game->actionBubble(pressed->kind);
+    game->actionBubble(pressed->power);
     refreshStock(button, balance - 1);
 }
 
@@ -499,11 +503,11 @@ void GameHUD::showCook(engine::Node* holder, const std::string& file, const std:
 
 void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber,
                         const std::vector<PowerUp>& unfired) {
-    const int coins = levelNumber == kLastLevel ? 0 : totalScore_ / 2;
+    const int coins = WinReward::coins(getTotalScore(), levelNumber);
     std::vector<std::pair<std::string, int>> items = {{"coins", coins}};
     for (PowerUp power : unfired)
         for (const PowerUpButton& p : kPowerUps)
-            if (p.kind == static_cast<int>(power)) items.push_back({p.item, 1});
+            if (p.power == power) items.push_back({p.item, 1});
     std::vector<std::string> leftOut;
     if (!StoreEngine::getInstance()->completeLevelGiving(levelRecord, items, &leftOut))
         engine::log("GameHUD: the win and its %d coins could not all be stored", coins);
@@ -519,7 +523,7 @@ void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
     levelRecord_ = levelRecord;
     if (rootNode_) rootNode_->setVisible(false);
 
-    if (levelNumber == kLastLevel) {
+    if (levelNumber == LevelData::kLevelCount) {
         engine::Node* screen = addResultsScreen("Congrats.csb", "victory");
         if (!screen) {
             // Without the screen there is no button out: the map comes after the usual pause.
@@ -557,7 +561,8 @@ void GameHUD::levelCompleted() {
         bindButton(leaderboard, &GameHUD::showLeaderboard);
         leaderboard->setVisible(false);
     }
-    setLabel(childOf(panel, "score_value", "Layer.csb"), totalScore_);
+    const int total = getTotalScore();
+    setLabel(childOf(panel, "score_value", "Layer.csb"), total);
 
     double best = progression::Score::kNone;
     progression::Score* single = levelRecord_ ? levelRecord_->getSingleScore() : nullptr;
@@ -572,10 +577,10 @@ void GameHUD::levelCompleted() {
     if (winCoins_ > 0) GameEvents::coins(winCoins_);
     setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), winCoins_);
 
-    if (static_cast<double>(totalScore_) >= best) {
+    if (static_cast<double>(total) >= best) {
         const std::string leaderboard = presentLeaderboard();
-        StoreEngine::getInstance()->submitHighscore(totalScore_, leaderboard);
-        GameEvents::submit(leaderboard, totalScore_);
+        StoreEngine::getInstance()->submitHighscore(total, leaderboard);
+        GameEvents::submit(leaderboard, total);
     }
 
     if (!screen) {
@@ -588,7 +593,7 @@ void GameHUD::levelCompleted() {
         const StarTargets targets = board_ && board_->getLevelData()
                                         ? board_->getLevelData()->getStarTargets()
                                         : StarTargets();
-        const int stars = LevelManager::getStars(totalScore_, targets);
+        const int stars = WinReward::stars(total, targets);
         const int end = stars == 1 ? 50 : stars == 2 ? 70 : timeline->getDuration();
         timeline->gotoFrameAndPlay(0, end, false);
         GameEvents::stars(end);

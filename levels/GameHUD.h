@@ -62,7 +62,8 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     engine::Node* showTutorial(int level) override;
 
     // While the game is in progress.
-    void increaseScore(int points);
+    // The score label shows the board's score.
+    void showScore();
     void celebrate();
     void endCelebrate(float);
     // Opens the pause panel, or closes it when it is open. While it is open the game stands
@@ -87,11 +88,11 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     void showCountdown(int seconds);
 
     // The end of a game, as the board decides it. A won game is first committed: commitWin ends
-    // the level's attempt as completed and gives the win's coins (half the total; none on the
-    // last level) and back the items of the power-ups armed and never shot, in one commit, so a
-    // crash never keeps one without the other (an item the store refuses, such as coins on a
-    // balance at its limit, is left out and the rest still given: the completion screen then
-    // shows no coins); then victory.
+    // the level's attempt as completed and gives the win's coins (WinReward::coins) and back the
+    // items of the power-ups armed and never shot, in one commit, so a crash never keeps one
+    // without the other (an item the store refuses, such as coins on a balance at its limit, is
+    // left out and the rest still given: the completion screen then shows no coins); then
+    // victory.
     void commitWin(progression::Level* levelRecord, int levelNumber,
                    const std::vector<PowerUp>& unfired = {});
     void victory(progression::Level* levelRecord, int levelNumber);
@@ -106,7 +107,8 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     void showLeaderboard(engine::Ref* sender, TouchType type);
 
     // Read access for the board, hosts and tests.
-    int getTotalScore() const { return totalScore_; }
+    // The board's score (its core's), 0 without a board.
+    int getTotalScore() const;
     // The pause panel is open.
     bool isMenuOpen() const { return menuOpen_; }
     engine::Node* getRootNode() const { return rootNode_.get(); }
@@ -151,7 +153,6 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
 
     engine::RefPtr<engine::Node> rootNode_;
     engine::RefPtr<engine::ActionTimeline> timeline_;
-    int totalScore_ = 0;
     int winCoins_ = 0;  // given by commitWin, shown by the completion screen
     bool menuOpen_ = false;
     BackKey backKey_ = BackKey::IGNORED;

@@ -18,7 +18,7 @@
 namespace desktop {
 
 namespace {
-constexpr long long kLastLevel = 60;
+constexpr long long kLastLevel = LevelData::kLevelCount;
 
 // The VM, and the entry point called with a plain object for the activity that a desktop lacks.
 bool startJavaSide() {

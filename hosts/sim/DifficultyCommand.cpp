@@ -48,7 +48,7 @@
 namespace sim {
 namespace {
 
-constexpr int kLastLevel = 60;
+constexpr int kLastLevel = LevelData::kLevelCount;
 
 struct Game {
     size_t index;  // in the run's order

@@ -77,7 +77,7 @@ TEST_P(EndBonusTest, HudGetsShotsLeftThenTheBonusAndTheLevelIsCompleted) {
         clearTheLoneBubble();
     } else {
         ASSERT_TRUE(stepUntilReady());
-        if (c.clearBy > 0) board->actionBubble(c.clearBy);
+        if (c.clearBy > 0) board->actionBubble(PowerUp::Bomb);
         ASSERT_TRUE(fire(Vec2(kStraightUpX, 1500)));
     }
     ASSERT_TRUE(board->getBubbles().empty());
@@ -111,7 +111,7 @@ TEST_F(EndOfGameTest, ShotsLabelIsGreenAtSixAndRedWithThePulseFromFive) {
         {"7", false}, {"6", false}, {"5", true}, {"4", true}};
     for (const auto& [shown, warned] : after) {
         SCOPED_TRACE(shown);
-        frames(61);  // the label is refreshed once a second
+        frames(1);  // shown with the shot's loading, not a second later
         EXPECT_EQ(label->getString(), shown);
         EXPECT_EQ(label->getColor(), warned ? engine::Color3B::red() : engine::Color3B::green());
         EXPECT_EQ(label->isRunningActionWithTag(10), warned);

@@ -57,14 +57,19 @@ TEST_F(GameHudTest, BuildingShowsTheLevelAScoreOfZeroAndTheStock) {
     }
 }
 
-TEST_F(GameHudTest, ScoreShowsTheRunningTotal) {
+TEST_F(GameHudTest, ScoreShowsTheBoardsScore) {
     ASSERT_TRUE(start(kLostLevel));
-    const std::pair<int, const char*> steps[] = {{15, "15"}, {250, "265"}, {-300, "-35"}};
-    for (const auto& [points, shown] : steps) {
-        hud->increaseScore(points);
-        EXPECT_EQ(labelText(rootChild("score_value")), shown);
+    // A pop of 15, a fall of a colour-10 bubble (5) and one of 250.
+    const struct {
+        int kind, code, amount;
+        const char* shown;
+    } steps[] = {{1, 0, 15, "15"}, {2, 10, 0, "20"}, {1, 0, 250, "270"}};
+    for (const auto& step : steps) {
+        board->score(step.kind, step.code, step.amount);
+        EXPECT_EQ(labelText(rootChild("score_value")), step.shown);
+        EXPECT_EQ(hud->getTotalScore(), board->getCore().score());
     }
-    EXPECT_EQ(hud->getTotalScore(), -35);
+    EXPECT_EQ(board->getCore().score(), 270);
 }
 
 TEST_F(GameHudTest, APowerUpPressArmsTheShooterAndTakesOneFromTheStock) {
@@ -220,7 +225,7 @@ TEST_F(GameHudTest, ShotsLabelIsGreenAtSixAndRedWithThePulseAtFive) {
     for (const auto& [shown, warned] : after) {
         SCOPED_TRACE(shown);
         shootStraightUp();
-        seconds(1.1f);  // the label is refreshed once a second
+        frames(1);  // shown with the next loading, not a second later
         EXPECT_EQ(label->getString(), shown);
         EXPECT_EQ(label->getColor(), warned ? Color3B::red() : Color3B::green());
         EXPECT_EQ(label->isRunningActionWithTag(10), warned);

@@ -49,7 +49,7 @@ class LevelSceneTest : public ScreensFixture {
 
     // Pots 1..full-1 full, pot `cooking` animated with the sparkle, the rest grey and untouchable.
     void expectMap(LevelScene* map, int cooking) {
-        for (int i = 1; i <= LevelScene::kLevelCount; ++i) {
+        for (int i = 1; i <= LevelData::kLevelCount; ++i) {
             SCOPED_TRACE("pot " + std::to_string(i));
             engine::Sprite* p = pot(map, i);
             ASSERT_NE(p, nullptr);
@@ -102,7 +102,7 @@ TEST_F(LevelSceneTest, EveryLevelCompletedLeavesEveryPotOpenAndFull) {
     LevelManager::getInstance()->setPresentLevelID(0);
     LevelScene* map = showMap();
     ASSERT_NE(map, nullptr);
-    expectMap(map, LevelScene::kLevelCount + 1);
+    expectMap(map, LevelData::kLevelCount + 1);
 }
 
 // Each finished pot shows the stars of its best result, by the completion screen's rule; the
@@ -314,7 +314,7 @@ TEST_F(LevelSceneTest, EveryPotCanBeScrolledIntoView) {
     const float content = view->getInnerContainerSize().height;
     const float window = view->getContentSize().height;
     ASSERT_GT(content, 4 * window);  // a tall map
-    for (int i = 1; i <= LevelScene::kLevelCount; ++i) {
+    for (int i = 1; i <= LevelData::kLevelCount; ++i) {
         view->jumpToPercentVertical(
             LevelScene::percentForPot(pot(map, i)->getPositionY(), content, window));
         const float y = pot(map, i)->getScenePosition().y;
@@ -363,7 +363,7 @@ TEST_F(LevelSceneTest, TopPanelsNeverCoverAPot) {
     int seen = 0;
     for (float percent = 0; percent <= 100; percent += 2.5f) {
         view->jumpToPercentVertical(percent);
-        for (int i = 1; i <= LevelScene::kLevelCount; ++i) {
+        for (int i = 1; i <= LevelData::kLevelCount; ++i) {
             const engine::Rect whole = worldBox(pot(map, i));
             if (!overlap(whole, shown)) continue;  // clipped away
             ++seen;
@@ -377,7 +377,7 @@ TEST_F(LevelSceneTest, TopPanelsNeverCoverAPot) {
                     << "pot " << i << " under " << name << " at " << percent << "%";
         }
     }
-    EXPECT_GT(seen, LevelScene::kLevelCount) << "every scroll position shows some pots";
+    EXPECT_GT(seen, LevelData::kLevelCount) << "every scroll position shows some pots";
 }
 
 }  // namespace
