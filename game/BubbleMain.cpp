@@ -9,10 +9,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "economy/StoreEngine.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/effects/ParticleSystem.h"
@@ -30,11 +30,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/CollisionBits.h"
-#include "levels/LevelManager.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
-#include "shell/LanguageManager.h"
-#include "shell/Util.h"
 
 using engine::Vec2;
 
@@ -64,7 +61,7 @@ constexpr float kLostFadeSeconds = 0.4f;
 constexpr float kLostFlashSeconds = 0.15f;
 
 engine::Size screen() {
-    return Util::screenSize();
+    return engine::Director::getInstance()->getVisibleSize();
 }
 
 void playEffect(const char* file) {
@@ -84,23 +81,9 @@ engine::Sprite* pictureOrEmpty(const std::string& file) {
 
 // ---- the scene and the initialisation ----
 
-engine::Scene* BubbleMain::createSceneWithLevelData(LevelData* levelData) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kGameStartEvent,
-                                                                               levelData);
-    engine::Scene* scene = engine::Scene::createWithPhysics();
-    scene->getPhysicsWorld()->setGravity(Vec2(0, -980));
-    scene->setTag(Util::kGameSceneTag);
-    if (BubbleMain* board = createWithLevelData(levelData))
-        scene->addChild(board, 0, kBoardTag);
-    else
-        engine::log("BubbleMain: the board could not be built");
-    if (engine::Node* hudLayer = Util::createHudLayer()) scene->addChild(hudLayer, 0, kHudTag);
-    return scene;
-}
-
-BubbleMain* BubbleMain::createWithLevelData(LevelData* levelData) {
+BubbleMain* BubbleMain::createWithLevelData(LevelData* levelData, progression::Level* levelRecord) {
     auto* board = new BubbleMain();
-    if (!board->initWithLevelData(levelData)) {
+    if (!board->initWithLevelData(levelData, levelRecord)) {
         delete board;
         return nullptr;
     }
@@ -108,8 +91,9 @@ BubbleMain* BubbleMain::createWithLevelData(LevelData* levelData) {
     return board;
 }
 
-bool BubbleMain::initWithLevelData(LevelData* data) {
+bool BubbleMain::initWithLevelData(LevelData* data, progression::Level* record) {
     levelData = data ? data : LevelData::create(0);
+    levelRecord = record;
     return init();
 }
 
@@ -137,8 +121,7 @@ bool BubbleMain::init() {
     dispatcher->addEventListenerWithSceneGraphPriority(contacts, this);
 
     char background[32];
-    snprintf(background, sizeof background, "background%d.png",
-             1 + static_cast<int>(lrand48() % 2));
+    snprintf(background, sizeof background, "background%d.png", engine::random::cosmeticInt(1, 2));
     if (engine::Sprite* picture = engine::Sprite::create(background)) {
         picture->setPosition(screen().width / 2, screen().height / 2);
         addChild(picture, -20);
@@ -181,8 +164,6 @@ void BubbleMain::initialize() {
         pad->resetSystem();
         addChild(pad, -5);
     }
-
-    levelRecord = LevelManager::getInstance()->getLevel(levelData->getLevelID());
 
     mainNode->setPosition(0, kBoardStartY);
     addChild(mainNode.get(), 0);
@@ -236,12 +217,13 @@ void BubbleMain::initialize() {
 
     scheduleOnce([this](float dt) { tutorial(dt); }, 1.5f, "tutorial");
     scheduleUpdate();
-    schedule([this](float dt) { onUpdate(dt); }, 1.0f, "onUpdate");
     schedule([this](float dt) { removeSpentBubbles(dt); }, 0.f, "spentBubbles");
 }
 
 engine::Node* BubbleMain::createGameScene() {
-    return Util::loadSceneFile(levelData->getFileName().c_str());
+    engine::Node* node = engine::SceneReader::createNode(levelData->getFileName());
+    if (!node) engine::log("%s", "couldnt load csb");
+    return node;
 }
 
 void BubbleMain::initializePositions(engine::Node* sceneNode) {
@@ -390,26 +372,7 @@ void BubbleMain::initializePhysics() {
 void BubbleMain::tutorial(float) {
     const int level = levelData->getLevelID();
     if (level != 1 && level != 3) return;
-    engine::Node* overlayParent = Util::hudLayer();
-    if (!overlayParent) return;
-    engine::Node* overlay = engine::SceneReader::createNode("Tutorial.csb");
-    if (!overlay) {
-        engine::log("%s", "couldnt load csb");
-        return;
-    }
-    overlayParent->addChild(overlay, 15, std::string("tutorial"));
-    if (auto* line = dynamic_cast<engine::Label*>(overlay->getChildByName("tutorial_text"))) {
-        line->setString(LanguageManager::getInstance()->getStringForKey("tutorial_hint"));
-        line->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-    }
-    if (engine::ActionTimeline* timeline = engine::ActionTimeline::create("Tutorial.csb")) {
-        overlay->runAction(timeline);
-        timeline->setTimeSpeed(0.4f);
-        if (level == 1)
-            timeline->gotoFrameAndPlay(20, 100, 0, true);
-        else
-            timeline->gotoFrameAndPlay(130, 145, 120, true);
-    }
+    if (listener_) tutorialOverlay_ = listener_->showTutorial(level);
 }
 
 void BubbleMain::buildCore() {
@@ -479,7 +442,7 @@ void BubbleMain::applyBoardEvents() {
                 if (e.value < rules.bigGroup) {
                     playEffect(kBurstSmall);
                 } else {
-                    tellHud(kCelebrateEvent, HudNews());
+                    if (listener_) listener_->onCelebrate();
                     playEffect(kBurstBig);
                 }
                 if (observer_) observer_->onPop(e.value);
@@ -552,6 +515,8 @@ void BubbleMain::applyBoardEvents() {
     dropLeavers();
     syncShooter();
     syncLinks();
+    // The shots are counted in the same batch as the loading that follows them.
+    showMovesLeft();
 }
 
 void BubbleMain::syncShooter() {
@@ -738,11 +703,10 @@ void BubbleMain::score(int kind, int code, int amount) {
     else
         core_.addScore(core_.fallScore(code));
     applyBoardEvents();
+    reportShotScore();
 }
 
 void BubbleMain::addScore(int points) {
-    if (levelRecord)
-        if (progression::Score* single = levelRecord->getSingleScore()) single->inc(points);
     shotPoints_ += points;
     if (observer_) observer_->onScore(points);
 }
@@ -750,22 +714,16 @@ void BubbleMain::addScore(int points) {
 void BubbleMain::reportShotScore() {
     // The HUD hears the points of a whole shot at once.
     if (shotPoints_ == 0) return;
-    HudNews news;
-    news.points = shotPoints_;
+    const int points = shotPoints_;
     shotPoints_ = 0;
-    tellHud(kScoreEvent, news);
-}
-
-bool BubbleMain::tellHud(const char* event, HudNews news) {
-    news.board = this;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, &news);
-    return news.heard;
+    if (listener_) listener_->onShotScore(points);
 }
 
 // ---- shots, clock, scrolling and the end of a game ----
 
-void BubbleMain::onUpdate(float) {
-    if (!movesLabel) return;
+void BubbleMain::showMovesLeft() {
+    if (!movesLabel || shownMoves_ == core_.movesLeft()) return;
+    shownMoves_ = core_.movesLeft();
     char text[16];
     snprintf(text, sizeof text, "%d", core_.movesLeft());
     movesLabel->setString(text);
@@ -799,12 +757,14 @@ engine::FiniteTimeAction* BubbleMain::checkBubblesHeight() {
 }
 
 bool BubbleMain::announceEnd(BoardCore::End end) {
-    HudNews news;
+    if (!listener_) return false;
+    Listener::End news;
     news.result = end;
     news.levelRecord = levelRecord.get();
     news.levelId = levelData->getLevelID();
     if (end == BoardCore::End::Victory) news.unfiredPowerUps = core_.unfiredPowerUps();
-    return tellHud(kEndEvent, news);
+    listener_->onEnd(news);
+    return true;
 }
 
 bool BubbleMain::gameOver() {
@@ -812,24 +772,21 @@ bool BubbleMain::gameOver() {
         // Told on the first frame, when the HUD of the scene is there to hear it.
         if (!unplayableTold_) {
             unplayableTold_ = true;
-            tellHud(kUnplayableEvent, HudNews());
+            if (listener_) listener_->onUnplayable();
         }
         return true;
     }
-    const BoardCore::EndCheck check = core_.checkEnd(timeRanOut, [this] {
-        return StoreEngine::getInstance()->getItem("coins") >= core_.rules().continuePrice;
-    });
+    const BoardCore::EndCheck check =
+        core_.checkEnd(timeRanOut, [this] { return canBuyContinue_ && canBuyContinue_(); });
     switch (check.happened) {
         case BoardCore::End::None:
             break;
         case BoardCore::End::Victory:
-            if (levelRecord) {
-                if (progression::Score* single = levelRecord->getSingleScore()) {
-                    single->inc(check.bonus);
-                    single->inc(check.shotsLeftPoints);
-                }
-            }
             shotPoints_ += check.shotsLeftPoints + check.bonus;
+            // The attempt's running score is the board's, bonus and all.
+            if (levelRecord)
+                if (progression::Score* single = levelRecord->getSingleScore())
+                    single->setTempScore(core_.score());
             if (observer_) {
                 observer_->onScore(check.shotsLeftPoints);
                 observer_->onScore(check.bonus);
@@ -1014,7 +971,7 @@ bool leftThePlayfield(const Bubble& bubble, const engine::Size& field) {
 }
 }  // namespace
 
-void BubbleMain::removeSpentBubbles(float) {
+void BubbleMain::removeSpentBubbles(float dt) {
     if (!mainNode) return;
     const engine::Size field = screen();
     std::vector<Bubble*> spent;
@@ -1024,18 +981,24 @@ void BubbleMain::removeSpentBubbles(float) {
         if (child->isVisible() && !child->getPhysicsBody()) continue;
         auto* bubble = dynamic_cast<Bubble*>(child);
         if (!bubble || bubble == currentBubble.get()) continue;
-        if (!bubble->isVisible() || leftThePlayfield(*bubble, field)) spent.push_back(bubble);
+        if (!bubble->isVisible() || leftThePlayfield(*bubble, field)) {
+            spent.push_back(bubble);
+            continue;
+        }
+        if (!bubble->getPhysicsBody() || isPaused()) continue;
+        bubble->addFallSeconds(dt);
+        if (bubble->getFallSeconds() >= kSettleSeconds) bubble->letGo(kLetGoSpeed);
     }
-    for (Bubble* bubble : spent) mainNode->removeChild(bubble, true);
+    for (Bubble* bubble : spent) {
+        if (observer_ && bubble->getPhysicsBody()) observer_->onGone(bubble, bubble->getPot());
+        mainNode->removeChild(bubble, true);
+    }
 }
 
 // ---- power-ups and electric bubbles ----
 
-void BubbleMain::actionBubble(int kind) {
+void BubbleMain::actionBubble(PowerUp power) {
     powerShoot = true;
-    const PowerUp power = kind == static_cast<int>(PowerUp::Rainbow) ? PowerUp::Rainbow
-                          : kind == static_cast<int>(PowerUp::Bomb)  ? PowerUp::Bomb
-                                                                     : PowerUp::None;
     if (!core_.armPowerUp(power))
         engine::log("BubbleMain: power-up %d goes to the next shooter bubble",
                     core_.pendingPowerUp());
@@ -1119,9 +1082,8 @@ bool BubbleMain::aimStep(const Vec2& location, float* step) const {
 }
 
 bool BubbleMain::isTutorialShown() const {
-    engine::Node* hudLayer = Util::hudLayer();
-    engine::Node* overlay = hudLayer ? hudLayer->getChildByName("tutorial") : nullptr;
-    return overlay && overlay->isVisible();
+    // The HUD's menu button may have taken it away already.
+    return tutorialOverlay_ && tutorialOverlay_->getParent() && tutorialOverlay_->isVisible();
 }
 
 void BubbleMain::updateAimGuide(const Vec2& location) {
@@ -1141,7 +1103,8 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!canShoot || core_.isShooting()) return;
     const Vec2 location = touch->getLocation();
     if (isTutorialShown()) {
-        Util::hudLayer()->removeChild(Util::hudLayer()->getChildByName("tutorial"), true);
+        tutorialOverlay_->removeFromParentAndCleanup(true);
+        tutorialOverlay_ = nullptr;
         return;
     }
     if (powerShoot) powerShoot = false;
@@ -1160,32 +1123,71 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (observer_) observer_->onFire(shooter, location, from, stepX);
 }
 
+engine::Node* BubbleMain::potOf(const engine::PhysicsShape* shape) const {
+    engine::Node* node = shape && shape->getBody() ? shape->getBody()->getNode() : nullptr;
+    if (!node || node->getParent() != this) return nullptr;
+    const int tag = node->getTag();
+    return tag >= 10 && tag <= 10 * kPots && tag % 10 == 0 ? node : nullptr;
+}
+
+void BubbleMain::splashPot(engine::Node* pot, Bubble* bubble) {
+    if (bubble && !bubble->getPot()) bubble->setPot(pot->getTag() / 10);
+    if (auto* splash = dynamic_cast<engine::Sprite*>(getChildByTag(pot->getTag() * 10))) {
+        // A new splash restarts the animation; the last frame stays until then.
+        splash->stopActionByTag(kSplashActionTag);
+        // The splash's frames are read once per board; every splash plays the same ones.
+        if (!splashAnimation_)
+            splashAnimation_ = engine::Animation::createWithFiles("splash%04d.png", 10, 15);
+        if (auto* animate = engine::Animate::create(splashAnimation_.get())) {
+            animate->setTag(kSplashActionTag);
+            splash->runAction(animate);
+        }
+    }
+    if (!core_.gameEnded() && splashVoices_.mayStart(clockTime())) playEffect(kSplashSound);
+}
+
+namespace {
+Bubble* fallingBubbleOf(const engine::PhysicsShape* shape) {
+    engine::Node* node = shape->getBody() ? shape->getBody()->getNode() : nullptr;
+    return shape->getCollisionBitmask() == CollisionBits::kFallingBubble
+               ? dynamic_cast<Bubble*>(node)
+               : nullptr;
+}
+
+float speedApart(const engine::PhysicsShape* a, const engine::PhysicsShape* b) {
+    const Vec2 va = a->getBody() ? a->getBody()->getVelocity() : Vec2();
+    const Vec2 vb = b->getBody() ? b->getBody()->getVelocity() : Vec2();
+    return (va - vb).length();
+}
+}  // namespace
+
 bool BubbleMain::onContactBegin(engine::PhysicsContact& contact) {
     engine::PhysicsShape* a = contact.getShapeA();
     engine::PhysicsShape* b = contact.getShapeB();
     const uint32_t ma = a->getCollisionBitmask();
     const uint32_t mb = b->getCollisionBitmask();
+    // A bubble let go touches nothing.
+    if (ma == CollisionBits::kLetGo || mb == CollisionBits::kLetGo) return false;
     engine::PhysicsShape* floor = nullptr;
     if (ma == CollisionBits::kFallingBubble && mb == CollisionBits::kPotFloor) floor = b;
     if (ma == CollisionBits::kPotFloor && mb == CollisionBits::kFallingBubble) floor = a;
+    Bubble* bubbleA = fallingBubbleOf(a);
+    Bubble* bubbleB = fallingBubbleOf(b);
+    // A fruit that reaches a pot, its floor or its rim, is collected: it drops into the pot.
+    for (auto [fruit, other] : {std::pair{bubbleA, b}, std::pair{bubbleB, a}}) {
+        engine::Node* pot = fruit && fruit->isFruit() ? potOf(other) : nullptr;
+        if (!pot) continue;
+        splashPot(pot, fruit);
+        fruit->letGo(0.f);
+        return false;
+    }
     if (!floor) {
-        if (!core_.gameEnded()) playEffect(kPopSound);
+        if (!core_.gameEnded() && speedApart(a, b) >= kQuietTouchSpeed &&
+            popVoices_.mayStart(clockTime()))
+            playEffect(kPopSound);
         return true;
     }
     engine::Node* pot = floor->getBody() ? floor->getBody()->getNode() : nullptr;
-    if (pot) {
-        if (auto* splash = dynamic_cast<engine::Sprite*>(getChildByTag(pot->getTag() * 10))) {
-            // A new splash restarts the animation; the last frame stays until then.
-            splash->stopActionByTag(kSplashActionTag);
-            // The splash's frames are read once per board; every splash plays the same ones.
-            if (!splashAnimation_)
-                splashAnimation_ = Util::createFileAnimation("splash%04d.png", 10, 15);
-            if (auto* animate = engine::Animate::create(splashAnimation_.get())) {
-                animate->setTag(kSplashActionTag);
-                splash->runAction(animate);
-            }
-        }
-    }
-    if (!core_.gameEnded()) playEffect(kSplashSound);
+    if (pot) splashPot(pot, floor == a ? bubbleB : bubbleA);
     return false;
 }

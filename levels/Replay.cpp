@@ -11,7 +11,7 @@
 #include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "levels/VorlixLevelAssets.h"
 
 #ifndef KOLBARO_VERSION
@@ -60,7 +60,7 @@ bool hasId(ReplayInput::Kind kind) {
 }
 
 bool levelKnown(int level) {
-    if (level < 1 || level > VorlixLevelAssets::kLevelCount) return false;
+    if (level < 1 || level > LevelData::kLevelCount) return false;
     return engine::FileUtils::getInstance()->isFileExist(LevelData::fileName(level));
 }
 

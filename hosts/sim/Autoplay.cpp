@@ -5,6 +5,7 @@
 #include "game/BubbleMain.h"
 #include "hosts/sim/PlayBot.h"
 #include "levels/GameHUD.h"
+#include "levels/GameScene.h"
 #include "shell/Util.h"
 
 namespace sim {
@@ -42,9 +43,9 @@ void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
         if (choice.found) {
             if (choice.swapFirst) host.tap(board.getNextBubble()->getPosition());
             host.tap(choice.tap);
-            // The farthest touch along a line can land on the menu button and open the pause
-            // panel; closing it lets the next touch reach the board.
-            auto* hud = dynamic_cast<GameHUD*>(Util::hudLayer());
+            // The bot's taps keep clear of the HUD's controls; should one still open the pause
+            // panel, closing it lets the next touch reach the board.
+            auto* hud = GameScene::runningHud();
             if (hud && hud->isMenuOpen()) host.pressMenu();
         }
         if (!board.isShootingNow()) host.tap(engine::Vec2(540, 1500));

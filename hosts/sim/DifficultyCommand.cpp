@@ -1,8 +1,8 @@
-// kolbaro-sim difficulty [--levels 1-60] [--seeds N] [--skill expert|casual|both] [--plot FILE]
-// [--jobs N]: plays every level on seeds 1 to N for each skill, each game in a worker process of
-// its own ("play --autoplay", since the engine's singletons are per process), as many at once as
-// the machine has cores. Prints one "level" line per level (win rate, shots used against shots
-// allowed, score and stars per skill), a progress bar, a summary table and the run's speed on
+// kolbaro-sim difficulty [--levels 1-60] [--seeds N|A-B] [--skill expert|casual|both] [--plot FILE]
+// [--jobs N]: plays every level on seeds 1 to N (or A to B) for each skill, each game in a worker
+// process of its own ("play --autoplay", since the engine's singletons are per process), as many at
+// once as the machine has cores. Prints one "level" line per level (win rate, shots used against
+// shots allowed, score and stars per skill), a progress bar, a summary table and the run's speed on
 // standard error, and with --plot draws the curve as a PNG. --games adds a "game" line for every
 // game played. A worker is forked from this process before any game has run here, and runs the
 // play command as a process started with its command line would, so no game sees another; what
@@ -34,13 +34,13 @@
 #include "engine/sprites/TextureCache.h"
 #include "engine/storage/SqliteDatabase.h"
 #include "engine/storage/UserDefault.h"
+#include "game/LevelData.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/DifficultyPlot.h"
 #include "hosts/sim/DifficultyReport.h"
 #include "hosts/sim/EventLog.h"
 #include "hosts/sim/Options.h"
 #include "hosts/sim/PlayerModel.h"
-#include "levels/LevelData.h"
 #include "platform/levels/ProgressStore.h"
 #include "platform/push/PluginRegistry.h"
 #include "platform/store/StoreController.h"
@@ -48,7 +48,7 @@
 namespace sim {
 namespace {
 
-constexpr int kLastLevel = 60;
+constexpr int kLastLevel = LevelData::kLevelCount;
 
 struct Game {
     size_t index;  // in the run's order
@@ -88,6 +88,26 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     return !levels.empty();
+}
+
+// "N" (seeds 1 to N) or "A-B" (seeds A to B), within 1 to kMostSeed and at most kMostSeeds of
+// them; false on anything else.
+constexpr long long kMostSeed = 1000000;
+constexpr long long kMostSeeds = 10000;  // in one run
+bool parseSeeds(const std::string& text, int& first, int& last) {
+    long long a = 0, b = 0;
+    char dash = 0, rest = 0;
+    const int read = sscanf(text.c_str(), "%lld%c%lld%c", &a, &dash, &b, &rest);
+    if (read == 1) {
+        b = a;
+        a = 1;
+    } else if (read != 3 || dash != '-') {
+        return false;
+    }
+    if (a < 1 || b > kMostSeed || a > b || b - a >= kMostSeeds) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
 }
 
 // A fresh folder for a worker's saved data, which goes when its game ends: in memory (/dev/shm)
@@ -387,13 +407,16 @@ int difficulty(const std::vector<std::string>& args) {
                 kLastLevel);
         return 2;
     }
-    const long long seeds = options.getInt("--seeds", 20);
+    int firstSeed = 1, lastSeed = 20;
     const long long jobs =
         options.getInt("--jobs", std::max(1u, std::thread::hardware_concurrency()));
-    if (seeds < 1 || seeds > 10000 || jobs < 1 || jobs > 1024) {
-        fprintf(stderr, "kolbaro-sim difficulty: --seeds and --jobs want a whole number from 1\n");
+    if (!parseSeeds(options.get("--seeds", "20"), firstSeed, lastSeed) || jobs < 1 || jobs > 1024) {
+        fprintf(stderr,
+                "kolbaro-sim difficulty: --seeds wants N (seeds 1 to N) or A-B, and --jobs a "
+                "whole number from 1\n");
         return 2;
     }
+    const int seeds = lastSeed - firstSeed + 1;
     std::vector<std::string> skills;
     const std::string skill = options.get("--skill", "both");
     Skill parsed;
@@ -420,7 +443,8 @@ int difficulty(const std::vector<std::string>& args) {
     std::vector<Game> games;
     for (size_t l = 0; l < report.size(); ++l)
         for (size_t k = 0; k < skills.size(); ++k)
-            for (int seed = 1; seed <= seeds; ++seed) games.push_back({games.size(), l, seed, k});
+            for (int seed = firstSeed; seed <= lastSeed; ++seed)
+                games.push_back({games.size(), l, seed, k});
 
     const std::string assets =
         options.has("--assets") ? std::filesystem::absolute(options.get("--assets")).string() : "";
@@ -451,19 +475,18 @@ int difficulty(const std::vector<std::string>& args) {
     }
     for (LevelFigures& level : report) {
         level.finish();
-        log.emit("level", level.fields(static_cast<int>(seeds)));
+        log.emit("level", level.fields(seeds));
     }
     fflush(events);
     fprintf(stderr, "%s", summaryTable(report, skills).c_str());
     showSpeed(pool.gameSeconds(), begin);
-    if (options.has("--plot") &&
-        !plotDifficulty(report, skills, static_cast<int>(seeds), options.get("--plot")))
+    if (options.has("--plot") && !plotDifficulty(report, skills, seeds, options.get("--plot")))
         return 1;
     return allPlayed ? 0 : 1;
 }
 
 Registration registration("difficulty",
-                          "[--levels 1-60] [--seeds N] [--skill expert|casual|both|DEGREES] "
+                          "[--levels 1-60] [--seeds N|A-B] [--skill expert|casual|both|DEGREES] "
                           "[--plot FILE.png] [--jobs N] [--games] [--assets DIR] [--quiet]",
                           difficulty);
 

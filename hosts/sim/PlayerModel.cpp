@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+#include "engine/base/Random.h"
 
 namespace sim {
 
@@ -23,6 +26,12 @@ bool Skill::parse(const std::string& text, Skill& skill) {
 }
 
 PlayerModel::PlayerModel(Skill skill, unsigned seed) : skill_(skill), random_(seed) {}
+
+unsigned PlayerModel::seedFor(long long gameSeed, int level) {
+    using engine::random::mix;
+    const uint64_t mixed = mix(mix(static_cast<uint64_t>(gameSeed)) ^ static_cast<uint64_t>(level));
+    return static_cast<unsigned>(mixed >> 32);
+}
 
 double PlayerModel::value(const Trial& trial) {
     if (!trial.hit) return -1000.0;

@@ -58,6 +58,9 @@ class PlayerModel {
     static constexpr double kAimStep = 0.5;     // degrees between two candidate aims
 
     PlayerModel(Skill skill, unsigned seed);
+    // The seed of the player of a game: from the game's seed and its level together, so a seed
+    // is not one lucky or unlucky player on every level.
+    static unsigned seedFor(long long gameSeed, int level);
 
     // The aim this player takes; canSwap: the preview holds a second colour worth trying.
     Aim choose(const ShotTrial& trial, bool canSwap);

@@ -18,7 +18,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "online/UserProfile.h"
 #include "platform/push/OneSignalPush.h"
 #include "shell/LanguageManager.h"

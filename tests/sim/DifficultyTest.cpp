@@ -159,11 +159,41 @@ TEST(DifficultyTest, EveryGameEndsAsInAProcessOfItsOwn) {
     EXPECT_EQ(games, 3 * 2 * 2);
 }
 
+TEST(DifficultyTest, ASeedRangePlaysThoseSeedsOnly) {
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
+    struct Case {
+        const char* seeds;
+        std::vector<int> played;
+    };
+    for (const Case& c :
+         {Case{"1003-1005", {1003, 1004, 1005}}, Case{"7-7", {7}}, Case{"2", {1, 2}}}) {
+        SCOPED_TRACE(c.seeds);
+        int status = -1;
+        const auto lines = run(std::string("difficulty --levels 2 --skill expert --quiet --games "
+                                           "--seeds ") +
+                                   c.seeds,
+                               &status);
+        ASSERT_EQ(status, 0);
+        std::vector<int> played;
+        for (const std::string& text : lines) {
+            rapidjson::Document line;
+            line.Parse(text.c_str());
+            ASSERT_FALSE(line.HasParseError()) << text;
+            if (std::string(line["event"].GetString()) == "game")
+                played.push_back(line["seed"].GetInt());
+            else
+                EXPECT_EQ(line["seeds"].GetInt(), static_cast<int>(c.played.size()));
+        }
+        EXPECT_EQ(played, c.played);
+    }
+}
+
 TEST(DifficultyTest, BadCommandLinesAreRefused) {
     if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
     for (const char* args :
          {"--levels 0-3", "--levels 5-2", "--levels 61", "--levels x", "--seeds 0", "--jobs 0",
-          "--skill pro", "--levels 1 --assets /nowhere"}) {
+          "--seeds 6-5", "--seeds 0-3", "--seeds 3-", "--seeds 1-20000", "--seeds x", "--skill pro",
+          "--levels 1 --assets /nowhere"}) {
         SCOPED_TRACE(args);
         int status = -1;
         EXPECT_TRUE(run(std::string("difficulty --quiet ") + args, &status).empty());

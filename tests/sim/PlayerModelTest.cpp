@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,24 @@ TEST(PlayerModelTest, TheSameSeedGivesTheSameCasualGame) {
         EXPECT_EQ(x, b.choose(trial, true).degrees);
         differs = differs || x != c.choose(trial, true).degrees;
     }
+    EXPECT_TRUE(differs);
+}
+
+TEST(PlayerModelTest, EachLevelOfASeedHasAPlayerOfItsOwn) {
+    // The seeds of the tuning and validation sets on every level: no two games share a player.
+    std::set<unsigned> seen;
+    for (long long seed : {1LL, 2LL, 8LL, 9LL, 40LL, 1001LL, 1080LL})
+        for (int level = 1; level <= 60; ++level) seen.insert(PlayerModel::seedFor(seed, level));
+    EXPECT_EQ(seen.size(), 7u * 60u);
+    EXPECT_EQ(PlayerModel::seedFor(9, 12), PlayerModel::seedFor(9, 12));
+
+    // And the same seed misses otherwise on two levels.
+    const auto trial = window(-30.0, -29.0, pop(5, 2));
+    PlayerModel one(Skill::casual(), PlayerModel::seedFor(5, 1));
+    PlayerModel two(Skill::casual(), PlayerModel::seedFor(5, 2));
+    bool differs = false;
+    for (int i = 0; i < 20; ++i)
+        differs = differs || one.choose(trial, true).degrees != two.choose(trial, true).degrees;
     EXPECT_TRUE(differs);
 }
 
