@@ -10,6 +10,7 @@
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/platform/Application.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Label.h"
@@ -129,7 +130,8 @@ void LevelInfoScene::showTexts() {
     char title[32];
     snprintf(title, sizeof title, "Level %d", getLevel());
     setText("level1txt", title);
-    Util::fitText(setText("description_label", levelData_->getDescription()),
+    Util::fitText(setText("description_label", levelData_->getDescriptionIn(
+                                                   engine::Application::getCurrentLanguageCode())),
                   engine::TextVAlignment::CENTER, "LevelInfoScene");
     Util::fitText(setText("description", LanguageManager::getInstance()->getStringForKey(
                                              descriptionKeyForGameType(levelData_->getGameType()))),
