@@ -123,14 +123,16 @@ void Bubble::unLinked() {
         label_->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.5f, 1.5f), engine::FadeOut::create(0.5f)}));
     }
+    const float boardScale = getScale();
     runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 2.0f),
                                         engine::DelayTime::create(0.5f),
-                                        engine::CallFunc::create([this] { addPhysics(); })}));
+                                        engine::CallFunc::create([this] { addPhysics(); }),
+                                        engine::ScaleTo::create(0.4f, boardScale)}));
 }
 
 engine::PhysicsBody* Bubble::makeFallBody() const {
     auto* body = engine::PhysicsBody::createCircle(getContentSize().width * 0.5f,
-                                                   engine::PhysicsMaterial(0.1f, 1.0f, 0.f));
+                                                   engine::PhysicsMaterial(0.1f, kFallBounce, 0.f));
     if (!body) return nullptr;
     engine::PhysicsShape* shape = body->getFirstShape();
     shape->setCollisionBitmask(CollisionBits::kFallingBubble);
@@ -155,6 +157,19 @@ void Bubble::addPhysics() {
     // turn the body back to the sprite each frame (with no friction the spin changes no bounce).
     body->setAngularVelocity(-static_cast<float>(M_PI));
     setPhysicsBody(body.get());
+}
+
+void Bubble::letGo(float downSpeed) {
+    engine::PhysicsBody* body = getPhysicsBody();
+    if (!body || letGo_) return;
+    letGo_ = true;
+    for (engine::PhysicsShape* shape : body->getShapes()) {
+        shape->setCollisionBitmask(CollisionBits::kLetGo);
+        shape->setContactTestBitmask(CollisionBits::kLetGo);
+    }
+    engine::Vec2 v = body->getVelocity();
+    if (v.y > -downSpeed) v.y = -downSpeed;
+    body->setVelocity(v);
 }
 
 void Bubble::setInNearPosition(Bubble* shot) {

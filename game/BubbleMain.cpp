@@ -953,7 +953,7 @@ bool leftThePlayfield(const Bubble& bubble, const engine::Size& field) {
 }
 }  // namespace
 
-void BubbleMain::removeSpentBubbles(float) {
+void BubbleMain::removeSpentBubbles(float dt) {
     if (!mainNode) return;
     const engine::Size field = screen();
     std::vector<Bubble*> spent;
@@ -963,9 +963,18 @@ void BubbleMain::removeSpentBubbles(float) {
         if (child->isVisible() && !child->getPhysicsBody()) continue;
         auto* bubble = dynamic_cast<Bubble*>(child);
         if (!bubble || bubble == currentBubble.get()) continue;
-        if (!bubble->isVisible() || leftThePlayfield(*bubble, field)) spent.push_back(bubble);
+        if (!bubble->isVisible() || leftThePlayfield(*bubble, field)) {
+            spent.push_back(bubble);
+            continue;
+        }
+        if (!bubble->getPhysicsBody() || isPaused()) continue;
+        bubble->addFallSeconds(dt);
+        if (bubble->getFallSeconds() >= kSettleSeconds) bubble->letGo(kLetGoSpeed);
     }
-    for (Bubble* bubble : spent) mainNode->removeChild(bubble, true);
+    for (Bubble* bubble : spent) {
+        if (observer_ && bubble->getPhysicsBody()) observer_->onGone(bubble, bubble->getPot());
+        mainNode->removeChild(bubble, true);
+    }
 }
 
 // ---- power-ups and electric bubbles ----
@@ -1096,32 +1105,71 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (observer_) observer_->onFire(shooter, location, from, stepX);
 }
 
+engine::Node* BubbleMain::potOf(const engine::PhysicsShape* shape) const {
+    engine::Node* node = shape && shape->getBody() ? shape->getBody()->getNode() : nullptr;
+    if (!node || node->getParent() != this) return nullptr;
+    const int tag = node->getTag();
+    return tag >= 10 && tag <= 10 * kPots && tag % 10 == 0 ? node : nullptr;
+}
+
+void BubbleMain::splashPot(engine::Node* pot, Bubble* bubble) {
+    if (bubble && !bubble->getPot()) bubble->setPot(pot->getTag() / 10);
+    if (auto* splash = dynamic_cast<engine::Sprite*>(getChildByTag(pot->getTag() * 10))) {
+        // A new splash restarts the animation; the last frame stays until then.
+        splash->stopActionByTag(kSplashActionTag);
+        // The splash's frames are read once per board; every splash plays the same ones.
+        if (!splashAnimation_)
+            splashAnimation_ = engine::Animation::createWithFiles("splash%04d.png", 10, 15);
+        if (auto* animate = engine::Animate::create(splashAnimation_.get())) {
+            animate->setTag(kSplashActionTag);
+            splash->runAction(animate);
+        }
+    }
+    if (!core_.gameEnded() && splashVoices_.mayStart(clockTime())) playEffect(kSplashSound);
+}
+
+namespace {
+Bubble* fallingBubbleOf(const engine::PhysicsShape* shape) {
+    engine::Node* node = shape->getBody() ? shape->getBody()->getNode() : nullptr;
+    return shape->getCollisionBitmask() == CollisionBits::kFallingBubble
+               ? dynamic_cast<Bubble*>(node)
+               : nullptr;
+}
+
+float speedApart(const engine::PhysicsShape* a, const engine::PhysicsShape* b) {
+    const Vec2 va = a->getBody() ? a->getBody()->getVelocity() : Vec2();
+    const Vec2 vb = b->getBody() ? b->getBody()->getVelocity() : Vec2();
+    return (va - vb).length();
+}
+}  // namespace
+
 bool BubbleMain::onContactBegin(engine::PhysicsContact& contact) {
     engine::PhysicsShape* a = contact.getShapeA();
     engine::PhysicsShape* b = contact.getShapeB();
     const uint32_t ma = a->getCollisionBitmask();
     const uint32_t mb = b->getCollisionBitmask();
+    // A bubble let go touches nothing.
+    if (ma == CollisionBits::kLetGo || mb == CollisionBits::kLetGo) return false;
     engine::PhysicsShape* floor = nullptr;
     if (ma == CollisionBits::kFallingBubble && mb == CollisionBits::kPotFloor) floor = b;
     if (ma == CollisionBits::kPotFloor && mb == CollisionBits::kFallingBubble) floor = a;
+    Bubble* bubbleA = fallingBubbleOf(a);
+    Bubble* bubbleB = fallingBubbleOf(b);
+    // A fruit that reaches a pot, its floor or its rim, is collected: it drops into the pot.
+    for (auto [fruit, other] : {std::pair{bubbleA, b}, std::pair{bubbleB, a}}) {
+        engine::Node* pot = fruit && fruit->isFruit() ? potOf(other) : nullptr;
+        if (!pot) continue;
+        splashPot(pot, fruit);
+        fruit->letGo(0.f);
+        return false;
+    }
     if (!floor) {
-        if (!core_.gameEnded()) playEffect(kPopSound);
+        if (!core_.gameEnded() && speedApart(a, b) >= kQuietTouchSpeed &&
+            popVoices_.mayStart(clockTime()))
+            playEffect(kPopSound);
         return true;
     }
     engine::Node* pot = floor->getBody() ? floor->getBody()->getNode() : nullptr;
-    if (pot) {
-        if (auto* splash = dynamic_cast<engine::Sprite*>(getChildByTag(pot->getTag() * 10))) {
-            // A new splash restarts the animation; the last frame stays until then.
-            splash->stopActionByTag(kSplashActionTag);
-            // The splash's frames are read once per board; every splash plays the same ones.
-            if (!splashAnimation_)
-                splashAnimation_ = engine::Animation::createWithFiles("splash%04d.png", 10, 15);
-            if (auto* animate = engine::Animate::create(splashAnimation_.get())) {
-                animate->setTag(kSplashActionTag);
-                splash->runAction(animate);
-            }
-        }
-    }
-    if (!core_.gameEnded()) playEffect(kSplashSound);
+    if (pot) splashPot(pot, floor == a ? bubbleB : bubbleA);
     return false;
 }

@@ -18,6 +18,7 @@
 #include "game/BoardCore.h"
 #include "game/Bubble.h"
 #include "game/LevelData.h"
+#include "game/SoundVoices.h"
 #include "online/VorlixScene.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ class Event;
 class FiniteTimeAction;
 class Label;
 class PhysicsContact;
+class PhysicsShape;
 class Scene;
 class Sprite;
 class Touch;
@@ -37,6 +39,16 @@ class AimGuide;
 
 class BubbleMain : public VorlixScene {
   public:
+    // A falling bubble is let go after this long (it passes through everything from then on).
+    static constexpr float kSettleSeconds = 3.0f;
+    // The speed down a bubble let go falls at, at least (scene units a second).
+    static constexpr float kLetGoSpeed = 600.f;
+    // Touches slower than this (scene units a second, the two bodies' speeds apart) are silent.
+    static constexpr float kQuietTouchSpeed = 250.f;
+    // At most this many contact sounds of one kind start within the window.
+    static constexpr int kContactVoices = 3;
+    static constexpr double kContactVoiceSeconds = 0.15;
+
     // What the board reports as a game goes on, for hosts and tests that follow a game without
     // changing it. Every call comes on the main thread while the board works; none may change
     // the board.
@@ -52,6 +64,8 @@ class BubbleMain : public VorlixScene {
         virtual void onSnap(Bubble* /*shot*/) {}
         virtual void onPop(int /*size*/) {}
         virtual void onFall(Bubble* /*bubble*/) {}
+        // A falling bubble has left the board's node: into pot 1 to 5, or out of the field (0).
+        virtual void onGone(Bubble* /*bubble*/, int /*pot*/) {}
         virtual void onScore(int /*points*/) {}
         virtual void onLost(Bubble* /*shot*/) {}
         // A shot has been dealt with (snapped and resolved, or lost) and the shots counted.
@@ -231,8 +245,14 @@ class BubbleMain : public VorlixScene {
     void addSpark(const engine::Vec2& boardPosition);
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
     // and falling bubbles that left the playfield (below the screen, over its top edge, past a
-    // wall). They leave the tree, their bodies the world.
-    void removeSpentBubbles(float);
+    // wall). They leave the tree, their bodies the world. A bubble falling for kSettleSeconds
+    // is let go first (it drops through everything), so no fall lasts much longer.
+    void removeSpentBubbles(float dt);
+    // A falling bubble went into pot n (its floor, or for a fruit any part of the pot): the
+    // pot splashes, with the splash sound when the voices allow it.
+    void splashPot(engine::Node* pot, Bubble* bubble);
+    // The pot front picture (tag 10 n) that carries a shape; null for any other body.
+    engine::Node* potOf(const engine::PhysicsShape* shape) const;
     void addScore(int points);
     // Game time less the time spent paused: what the clock of a timed game reads.
     double clockTime() const;
@@ -286,6 +306,9 @@ class BubbleMain : public VorlixScene {
     Listener* listener_ = nullptr;
     std::function<bool()> canBuyContinue_;
     engine::RefPtr<engine::Node> tutorialOverlay_;  // held by the HUD while shown
+    // Contact pops and splashes: a few voices at once each.
+    SoundVoices popVoices_{kContactVoices, kContactVoiceSeconds};
+    SoundVoices splashVoices_{kContactVoices, kContactVoiceSeconds};
 
     engine::RefPtr<Bubble> currentBubble;
     engine::RefPtr<Bubble> nextBubble;

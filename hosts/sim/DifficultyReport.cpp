@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/platform/JsonReader.h"
 #include "hosts/sim/EventLog.h"
 
 namespace sim {
@@ -51,9 +52,8 @@ GameOutcome GameOutcome::fromEvents(const std::string& lines) {
     while (std::getline(in, text)) {
         if (!mayMatter(text)) continue;
         rapidjson::Document line;
-        line.Parse(text.c_str());
-        if (line.HasParseError() || !line.IsObject() || !line.HasMember("event") ||
-            !line["event"].IsString())
+        if (!engine::JsonReader::parse(text, line) || !line.IsObject() ||
+            !line.HasMember("event") || !line["event"].IsString())
             continue;
         const std::string event = line["event"].GetString();
         if (event == "fire") {

@@ -2,7 +2,8 @@
 // [--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]
 // [--skill expert|casual|DEGREES] [--aim-error DEGREES]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
-// "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "tick", "scroll", "end" and
+// "fire", "snap", "pop", "fall", "gone" (a falling bubble off the board: into a pot 1 to 5, or
+// pot 0 out of the field), "score", "sound", "lost", "swap", "tick", "scroll", "end" and
 // "board" (once set up, after every resolved shot with --boards, and last; its "hash" is the
 // board's determinism hash as 16 hex digits), and from the results screens "coins", "stars" and
 // "submit". Input comes from a script (tap X Y, wait N, ready, buy, decline, press rainbow, press
@@ -149,6 +150,11 @@ class PlayReporter : public BubbleMain::Observer {
     void onPop(int size) override { log_.emit("pop", {{"size", size}}); }
     void onFall(Bubble* bubble) override {
         log_.emit("fall", {{"code", bubble->getBubbleColor()}});
+    }
+    void onGone(Bubble* bubble, int pot) override {
+        log_.emit("gone", {{"code", bubble->getBubbleColor()},
+                           {"pot", pot},
+                           {"fallSeconds", bubble->getFallSeconds()}});
     }
     void onScore(int points) override { log_.emit("score", {{"points", points}}); }
     void onLost(Bubble*) override { log_.emit("lost"); }
