@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -137,10 +138,6 @@ BubbleMain::~BubbleMain() = default;
 
 void BubbleMain::initialize() {
     const engine::Size size = screen();
-    if (levelData->isTimed()) {
-        timeLeft = levelData->getTimer();
-        lastTick = std::floor(static_cast<float>(clockTime()));
-    }
 
     float padHeight = 2 * bubbleRadius;
     if (engine::RefPtr<Bubble> sample = Bubble::createWithColor(4)) {
@@ -156,6 +153,7 @@ void BubbleMain::initialize() {
     core_ = BoardCore(rules);
     core_.setDraw([] { return lrand48(); });
     core_.startGame(levelData->getMoves(), levelData->getNoOfColors(), levelData->isTimed());
+    if (levelData->isTimed()) core_.startClock(levelData->getTimer(), clockTime());
 
     if (auto* pad = engine::ParticleSystem::create("shooting_pad.plist")) {
         pad->setPosition(size.width / 2, 1.5f * padHeight);
@@ -227,67 +225,56 @@ engine::Node* BubbleMain::createGameScene() {
 }
 
 void BubbleMain::initializePositions(engine::Node* sceneNode) {
-    const bool fruitLevel = levelData->getContainsFruit();
-    const bool electricLevel = levelData->getContainsElectric();
     // The placeholders by name, found in one pass over the scene file's nodes (the first of a
     // name, as a look-up by name finds it).
     std::unordered_map<std::string, engine::Node*> placeholders;
     for (engine::Node* child : sceneNode->getChildren())
         placeholders.emplace(child->getName(), child);
-    auto placeholderNamed = [&placeholders](const char* name) -> engine::Node* {
-        auto found = placeholders.find(name);
-        return found == placeholders.end() ? nullptr : found->second;
-    };
-    char name[32];
-    for (int i = 1; i <= levelData->getBubbleSize(); ++i) {
-        snprintf(name, sizeof name, "bubble_%d", i);
-        // The draw comes first, as for every placeholder, so a skipped one keeps the sequence.
-        int code = core_.drawColor();
-        engine::Node* placeholder = placeholderNamed(name);
-        if (!placeholder) {
-            engine::log("BubbleMain: %s has no placeholder %s, skipped",
-                        levelData->getFileName().c_str(), name);
-            continue;
+    const std::string& file = levelData->getFileName();
+    auto placesOf = [&](const char* format, int count) {
+        std::vector<std::optional<Vec2>> places;
+        char name[32];
+        for (int i = 1; i <= count; ++i) {
+            snprintf(name, sizeof name, format, i);
+            auto found = placeholders.find(name);
+            if (found == placeholders.end()) {
+                engine::log("BubbleMain: %s has no placeholder %s, skipped", file.c_str(), name);
+                places.emplace_back();
+            } else {
+                places.emplace_back(found->second->getPosition());
+            }
         }
-        Bubble* bubble = code > 0 ? Bubble::createWithColor(code) : nullptr;
+        return places;
+    };
+    BoardCore::BoardLayout layout;
+    layout.fruitLevel = levelData->getContainsFruit();
+    layout.electricLevel = levelData->getContainsElectric();
+    for (int j = 0; j < levelData->getBaseSize(); ++j)
+        layout.basePoints.push_back(levelData->getBaseVec(j));
+    for (int k = 0; k < levelData->getElectricSize(); ++k)
+        layout.electricPoints.push_back(levelData->getElectricVec(k));
+    layout.bubbles = placesOf("bubble_%d", levelData->getBubbleSize());
+    if (layout.fruitLevel) {
+        layout.fruits = placesOf("fruit_%d", levelData->getFruitSize());
+        if (levelData->getFruitSize() > levelData->getBaseSize())
+            engine::log("BubbleMain: level %d has %d fruits and %d fruit codes",
+                        levelData->getLevelID(), levelData->getFruitSize(),
+                        levelData->getBaseSize());
+    }
+
+    for (const BoardCore::LaidBubble& laid : core_.layOutBoard(layout)) {
+        Bubble* bubble = laid.fruit || laid.code > 0 ? Bubble::createWithColor(laid.code) : nullptr;
         if (!bubble) {
-            engine::log("BubbleMain: no bubble of colour %d for %s, skipped", code, name);
+            engine::log("BubbleMain: no %s of code %d for %s_%d, skipped",
+                        laid.fruit ? "fruit bubble" : "bubble", laid.code,
+                        laid.fruit ? "fruit" : "bubble", laid.slot);
             continue;
         }
         bubbles.pushBack(bubble);
-        const Vec2 at = placeholder->getPosition();
-        bubble->setPosition(std::ceil(at.x), std::ceil(at.y));
-        const Vec2 cell = bubble->getPosition();
-        if (!fruitLevel) {
-            for (int j = 0; j < levelData->getBaseSize(); ++j)
-                if (cell == levelData->getBaseVec(j)) baseBubbles.pushBack(bubble);
-        }
-        if (electricLevel) {
-            for (int k = 0; k < levelData->getElectricSize(); ++k)
-                if (cell == levelData->getElectricVec(k))
-                    bubble->changeBubbleColor(Bubble::kElectric);
-        }
+        bubble->setPosition(laid.position);
+        for (int n = 0; n < laid.anchorEntries; ++n) baseBubbles.pushBack(bubble);
+        if (laid.electric) bubble->changeBubbleColor(Bubble::kElectric);
         mainNode->addChild(bubble, 0);
-    }
-    if (!fruitLevel) return;
-    for (int i = 1; i <= levelData->getFruitSize(); ++i) {
-        snprintf(name, sizeof name, "fruit_%d", i);
-        engine::Node* placeholder = placeholderNamed(name);
-        if (!placeholder) {
-            engine::log("BubbleMain: %s has no placeholder %s, skipped",
-                        levelData->getFileName().c_str(), name);
-            continue;
-        }
-        const int code = static_cast<int>(levelData->getBaseVec(i - 1).x);
-        Bubble* fruit = Bubble::createWithColor(code);
-        if (!fruit) {
-            engine::log("BubbleMain: no fruit bubble of code %d for %s, skipped", code, name);
-            continue;
-        }
-        bubbles.pushBack(fruit);
-        if (i == 1) baseBubbles.pushBack(fruit);
-        fruit->setPosition(placeholder->getPosition());
-        mainNode->addChild(fruit);
     }
 }
 
@@ -510,6 +497,12 @@ void BubbleMain::applyBoardEvents() {
             case Kind::Scroll:
                 if (observer_) observer_->onScroll(e.value);
                 break;
+            case Kind::Tick: {
+                int seconds = e.value;
+                engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                    "tick", &seconds);
+                break;
+            }
         }
     }
     dropLeavers();
@@ -737,12 +730,7 @@ void BubbleMain::showMovesLeft() {
 }
 
 void BubbleMain::processTime() {
-    if (timeLeft < 0) {
-        timeRanOut = true;
-        return;
-    }
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("tick", &timeLeft);
-    --timeLeft;
+    if (core_.advanceClock(clockTime())) applyBoardEvents();
 }
 
 int BubbleMain::checkHeight() const {
@@ -777,7 +765,7 @@ bool BubbleMain::gameOver() {
         return true;
     }
     const BoardCore::EndCheck check =
-        core_.checkEnd(timeRanOut, [this] { return canBuyContinue_ && canBuyContinue_(); });
+        core_.checkEnd([this] { return canBuyContinue_ && canBuyContinue_(); });
     switch (check.happened) {
         case BoardCore::End::None:
             break;
@@ -864,13 +852,7 @@ void BubbleMain::update(float) {
     if (aimGuide_ && aimGuide_->isShown() && (!isReadyToShoot() || isTutorialShown()))
         aimGuide_->hide();
     if (gameOver()) return;
-    if (levelData->isTimed()) {
-        const float now = std::floor(static_cast<float>(clockTime()));
-        if (std::fabs(now - lastTick) >= 1.f) {
-            lastTick = now;
-            processTime();
-        }
-    }
+    processTime();
     if (!core_.isShooting() || !currentBubble) return;
     Bubble* shot = currentBubble.get();
     if (core_.revision() != flightRevision_) {
@@ -910,7 +892,7 @@ void BubbleMain::finishFlight() {
 
 void BubbleMain::finishResolvedShot(bool counted) {
     if (counted) {
-        const bool runs = core_.movesLeft() > 1;
+        const bool runs = core_.shotLeavesAShooter();
         const BoardCore::Scroll scroll = core_.finishShot();
         applyBoardEvents();
         runScroll(scroll, runs);
@@ -1009,7 +991,7 @@ bool BubbleMain::willLoadShooter() const {
     if (core_.gameEnded()) return false;
     if (currentBubble && !core_.shooterFired()) return true;
     // The shot in flight loads the next shooter only when it is not the last one.
-    return core_.movesLeft() > 1;
+    return core_.shotLeavesAShooter();
 }
 
 void BubbleMain::addSpark(const Vec2& boardPosition) {

@@ -122,7 +122,7 @@ TEST(DeepJson, EveryReaderRefusesATextNestedTooDeep) {
             << c.reader;
         engine::LogCapture log;
         EXPECT_TRUE(c.defaulted()) << c.reader;
-        EXPECT_TRUE(log.contains("nested deeper than") || log.contains("unreadable")) << c.reader;
+        EXPECT_TRUE(log.contains("nested deeper than") || log.contains("damaged")) << c.reader;
         engine::AutoreleasePool::getInstance()->clear();
     }
 
