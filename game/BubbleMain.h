@@ -4,6 +4,9 @@
 // and calls of its observer; the HUD, its listener, hears scores, celebrations and the end of a
 // game. Made by the game scene's builder (levels/GameScene) for one level, held with tag 1;
 // `bubbles` and `baseBubbles` hold one reference per entry, in the core's order. Main thread only.
+// Split by phase: BubbleMain.cpp (shots, flight, the end, the named interface), BubbleMainSetup.cpp
+// (the scene, the level's board), BubbleMainView.cpp (the core's events shown), BubbleMainInput.cpp
+// (touches, the aim guide, contacts).
 #pragma once
 
 #include <functional>
