@@ -1,9 +1,13 @@
 #include "hosts/sim/Autoplay.h"
 
+#include <cmath>
+
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 #include "game/BubbleMain.h"
+#include "game/LevelData.h"
 #include "hosts/sim/PlayBot.h"
+#include "hosts/sim/PlayerModel.h"
 #include "levels/GameHUD.h"
 #include "levels/GameScene.h"
 #include "shell/Util.h"
@@ -37,6 +41,12 @@ void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
         if (tutorialShown()) {
             host.tap(engine::Vec2(540, 1000));  // the first touch only closes the overlay
             continue;
+        }
+        if (host.player && board.getLevelData()->isTimed()) {
+            // A person's look at the board runs the clock; on other levels nothing waits.
+            const int frames = static_cast<int>(std::lround(host.player->thinkSeconds() * 60.0));
+            for (int i = 0; i < frames && host.running() && !board.isGameEnded(); ++i) host.step();
+            if (board.isGameEnded() || !board.isReadyToShoot()) continue;
         }
         PlayChoice choice =
             host.player ? PlayBot::choose(board, *host.player) : PlayBot::choose(board);

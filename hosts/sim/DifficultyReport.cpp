@@ -32,7 +32,7 @@ bool mayMatter(const std::string& text) {
     if (digits == std::string::npos || text.compare(digits, kEvent.size(), kEvent) != 0)
         return true;
     const size_t name = digits + kEvent.size();
-    for (const char* wanted : {"fire\"", "end\"", "stars\"", "board\""})
+    for (const char* wanted : {"fire\"", "end\"", "stars\"", "board\"", "tick\""})
         if (text.compare(name, strlen(wanted), wanted) == 0) return true;
     return false;
 }
@@ -58,6 +58,8 @@ GameOutcome GameOutcome::fromEvents(const std::string& lines) {
         const std::string event = line["event"].GetString();
         if (event == "fire") {
             ++game.shots;
+        } else if (event == "tick" && !game.played) {
+            ++game.clock;
         } else if (event == "end") {
             game.played = true;
             game.won = line.HasMember("result") && line["result"].IsString() &&

@@ -161,6 +161,7 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
             t = snapped(end.cell, colours[swap ? 1 : 0]);
         }
         t.bounces = end.bounces;
+        t.path = (end.cell.y - from.y) * std::sqrt(1.0 + slopeOf(degrees) * slopeOf(degrees));
         return t;
     };
     const Aim aim = player.choose(trial, canSwap);

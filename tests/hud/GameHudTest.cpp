@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "HudFixture.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "engine/ui/Sprite.h"
 #include "levels/GameScene.h"
 
@@ -162,6 +164,35 @@ TEST_F(GameHudTest, TwoPressesLoadOnePowerUp) {
     EXPECT_EQ(ledger()->getItem("bomb_bubble"), 3);
     EXPECT_EQ(labelText(rootChild("rainbow_button")->getChildByName("amount_button")), "2");
     EXPECT_EQ(rootChild("rainbow_button")->getColor(), Color3B::white());
+}
+
+// A press whose item the store cannot take (its write fails) arms nothing and keeps the stock.
+TEST_F(GameHudTest, APowerUpWhoseItemCannotBeTakenIsNotArmed) {
+    give("bomb_bubble", 2);
+    ASSERT_TRUE(start(kLostLevel));
+    ASSERT_TRUE(stepUntilReady());
+    engine::SqliteDatabase& store = store::StoreController::current()->database();
+    ASSERT_TRUE(
+        store.execute("CREATE TRIGGER refuse BEFORE UPDATE ON balances WHEN "
+                      "NEW.item_id = 'bomb_bubble' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    engine::Node* button = rootChild("bomb_button");
+    const int shooter = board->getCurrentBubble()->getBubbleColor();
+    {
+        engine::LogCapture log;
+        press(button);
+        EXPECT_TRUE(log.contains("StoreScene::getItemBalance"));
+    }
+    EXPECT_FALSE(board->getPowerShoot());
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), shooter);
+    EXPECT_EQ(ledger()->getItem("bomb_bubble"), 2);
+    EXPECT_EQ(labelText(button->getChildByName("amount_button")), "2");
+
+    ASSERT_TRUE(store.execute("DROP TRIGGER refuse"));
+    press(button);
+    EXPECT_TRUE(board->getPowerShoot());
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), 12);
+    EXPECT_EQ(ledger()->getItem("bomb_bubble"), 1);
+    EXPECT_EQ(labelText(button->getChildByName("amount_button")), "1");
 }
 
 // A press while a shot flies arms the next shooter; on the last shot no shooter follows, so the
