@@ -20,6 +20,7 @@
 #include "platform/bridge/JavaBridge.h"
 #include "shell/Credits.h"
 #include "shell/LanguageManager.h"
+#include "shell/SavedDataCheck.h"
 #include "shell/SoundSetting.h"
 #include "shell/Util.h"
 
@@ -124,10 +125,14 @@ Widget* MainScene::wire(const std::string& name, Handler handler) {
 }
 
 void MainScene::showUnsavedNotice() {
-    if (engine::FileUtils::getInstance()->getUnwritableDataFolder().empty()) return;
+    const char* key = !engine::FileUtils::getInstance()->getUnwritableDataFolder().empty()
+                          ? "data_not_saved"
+                      : !SavedDataCheck::lostStores().empty() ? "data_lost"
+                                                              : nullptr;
+    if (!key) return;
     auto* notice = engine::Label::createWithTTF(
-        LanguageManager::getInstance()->getStringForKey("data_not_saved"), kNoticeFont,
-        kNoticeFontSize, engine::Size(), engine::TextHAlignment::CENTER);
+        LanguageManager::getInstance()->getStringForKey(key), kNoticeFont, kNoticeFontSize,
+        engine::Size(), engine::TextHAlignment::CENTER);
     notice->setPosition(Util::screenSize().width / 2, kNoticeY);
     notice->setColor(engine::Color3B(255, 230, 160));
     addChild(notice, kPopUpZ - 1, std::string("data_notice"));
