@@ -108,7 +108,7 @@ bool applyCommonOptions(const DesktopOptions& options) {
         options.has("--language") ? options.get("--language") : languageFromLocale());
     // Off-screen runs talk to no outside server: the profile server is a closed port on this
     // machine unless one is named. A window uses the configured server.
-    if (options.has("--profile-server") || options.has("--headless")) {
+    if (options.has("--profile-server") || options.has("--headless") || options.has("--editor")) {
         std::string server = options.get("--profile-server", "http://127.0.0.1:9/");
         engine::Config::getInstance()->setOverride("profileBaseUrl", server);
         engine::Config::getInstance()->setOverride("profileTestBaseUrl", server);
