@@ -125,6 +125,12 @@ void GameHUD::setBoard(BubbleMain* board) {
     if (board_) board_->setListener(nullptr);
     board_ = board;
     if (board_) board_->setListener(this);
+    LevelData* level = board_ ? board_->getLevelData() : nullptr;
+    starBar_.bind(rootChild("star_bar"), level ? level->getStarTargets() : StarTargets());
+    if (auto* caption = dynamic_cast<engine::Label*>(rootChild("goal_caption")))
+        caption->setString(text(board_ && board_->isFruitGoal() ? "hud_fruit" : "hud_bubbles"));
+    showScore();
+    showGoal();
 }
 
 engine::Node* GameHUD::rootChild(const std::string& name) const {
@@ -154,6 +160,7 @@ bool GameHUD::init() {
 
     levelLabel_ = dynamic_cast<engine::Label*>(rootChild("level_value"));
     scoreLabel_ = dynamic_cast<engine::Label*>(rootChild("score_value"));
+    goalLabel_ = dynamic_cast<engine::Label*>(rootChild("goal_value"));
     durationLabel_ = dynamic_cast<engine::Label*>(rootChild("duration_value"));
     celebrateLabel_ = dynamic_cast<engine::Label*>(rootChild("celebrate_label"));
     setLabel(levelLabel_, LevelManager::getInstance()->getPresentLevelID());
@@ -294,6 +301,12 @@ int GameHUD::getTotalScore() const {
 
 void GameHUD::showScore() {
     setLabel(scoreLabel_, getTotalScore());
+    starBar_.showScore(getTotalScore());
+    showGoal();
+}
+
+void GameHUD::showGoal() {
+    setLabel(goalLabel_, board_ ? board_->goalLeft() : 0);
 }
 
 void GameHUD::onTick(engine::EventCustom* event) {
@@ -318,8 +331,10 @@ void GameHUD::showClock(int seconds) {
 void GameHUD::showCountdown(int seconds) {
     if (!durationLabel_) return;
     showClock(seconds);
-    if (seconds > 10 || durationLabel_->isRunningActionWithTag(kPulseTag)) return;
-    playEffect(kTickSound);
+    if (seconds > 10) return;
+    // The last ten seconds tick, one a second, down to the last.
+    if (seconds > 0) playEffect(kTickSound);
+    if (durationLabel_->isRunningActionWithTag(kPulseTag)) return;
     auto* grow = engine::ScaleBy::create(0.5f, 1.5f);
     auto* pulse = engine::RepeatForever::create(engine::Sequence::create({grow, grow->reverse()}));
     pulse->setTag(kPulseTag);

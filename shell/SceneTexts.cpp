@@ -12,6 +12,7 @@ const std::map<std::string, std::vector<Text>>& table() {
         {"GameHUD.csb",
          {{"level_caption", "hud_level"},
           {"score_caption", "hud_score"},
+          {"goal_caption", "hud_bubbles"},
           {"pause_title", "pause_title"},
           {"resume_button", "resume"},
           {"map_button", "back_to_map"}}},

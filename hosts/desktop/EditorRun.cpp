@@ -150,7 +150,8 @@ class EditorRun {
         playScene_ = game;
         playing_ = true;
         playShown_ = false;
-        engine::Director::getInstance()->replaceScene(game);
+        // Pushed: the editor's scene waits below it as it was, listeners and all.
+        engine::Director::getInstance()->pushScene(game);
     }
 
     void backToEditor(const std::string& why) {
@@ -159,7 +160,11 @@ class EditorRun {
         engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
         removePlayFolder();
         showEditorSpace();
-        engine::Director::getInstance()->replaceScene(editorScene_.get());
+        // The game may have replaced its scene or pushed others over it; all go.
+        auto* director = engine::Director::getInstance();
+        while (director->getSceneStack().size() > 1 &&
+               director->getSceneStack().back().get() != editorScene_.get())
+            director->popScene();
         layer_->setStatus(why + "; Keep replay (Ctrl+R) keeps its replay");
     }
 
@@ -179,7 +184,7 @@ class EditorRun {
         const std::string target = folder + "/level" +
                                    std::to_string(layer_->levelEditor().document().levelId) + "-" +
                                    stamp + ".jsonl";
-        std::filesystem::copy_file(ReplayShelf::folder() + "/" + files.back(), target,
+        std::filesystem::copy_file(files.back(), target,
                                    std::filesystem::copy_options::overwrite_existing, error);
         layer_->setStatus(error ? "cannot keep the replay: " + error.message()
                                 : "kept the replay as " + target);

@@ -218,7 +218,7 @@ void EditorScene::buildPanel() {
     panel->setPosition(kBoardWidth, 0);
     addChild(panel, 1);
 
-    titleLabel_ = addLabel("", kPanelX, 1870, 38);
+    titleLabel_ = addLabel("", kPanelX, 1870, 32);
     float x = kPanelX;
     for (const ToolSpec& spec : kTools) {
         const Tool tool = spec.tool;
@@ -358,7 +358,7 @@ void EditorScene::refreshBoard() {
         if (doc.isElectric(at))
             show(at, "13.png", Color3B(255, 255, 255));
         else  // an ordinary placeholder: a colour is drawn for it in play
-            show(at, "1.png", Color3B(150, 150, 160));
+            show(at, "1.png", Color3B(200, 200, 215));
     }
     for (const editor::Fruit& f : doc.fruits) {
         const bool known = f.code >= editor::LevelDocument::kFirstFruit &&

@@ -150,7 +150,7 @@ class Run {
 };
 
 int run(const std::vector<std::string>& args) {
-    FILE* events = takeStandardOutput();
+    FILE* events = engine::takeStandardOutput();
     Options options;
     if (!options.parse(args, {"--script", "--frames"}, {}) || !applyCommonOptions(options))
         return 2;
