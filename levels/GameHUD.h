@@ -35,7 +35,8 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     static constexpr int kPulseTag = 10;     // the countdown's pulse
     static constexpr int kResultsZ = 10;     // results screens; the tutorial lies above them
     static constexpr int kTutorialZ = 15;
-    static constexpr int kConfirmZ = 20;  // the question over the pause panel
+    static constexpr int kConfirmZ = 20;      // the question over the pause panel
+    static constexpr int kLeaderboardZ = 25;  // the score server's board over the results
     // Tag of the timeline each results screen runs on itself.
     static constexpr int kScreenTimelineTag = 4242;
     static constexpr int kContinuePrice = BoardRules{}.continuePrice;  // coins for more shots
@@ -110,6 +111,8 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     void gameOverCallback(engine::Ref* sender, TouchType type);
     void closeCallback(engine::Ref* sender, TouchType type);
     void showLeaderboard(engine::Ref* sender, TouchType type);
+    // After a won level: "HScore" and the level's best to the score server, with the replay.
+    void reportWinOnline(int levelBest);
 
     // Read access for the board, hosts and tests.
     // The board's score (its core's), 0 without a board.
