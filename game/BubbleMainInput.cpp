@@ -172,8 +172,10 @@ bool BubbleMain::onContactBegin(engine::PhysicsContact& contact) {
     for (auto [fruit, other] : {std::pair{bubbleA, b}, std::pair{bubbleB, a}}) {
         engine::Node* pot = fruit && fruit->isFruit() ? potOf(other) : nullptr;
         if (!pot) continue;
+        const bool collected = !fruit->getPot();
         splashPot(pot, fruit);
         fruit->letGo(0.f);
+        if (collected && listener_) listener_->onGoalChanged();
         return false;
     }
     if (!floor) {

@@ -23,10 +23,13 @@
 #include "levels/GameEvents.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
+#include "levels/ReplayRecorder.h"
+#include "online/VorlixProfileManager.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
 #include "shell/ConfirmPopUp.h"
 #include "shell/LanguageManager.h"
+#include "shell/LeaderboardPopUp.h"
 #include "shell/SceneTexts.h"
 #include "shell/SoundSetting.h"
 #include "shell/Util.h"
@@ -125,6 +128,12 @@ void GameHUD::setBoard(BubbleMain* board) {
     if (board_) board_->setListener(nullptr);
     board_ = board;
     if (board_) board_->setListener(this);
+    LevelData* level = board_ ? board_->getLevelData() : nullptr;
+    starBar_.bind(rootChild("star_bar"), level ? level->getStarTargets() : StarTargets());
+    if (auto* caption = dynamic_cast<engine::Label*>(rootChild("goal_caption")))
+        caption->setString(text(board_ && board_->isFruitGoal() ? "hud_fruit" : "hud_bubbles"));
+    showScore();
+    showGoal();
 }
 
 engine::Node* GameHUD::rootChild(const std::string& name) const {
@@ -143,6 +152,10 @@ void GameHUD::bindButton(engine::Node* node, void (GameHUD::*handler)(engine::Re
 
 bool GameHUD::init() {
     if (!Layer::init()) return false;
+    // Loaded with the level, not when the first celebration or the clock's last seconds come.
+    auto* audio = engine::AudioEngine::getInstance();
+    for (const char* effect : {kTickSound, kCheering, kFail}) audio->preloadEffect(effect);
+    for (const Celebration& c : kCelebrations) audio->preloadEffect(c.sound);
     engine::Node* root = createGameScene();
     if (!root) return false;
     rootNode_ = root;
@@ -150,6 +163,7 @@ bool GameHUD::init() {
 
     levelLabel_ = dynamic_cast<engine::Label*>(rootChild("level_value"));
     scoreLabel_ = dynamic_cast<engine::Label*>(rootChild("score_value"));
+    goalLabel_ = dynamic_cast<engine::Label*>(rootChild("goal_value"));
     durationLabel_ = dynamic_cast<engine::Label*>(rootChild("duration_value"));
     celebrateLabel_ = dynamic_cast<engine::Label*>(rootChild("celebrate_label"));
     setLabel(levelLabel_, LevelManager::getInstance()->getPresentLevelID());
@@ -290,6 +304,12 @@ int GameHUD::getTotalScore() const {
 
 void GameHUD::showScore() {
     setLabel(scoreLabel_, getTotalScore());
+    starBar_.showScore(getTotalScore());
+    showGoal();
+}
+
+void GameHUD::showGoal() {
+    setLabel(goalLabel_, board_ ? board_->goalLeft() : 0);
 }
 
 void GameHUD::onTick(engine::EventCustom* event) {
@@ -314,8 +334,10 @@ void GameHUD::showClock(int seconds) {
 void GameHUD::showCountdown(int seconds) {
     if (!durationLabel_) return;
     showClock(seconds);
-    if (seconds > 10 || durationLabel_->isRunningActionWithTag(kPulseTag)) return;
-    playEffect(kTickSound);
+    if (seconds > 10) return;
+    // The last ten seconds tick, one a second, down to the last.
+    if (seconds > 0) playEffect(kTickSound);
+    if (durationLabel_->isRunningActionWithTag(kPulseTag)) return;
     auto* grow = engine::ScaleBy::create(0.5f, 1.5f);
     auto* pulse = engine::RepeatForever::create(engine::Sequence::create({grow, grow->reverse()}));
     pulse->setTag(kPulseTag);
@@ -559,7 +581,7 @@ void GameHUD::levelCompleted() {
     backKey_ = BackKey::LEAVES;
     if (engine::Node* leaderboard = childOf(screen, "leaderboard_button", "Layer.csb")) {
         bindButton(leaderboard, &GameHUD::showLeaderboard);
-        leaderboard->setVisible(false);
+        leaderboard->setVisible(LeaderboardPopUp::isShown());
     }
     const int total = getTotalScore();
     setLabel(childOf(panel, "score_value", "Layer.csb"), total);
@@ -576,6 +598,8 @@ void GameHUD::levelCompleted() {
     // Given with the win's commit; shown here.
     if (winCoins_ > 0) GameEvents::coins(winCoins_);
     setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), winCoins_);
+
+    reportWinOnline(bestShown);
 
     if (static_cast<double>(total) >= best) {
         const std::string leaderboard = presentLeaderboard();
@@ -703,5 +727,18 @@ void GameHUD::goToLevelMap() {
 
 void GameHUD::showLeaderboard(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
+    Util::playButtonSound();
     StoreEngine::getInstance()->showLeaderBoard(presentLeaderboard());
+    // The score server's board of the level, over the results screen.
+    if (LeaderboardPopUp* board =
+            LeaderboardPopUp::create(LevelManager::getInstance()->getPresentLevelID()))
+        addChild(board, kLeaderboardZ);
+}
+
+void GameHUD::reportWinOnline(int levelBest) {
+    if (levelBest <= 0) return;
+    ReplayRecorder* recorder = ReplayRecorder::recording();
+    VorlixProfileManager::reportLevelWon(LevelManager::getInstance()->getPresentLevelID(),
+                                         levelBest, LevelManager::getInstance()->getAllScores(),
+                                         recorder ? recorder->text() : std::string());
 }

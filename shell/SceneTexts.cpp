@@ -12,6 +12,7 @@ const std::map<std::string, std::vector<Text>>& table() {
         {"GameHUD.csb",
          {{"level_caption", "hud_level"},
           {"score_caption", "hud_score"},
+          {"goal_caption", "hud_bubbles"},
           {"pause_title", "pause_title"},
           {"resume_button", "resume"},
           {"map_button", "back_to_map"}}},
@@ -43,6 +44,7 @@ const std::map<std::string, std::vector<Text>>& table() {
           {"line3", "credits_line3"},
           {"line4", "credits_line4"}}},
         {"buycoins.csb", {{"title", "coins"}, {"info", "more_coins_coming"}}},
+        {"Leaderboard.csb", {{"title", "leaderboard"}, {"status", "leaderboard_loading"}}},
         {"buylives.csb", {{"title", "lives"}, {"info", "more_lives_coming"}}},
     };
     return texts;

@@ -45,6 +45,7 @@ constexpr int kTimeUpLevel = 932;  // timed, 2 s, 10 shots (level number 5)
 constexpr int kWinLevel = 933;     // one shot straight up wins (level number 1)
 constexpr int kTimedLostLevel = 934;  // timed, 100 s, 2 shots (level number 5)
 constexpr int kSevenShotLevel = 935;  // untimed, 7 shots, all lost straight up (level number 5)
+constexpr int kFruitLevel = 937;      // level 9 as it shipped: two fruits (level number 9)
 constexpr int kOwnStarsLevel = 936;   // as 931, with the star targets 400, 900 and 2000
 
 struct ResultsRecord : GameEvents::Listener {
