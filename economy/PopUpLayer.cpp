@@ -7,6 +7,10 @@
 
 using engine::Widget;
 
+bool PopUpLayer::initFromSceneFile() {
+    return initWithTree(Util::loadSceneFile(sceneFile_));
+}
+
 bool PopUpLayer::initWithTree(engine::Node* tree) {
     if (!Layer::init() || !tree) return false;
     addChild(tree, 1, "main_node");

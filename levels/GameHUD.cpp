@@ -26,10 +26,13 @@
 #include "levels/LevelInfoScene.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
+#include "levels/ReplayRecorder.h"
+#include "online/VorlixProfileManager.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
 #include "shell/ConfirmPopUp.h"
 #include "shell/LanguageManager.h"
+#include "shell/LeaderboardPopUp.h"
 #include "shell/SceneTexts.h"
 #include "shell/SoundSetting.h"
 #include "shell/Util.h"
@@ -584,7 +587,7 @@ void GameHUD::levelCompleted() {
     backKey_ = BackKey::LEAVES;
     if (engine::Node* leaderboard = childOf(screen, "leaderboard_button", "Layer.csb")) {
         bindButton(leaderboard, &GameHUD::showLeaderboard);
-        leaderboard->setVisible(false);
+        leaderboard->setVisible(LeaderboardPopUp::isShown());
     }
     const int total = getTotalScore();
     setLabel(childOf(panel, "score_value", "Layer.csb"), total);
@@ -601,6 +604,8 @@ void GameHUD::levelCompleted() {
     // Given with the win's commit; shown here.
     if (winCoins_ > 0) GameEvents::coins(winCoins_);
     setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), winCoins_);
+
+    reportWinOnline(bestShown);
 
     if (static_cast<double>(total) >= best) {
         const std::string leaderboard = presentLeaderboard();
@@ -778,5 +783,18 @@ void GameHUD::goToLevelMap() {
 
 void GameHUD::showLeaderboard(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
+    Util::playButtonSound();
     StoreEngine::getInstance()->showLeaderBoard(presentLeaderboard());
+    // The score server's board of the level, over the results screen.
+    if (LeaderboardPopUp* board =
+            LeaderboardPopUp::create(LevelManager::getInstance()->getPresentLevelID()))
+        addChild(board, kLeaderboardZ);
+}
+
+void GameHUD::reportWinOnline(int levelBest) {
+    if (levelBest <= 0) return;
+    ReplayRecorder* recorder = ReplayRecorder::recording();
+    VorlixProfileManager::reportLevelWon(LevelManager::getInstance()->getPresentLevelID(),
+                                         levelBest, LevelManager::getInstance()->getAllScores(),
+                                         recorder ? recorder->text() : std::string());
 }

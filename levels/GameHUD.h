@@ -35,7 +35,8 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     static constexpr int kPulseTag = 10;     // the countdown's pulse
     static constexpr int kResultsZ = 10;     // results screens; the tutorial lies above them
     static constexpr int kTutorialZ = 15;
-    static constexpr int kConfirmZ = 20;  // the question over the pause panel
+    static constexpr int kConfirmZ = 20;      // the question over the pause panel
+    static constexpr int kLeaderboardZ = 25;  // the score server's board over the results
     // Tag of the timeline each results screen runs on itself.
     static constexpr int kScreenTimelineTag = 4242;
     static constexpr int kContinuePrice = BoardRules{}.continuePrice;  // coins for more shots
@@ -115,6 +116,8 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     // The completion screen's next: the briefing of the next level (the map after the last).
     void nextCallback(engine::Ref* sender, TouchType type);
     void showLeaderboard(engine::Ref* sender, TouchType type);
+    // After a won level: "HScore" and the level's best to the score server, with the replay.
+    void reportWinOnline(int levelBest);
 
     // Why a game was lost, as the final defeat screen says it.
     enum class Defeat { OutOfShots, TimeUp };

@@ -20,6 +20,7 @@
 #include "platform/bridge/JavaBridge.h"
 #include "shell/Credits.h"
 #include "shell/LanguageManager.h"
+#include "shell/LeaderboardPopUp.h"
 #include "shell/SavedDataCheck.h"
 #include "shell/SoundSetting.h"
 #include "shell/Util.h"
@@ -77,7 +78,7 @@ bool MainScene::init() {
     settingsOpen_ = false;
     if (Widget* b = wire("leaderboardbtn", &MainScene::socialCallback)) {
         b->setTag(kLeaderboardTag);
-        b->setVisible(false);
+        b->setVisible(LeaderboardPopUp::isShown());
     }
     // The store is open: wins pay coins, and the store is where they buy power-ups.
     wire("storebtn", &MainScene::storeCallback);
@@ -209,6 +210,9 @@ void MainScene::socialCallback(engine::Ref* sender, Widget::TouchEventType type)
             GPGSManager::BeginUserInitiatedSignIn();
             StoreEngine::getInstance()->showLeaderBoard(
                 LanguageManager::getInstance()->getLeaderboardString(kOverallLeaderboard));
+            // The score server's overall board, over the menu.
+            if (LeaderboardPopUp::isShown())
+                if (LeaderboardPopUp* board = LeaderboardPopUp::create(0)) addChild(board, kPopUpZ);
             break;
         case kMoreGamesTag:
             engine::Application::openURL(config->getString("moreGamesUrl"));

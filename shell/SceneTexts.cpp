@@ -44,6 +44,7 @@ const std::map<std::string, std::vector<Text>>& table() {
           {"line3", "credits_line3"},
           {"line4", "credits_line4"}}},
         {"buycoins.csb", {{"title", "coins"}, {"info", "more_coins_coming"}}},
+        {"Leaderboard.csb", {{"title", "leaderboard"}, {"status", "leaderboard_loading"}}},
         {"buylives.csb", {{"title", "lives"}, {"info", "more_lives_coming"}}},
     };
     return texts;

@@ -91,48 +91,7 @@ const char* const kUsage =
     "  --quiet          no engine log lines on stderr\n";
 
 bool DesktopOptions::parse(const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (kValued.count(arg)) {
-            if (i + 1 >= args.size()) {
-                fprintf(stderr, "kolbaro: %s needs a value\n", arg.c_str());
-                return false;
-            }
-            values_.emplace(arg, args[++i]);
-        } else if (kFlags.count(arg)) {
-            flags_.insert(arg);
-        } else {
-            fprintf(stderr, "kolbaro: unknown option %s (see --help)\n", arg.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string DesktopOptions::get(const std::string& name, const std::string& fallback) const {
-    auto it = values_.find(name);
-    return it == values_.end() ? fallback : it->second;
-}
-
-std::vector<std::string> DesktopOptions::getAll(const std::string& name) const {
-    std::vector<std::string> all;
-    auto [from, to] = values_.equal_range(name);
-    for (auto it = from; it != to; ++it) all.push_back(it->second);
-    return all;
-}
-
-bool DesktopOptions::getInt(const std::string& name, long long fallback, long long* out) const {
-    *out = fallback;
-    std::string text = get(name);
-    if (text.empty()) return true;
-    char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0') {
-        fprintf(stderr, "kolbaro: %s wants a whole number, not %s\n", name.c_str(), text.c_str());
-        return false;
-    }
-    *out = value;
-    return true;
+    return CommandLine::parse(args, kValued, kFlags);
 }
 
 bool applyCommonOptions(const DesktopOptions& options) {

@@ -94,16 +94,8 @@ bool openInBrowser(const std::string& url) {
 
 // The screenshot paths go to standard output; everything else the libraries print there (the
 // physics library's banner) goes to standard error instead.
-FILE* takeStandardOutput() {
-    fflush(stdout);
-    int paths = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    FILE* out = paths >= 0 ? fdopen(paths, "w") : nullptr;
-    return out ? out : stderr;
-}
-
 int runHeadless(const DesktopOptions& options, Run& run) {
-    FILE* paths = takeStandardOutput();
+    FILE* paths = engine::takeStandardOutput();
     std::unique_ptr<FILE, int (*)(FILE*)> closer(paths != stderr ? paths : nullptr, fclose);
     long long frames = 0;
     if (!options.getInt("--frames", run.replay ? run.replay->endFrame() : 0, &frames)) return 2;

@@ -14,6 +14,7 @@
 #include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
+#include "shell/LeaderboardPopUp.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ TEST_F(ResultsTest, CompletionScreenStarsAndCoinsFollowTheTotal) {
     };
     const Case cases[] = {{1, 50, 1, 0},      {301, 50, 1, 150},   {1500, 50, 1, 750},
                           {1501, 70, 2, 750}, {2500, 70, 2, 1250}, {2501, 0, 3, 1250}};
+    // Without the score server's boards the leaderboard button stays hidden.
+    engine::Config::getInstance()->setOverride("serverLeaderboards", "off");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
         engine::Director::getInstance()->reset();
@@ -101,6 +104,37 @@ TEST_F(ResultsTest, CompletionScreenStarsAndCoinsFollowTheTotal) {
         EXPECT_EQ(results.coins, c.coins ? std::vector<int>{c.coins} : std::vector<int>{});
         EXPECT_FALSE(screen->getChildByName("leaderboard_button")->isVisible());
     }
+}
+
+// With the score server's boards on, the completion screen's leaderboard button opens the level's
+// board over the results, and the won level's best became "HScore".
+TEST_F(ResultsTest, CompletionScreenOpensTheLevelsServerBoard) {
+    engine::Config::getInstance()->setOverride("serverLeaderboards", "on");
+    ASSERT_TRUE(start(kLostLevel));
+    win(1200);
+    seconds(4.1f);
+    engine::Node* screen = completion();
+    ASSERT_NE(screen, nullptr);
+    engine::Node* button = screen->getChildByName("leaderboard_button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("HScore", 0),
+              LevelManager::getInstance()->getAllScores());
+    EXPECT_GT(engine::UserDefault::getInstance()->getIntegerForKey("HScore", 0), 0);
+    auto popUp = [this]() -> LeaderboardPopUp* {
+        for (engine::Node* child : hud->getChildren())
+            if (auto* found = dynamic_cast<LeaderboardPopUp*>(child)) return found;
+        return nullptr;
+    };
+    hud->showLeaderboard(button, engine::Widget::TouchEventType::BEGAN);
+    EXPECT_EQ(popUp(), nullptr);
+    hud->showLeaderboard(button, engine::Widget::TouchEventType::ENDED);
+    LeaderboardPopUp* board = popUp();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getLevel(), LevelManager::getInstance()->getPresentLevelID());
+    // No client was started: the board says it is offline, and the results stay usable.
+    EXPECT_TRUE(board->isOffline());
+    EXPECT_NE(screen->getParent(), nullptr);
 }
 
 // A level with its own targets (400, 900, 2000) reveals its stars by them, not by the old cut-offs.
