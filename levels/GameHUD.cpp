@@ -155,6 +155,10 @@ void GameHUD::bindButton(engine::Node* node, void (GameHUD::*handler)(engine::Re
 
 bool GameHUD::init() {
     if (!Layer::init()) return false;
+    // Loaded with the level, not when the first celebration or the clock's last seconds come.
+    auto* audio = engine::AudioEngine::getInstance();
+    for (const char* effect : {kTickSound, kCheering, kFail}) audio->preloadEffect(effect);
+    for (const Celebration& c : kCelebrations) audio->preloadEffect(c.sound);
     engine::Node* root = createGameScene();
     if (!root) return false;
     rootNode_ = root;

@@ -17,9 +17,9 @@ namespace desktop {
 
 namespace {
 const std::set<std::string> kValued{
-    "--screenshot", "--frames",      "--level",       "--seed",   "--script",
-    "--size",       "--data-dir",    "--language",    "--config", "--profile-server",
-    "--replay",     "--editor-root", "--editor-seeds"};
+    "--screenshot", "--frames",      "--level",        "--seed",       "--script",
+    "--size",       "--data-dir",    "--language",     "--config",     "--profile-server",
+    "--replay",     "--editor-root", "--editor-seeds", "--frame-times"};
 
 // The folder the run saves in. A window keeps the player's data in the user's data folder; an
 // off-screen run, and a replay played back (whose purchases are not the player's), use a
@@ -88,7 +88,10 @@ const char* const kUsage =
     "  --silent         no sound at all (the engine's silent backend)\n"
     "  --java           the Java side in a Java VM (the JDK's), reached over JNI, instead of\n"
     "                   the built-in stand-in; without a JDK the stand-in answers\n"
-    "  --quiet          no engine log lines on stderr\n";
+    "  --quiet          no engine log lines on stderr\n"
+    "  --frame-times FILE  in a window, each frame's work (events, game, drawing; not the wait\n"
+    "                   for the next frame) in microseconds, a line \"FRAME WALL CPU\" each: the\n"
+    "                   time it took and the main thread's processor time in it\n";
 
 bool DesktopOptions::parse(const std::vector<std::string>& args) {
     return CommandLine::parse(args, kValued, kFlags);
