@@ -7,12 +7,12 @@
 
 #include "HudFixture.h"
 #include "WorldBox.h"
+#include "common/LeaderboardPopUp.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
-#include "shell/LeaderboardPopUp.h"
 
 namespace {
 
