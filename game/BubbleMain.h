@@ -4,6 +4,9 @@
 // and calls of its observer; the HUD, its listener, hears scores, celebrations and the end of a
 // game. Made by the game scene's builder (levels/GameScene) for one level, held with tag 1;
 // `bubbles` and `baseBubbles` hold one reference per entry, in the core's order. Main thread only.
+// Split by phase: BubbleMain.cpp (shots, flight, the end, the named interface), BubbleMainSetup.cpp
+// (the scene, the level's board), BubbleMainView.cpp (the core's events shown), BubbleMainInput.cpp
+// (touches, the aim guide, contacts).
 #pragma once
 
 #include <functional>
@@ -96,6 +99,9 @@ class BubbleMain : public VorlixScene {
         virtual void onUnplayable() = 0;
         // The tutorial's overlay of the level, laid over the board; null when there is none.
         virtual engine::Node* showTutorial(int level) = 0;
+        // What goalLeft() counts may have changed: bubbles left the board, a falling fruit
+        // reached a pot or left the field.
+        virtual void onGoalChanged() {}
     };
 
     static constexpr float kRowHeight = BoardRules{}.rowHeight;  // one row of scrolling
@@ -144,6 +150,8 @@ class BubbleMain : public VorlixScene {
     // The shots-left label: the count, red and pulsing from 5 down. Shown as the board's events
     // are read, so it never shows an old count.
     void showMovesLeft();
+    // The game time (pauses left out) to the core's clock; each of its ticks goes out as the
+    // custom event "tick" with the seconds left (an int*) as user data.
     void processTime();
     int checkHeight() const;
     // The scroll decision; the action to run on the board node before addToMainNode.
@@ -186,6 +194,11 @@ class BubbleMain : public VorlixScene {
     // The rules' view of the board: the bubbles of getBubbles with their codes, links and anchors.
     const BoardCore& getCore() const { return core_; }
     const engine::RefVector<Bubble>& getBubbles() const { return bubbles; }
+    // What the level asks the player to clear and how much of it is left: on a fruit level the
+    // fruits still on the board or falling towards the pots (a fruit counts as collected once it
+    // reaches a pot, or leaves the field), on any other level the bubbles on the board.
+    bool isFruitGoal() const;
+    int goalLeft() const;
     const engine::RefVector<Bubble>& getBaseBubbles() const { return baseBubbles; }
     const std::vector<int>& getColorsInPlay() const { return core_.colorsInPlay(); }
     Bubble* getCurrentBubble() const { return currentBubble.get(); }
@@ -201,10 +214,10 @@ class BubbleMain : public VorlixScene {
     // could not be read).
     bool isGameEnded() const { return core_.gameEnded() || left_ || unplayable_; }
     bool isUnplayable() const { return unplayable_; }
-    bool isTimeRanOut() const { return timeRanOut; }
+    bool isTimeRanOut() const { return core_.timeUp(); }
     int getMovesLeft() const { return core_.movesLeft(); }
     int getShiftedRows() const { return core_.shiftedRows(); }
-    int getTimeLeft() const { return timeLeft; }
+    int getTimeLeft() const { return core_.timeLeft(); }
     int getAttempt() const { return core_.attempt(); }
     float getStepX() const { return stepX; }
     float getBubbleRadius() const { return bubbleRadius; }
@@ -311,7 +324,6 @@ class BubbleMain : public VorlixScene {
     engine::RefPtr<Bubble> currentBubble;
     engine::RefPtr<Bubble> nextBubble;
     bool canShoot = true;
-    bool timeRanOut = false;
     int shownMoves_ = -1;  // what the shots label shows; -1 before the first count
     engine::RefPtr<engine::Node> mainNode;
     engine::RefPtr<progression::Level> levelRecord;
@@ -321,11 +333,9 @@ class BubbleMain : public VorlixScene {
     engine::RefVector<Bubble> baseBubbles;
     std::vector<Bubble*> leaving_;  // taken off the board, still in the two lists
     engine::RefPtr<engine::Animation> splashAnimation_;  // made at the first splash
-    float lastTick = 0;
     double pausedSeconds = 0;  // game time spent paused, which the clock does not count
     double pausedAt = 0;
     bool left_ = false;  // the player left the level before its end
-    int timeLeft = 0;
     float stepX = 0;
     float bubbleRadius = 47.0f;
     float shotSpeed = 40.0f;

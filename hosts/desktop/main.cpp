@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "engine/render/WindowRenderView.h"
 #include "hosts/desktop/DesktopAudio.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/EditorRun.h"
 #include "hosts/desktop/GameStart.h"
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/ReplayRun.h"
@@ -93,16 +95,8 @@ bool openInBrowser(const std::string& url) {
 
 // The screenshot paths go to standard output; everything else the libraries print there (the
 // physics library's banner) goes to standard error instead.
-FILE* takeStandardOutput() {
-    fflush(stdout);
-    int paths = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    FILE* out = paths >= 0 ? fdopen(paths, "w") : nullptr;
-    return out ? out : stderr;
-}
-
 int runHeadless(const DesktopOptions& options, Run& run) {
-    FILE* paths = takeStandardOutput();
+    FILE* paths = engine::takeStandardOutput();
     std::unique_ptr<FILE, int (*)(FILE*)> closer(paths != stderr ? paths : nullptr, fclose);
     long long frames = 0;
     if (!options.getInt("--frames", run.replay ? run.replay->endFrame() : 0, &frames)) return 2;
@@ -146,6 +140,13 @@ int runHeadless(const DesktopOptions& options, Run& run) {
     return failures || !missed.empty() ? 1 : 0;
 }
 
+// The processor time the main thread has used: a frame's work whatever else the machine runs.
+long long threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
 int runWindowed(const DesktopOptions& options, Run& run) {
     engine::WindowRenderView* view =
         engine::WindowRenderView::create("Kolbaro", run.width, run.height);
@@ -165,13 +166,30 @@ int runWindowed(const DesktopOptions& options, Run& run) {
         view->release();
         return 2;
     }
+    FILE* frameTimes = nullptr;
+    if (options.has("--frame-times")) {
+        frameTimes = fopen(options.get("--frame-times").c_str(), "w");
+        if (!frameTimes)
+            fprintf(stderr, "kolbaro: cannot write %s; no frame times\n",
+                    options.get("--frame-times").c_str());
+    }
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     for (long long frame = 1; !director->isEnded(); ++frame) {
+        const auto began = Clock::now();
+        const long long beganOnCpu = frameTimes ? threadCpuMicroseconds() : 0;
         view->pollEvents();
         run.beforeFrame(frame);
         double interval = director->getAnimationInterval();
         director->mainLoop(static_cast<float>(interval));
+        if (frameTimes) {
+            // A line at once: a measuring script may end the run at any moment.
+            const auto wall =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+            fprintf(frameTimes, "%lld %lld %lld\n", frame, static_cast<long long>(wall.count()),
+                    threadCpuMicroseconds() - beganOnCpu);
+            fflush(frameTimes);
+        }
         // Frames keep to the director's interval, never faster (presenting may already have
         // waited for the display); after a long stall the clock starts afresh instead of racing
         // to catch up.
@@ -183,6 +201,7 @@ int runWindowed(const DesktopOptions& options, Run& run) {
         else if (now - next > std::chrono::milliseconds(250))
             next = now;
     }
+    if (frameTimes) fclose(frameTimes);
     run.stop();
     director->reset();
     view->end();
@@ -195,6 +214,20 @@ int runWindowed(const DesktopOptions& options, Run& run) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // "--editor" takes the level to edit when one follows it.
+    long long editLevel = 0;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--editor" || args[i + 1].rfind("--", 0) == 0) continue;
+        char* end = nullptr;
+        editLevel = strtoll(args[i + 1].c_str(), &end, 10);
+        if (*end != 0 || editLevel < 1 || editLevel > 100000) {
+            fprintf(stderr, "kolbaro: --editor wants a level number, not %s\n",
+                    args[i + 1].c_str());
+            return 2;
+        }
+        args.erase(args.begin() + static_cast<long>(i) + 1);
+        break;
+    }
     desktop::DesktopOptions options;
     if (!options.parse(args)) return 2;
     if (options.has("--help")) {
@@ -211,9 +244,16 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (options.has("--editor") && headless) {
+        fprintf(stderr,
+                "kolbaro: the editor needs a window; kolbaro-sim edit runs editor scripts\n");
+        return 2;
+    }
     desktop::Run run;
     if (!desktop::applyCommonOptions(options) || !desktop::readRun(options, &run)) return 2;
-    int status = headless ? desktop::runHeadless(options, run) : desktop::runWindowed(options, run);
+    int status = options.has("--editor") ? desktop::runEditor(options, editLevel)
+                 : headless              ? desktop::runHeadless(options, run)
+                                         : desktop::runWindowed(options, run);
     // Threads of the network client and the push plug-in stop before the libraries they use
     // are torn down at exit.
     engine::HttpClient::destroyInstance();
