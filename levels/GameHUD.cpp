@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/ConfirmPopUp.h"
+#include "common/LanguageManager.h"
+#include "common/LeaderboardPopUp.h"
+#include "common/SceneTexts.h"
+#include "common/SoundSetting.h"
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -30,12 +36,6 @@
 #include "online/VorlixProfileManager.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
-#include "shell/ConfirmPopUp.h"
-#include "shell/LanguageManager.h"
-#include "shell/LeaderboardPopUp.h"
-#include "shell/SceneTexts.h"
-#include "shell/SoundSetting.h"
-#include "shell/Util.h"
 
 namespace {
 

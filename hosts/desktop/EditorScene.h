@@ -87,6 +87,9 @@ class EditorScene : public engine::Layer {
     void commitEditing();
     void stepField(const std::string& name, int by);
     void save();
+    void showCellUnder(int windowX, int windowY);
+    // A copy of the level as it stands, for a session that ends without a save.
+    void keepRecoveryCopy();
     void scrollBy(float rows);
     void zoomBy(float factor);
     void placeView();
@@ -108,7 +111,10 @@ class EditorScene : public engine::Layer {
     engine::RefPtr<engine::Node> content_;
     engine::RefPtr<engine::Sprite> mirrorLine_;
     engine::RefPtr<engine::Label> titleLabel_, problemsLabel_, estimateLabel_, statusLabel_;
-    engine::RefPtr<engine::Label> fruitLabel_;
+    engine::RefPtr<engine::Label> fruitLabel_, cellLabel_;
+    engine::RefPtr<engine::Sprite> hover_;
+    std::string recoveryRoot_;  // where keepRecoveryCopy writes; empty: nowhere
+    bool recoveryPending_ = false;
     engine::RefPtr<engine::Sprite> progressFill_;
     engine::RefPtr<engine::Button> mirrorButton_;
     std::vector<ToolButton> tools_;

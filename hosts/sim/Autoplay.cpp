@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Util.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 #include "game/BubbleMain.h"
@@ -10,7 +11,6 @@
 #include "hosts/sim/PlayerModel.h"
 #include "levels/GameHUD.h"
 #include "levels/GameScene.h"
-#include "shell/Util.h"
 
 namespace sim {
 

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "LedgerBoardFixture.h"
+#include "common/Util.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/ui/Label.h"
 #include "levels/GameScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
-#include "shell/Util.h"
 
 using engine::Vec2;
 

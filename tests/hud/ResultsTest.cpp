@@ -7,6 +7,7 @@
 
 #include "HudFixture.h"
 #include "WorldBox.h"
+#include "common/LeaderboardPopUp.h"
 #include "engine/platform/Application.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
@@ -14,7 +15,6 @@
 #include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
-#include "shell/LeaderboardPopUp.h"
 
 namespace {
 

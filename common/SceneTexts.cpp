@@ -1,9 +1,9 @@
-#include "shell/SceneTexts.h"
+#include "common/SceneTexts.h"
 
+#include "common/LanguageManager.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "shell/LanguageManager.h"
 
 namespace SceneTexts {
 
