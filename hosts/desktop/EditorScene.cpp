@@ -12,7 +12,6 @@
 #include "engine/core/RenderView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/platform/DataFolder.h"
 #include "hosts/editor/LevelGrid.h"
 
 namespace desktop {
@@ -147,10 +146,9 @@ bool EditorScene::init(const Setup& setup) {
         opened = "a new level " + std::to_string(level);
     }
     others_ = editor::LayoutCatalogue::read(setup.root);
-    const std::string userData = engine::DataFolder::userFolder("kolbaro", std::getenv);
-    if (!userData.empty()) {
+    if (!setup.recoveryFolder.empty()) {
         recoveryRoot_ =
-            userData + "/editor-recovery/level" + std::to_string(editor_.document().levelId);
+            setup.recoveryFolder + "/level" + std::to_string(editor_.document().levelId);
         if (std::filesystem::exists(recoveryRoot_))
             opened += "; unsaved work of an earlier session is in " + recoveryRoot_ +
                       " (open it with --editor-root)";

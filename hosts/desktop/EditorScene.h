@@ -37,6 +37,8 @@ class EditorScene : public engine::Layer {
         int level = 0;     // 0: a new level
         std::string sim;   // the simulator the estimate runs; empty: no estimate
         int seeds = 8;
+        // Unsaved work is copied to <recoveryFolder>/level<N>/ after each change; empty: not.
+        std::string recoveryFolder;
         std::function<void()> play;        // plays the level as drawn
         std::function<void()> saveReplay;  // keeps the replay of the last game played
     };
