@@ -12,7 +12,6 @@
 #include "engine/core/RenderView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/platform/DataFolder.h"
 #include "hosts/editor/LevelGrid.h"
 
 namespace desktop {
@@ -147,10 +146,9 @@ bool EditorScene::init(const Setup& setup) {
         opened = "a new level " + std::to_string(level);
     }
     others_ = editor::LayoutCatalogue::read(setup.root);
-    const std::string userData = engine::DataFolder::userFolder("kolbaro", std::getenv);
-    if (!userData.empty()) {
+    if (!setup.recoveryFolder.empty()) {
         recoveryRoot_ =
-            userData + "/editor-recovery/level" + std::to_string(editor_.document().levelId);
+            setup.recoveryFolder + "/level" + std::to_string(editor_.document().levelId);
         if (std::filesystem::exists(recoveryRoot_))
             opened += "; unsaved work of an earlier session is in " + recoveryRoot_ +
                       " (open it with --editor-root)";
@@ -276,7 +274,7 @@ void EditorScene::buildPanel() {
     };
     x = kPanelX;
     for (const auto& [title, action] : actions) {
-        addButton(x, 1600, 148, 72, title, action);
+        addButton(x, 1600, 148, 72, title, action)->setTitleFontSize(22);
         x += 156;
     }
     float y = 1490;
@@ -568,6 +566,7 @@ void EditorScene::placeView() {
     content_->setScale(z);
     content_->setPosition(kBoardWidth / 2 - z * kBoardWidth / 2,
                           kHeight - z * top + scrollRows_ * grid::kRowHeight * z);
+    if (pointerX_ >= 0 && hover_) showCellUnder(pointerX_, pointerY_);
 }
 
 void EditorScene::scrollBy(float rows) {
@@ -729,7 +728,9 @@ bool EditorScene::handleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             return onText(event.text.text);
         case SDL_MOUSEMOTION:
-            showCellUnder(event.motion.x, event.motion.y);
+            pointerX_ = event.motion.x;
+            pointerY_ = event.motion.y;
+            showCellUnder(pointerX_, pointerY_);
             return false;  // a drag paints through the touches as well
         case SDL_MOUSEWHEEL: {
             const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;

@@ -37,6 +37,8 @@ class EditorScene : public engine::Layer {
         int level = 0;     // 0: a new level
         std::string sim;   // the simulator the estimate runs; empty: no estimate
         int seeds = 8;
+        // Unsaved work is copied to <recoveryFolder>/level<N>/ after each change; empty: not.
+        std::string recoveryFolder;
         std::function<void()> play;        // plays the level as drawn
         std::function<void()> saveReplay;  // keeps the replay of the last game played
     };
@@ -128,7 +130,8 @@ class EditorScene : public engine::Layer {
     bool painting_ = false;
     float scrollRows_ = 0.f;  // rows scrolled down from the top
     float zoom_ = 1.f;
-    int editing_ = -1;  // the field being typed in, or -1
+    int editing_ = -1;                   // the field being typed in, or -1
+    int pointerX_ = -1, pointerY_ = -1;  // the pointer in window pixels, once it moved
     std::string typed_;
 };
 
