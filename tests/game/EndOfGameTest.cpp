@@ -30,13 +30,11 @@ constexpr int kNoFile = 952;        // no level file at all
 
 class EndOfGameTest : public LedgerBoardTest {
   protected:
-    // Ready to shoot, with level 1's tutorial overlay taken away by a first touch.
+    // Ready to shoot, with level 1's tutorial overlay shown (the first shot takes it away).
     void startPlaying(int level) {
         ASSERT_TRUE(start(level));
         ASSERT_TRUE(stepUntilReady());
         frames(100);
-        engine::Node* overlay = hud->getChildByName("tutorial");
-        if (overlay && overlay->isVisible()) tap(Vec2(540, 1000));
         ASSERT_TRUE(stepUntilReady());
     }
     void loseShots(int n) {

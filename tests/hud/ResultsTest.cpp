@@ -503,12 +503,10 @@ TEST_F(ResultsTest, BrokenResultsFilesLeadToTheMapWithNothingLost) {
 
 TEST_F(ResultsTest, AWholeGameWonIsRecordedRewardedAndSubmitted) {
     ASSERT_TRUE(start(kWinLevel));
-    // Level 1 shows the tutorial first; the first touch only takes it away.
+    // Level 1 shows the tutorial first; the first shot takes it away.
     ASSERT_TRUE(stepUntil([this] { return hud->getChildByName("tutorial") != nullptr; }));
-    ASSERT_TRUE(stepUntilReady());
-    tap(engine::Vec2(540, 1500));
-    EXPECT_FALSE(board->isShootingNow());
     shootStraightUp();
+    EXPECT_EQ(hud->getChildByName("tutorial"), nullptr);
     frames(2);
     ASSERT_EQ(hud->getEndings(), std::vector<std::string>{"victory"});
     const int total = hud->getTotalScore();

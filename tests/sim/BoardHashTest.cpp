@@ -22,7 +22,7 @@ struct PinnedGame {
 };
 
 const PinnedGame kPinnedGames[] = {
-    {1, "60db19bd499d72c9"},   // the tutorial, an ordinary board
+    {1, "26037404dc3c670a"},   // the tutorial (the touch that closes it fires), an ordinary board
     {9, "b28764b1aa8708b0"},   // fruit
     {14, "aff63e9282ed3379"},  // timed
     {22, "0d25c90d2651ef53"},  // electric bubbles
