@@ -2,12 +2,12 @@
 // the rows the pages fill (the player's own marked), the player's place, the title menu's
 // leaderboard button opening the overall board and the close button.
 #include "ScreensFixture.h"
+#include "common/LanguageManager.h"
+#include "common/LeaderboardPopUp.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Label.h"
 #include "network/LoopbackServer.h"
 #include "online/LeaderboardPage.h"
-#include "shell/LanguageManager.h"
-#include "shell/LeaderboardPopUp.h"
 
 namespace {
 
@@ -71,9 +71,14 @@ TEST_F(LeaderboardPopUpTest, PagesFillTheRowsAndThePlayersPlace) {
         EXPECT_EQ(textOf(popUp.get(), "rank_" + n), r.rank) << r.row;
         EXPECT_EQ(textOf(popUp.get(), "name_" + n), r.name) << r.row;
         EXPECT_EQ(textOf(popUp.get(), "score_" + n), r.score) << r.row;
-        const engine::Color3B color =
-            engine::SceneReader::findNodeByName(popUp.get(), "name_" + n)->getColor();
-        EXPECT_EQ(color.b < 200, r.me) << r.row;  // the player's own row is tinted
+        if (r.me) {  // the player's own row stands on the shaded bar
+            engine::Node* mark = engine::SceneReader::findNodeByName(popUp.get(), "top_mark");
+            ASSERT_NE(mark, nullptr);
+            EXPECT_TRUE(mark->isVisible());
+            EXPECT_FLOAT_EQ(
+                mark->getPositionY(),
+                engine::SceneReader::findNodeByName(popUp.get(), "name_" + n)->getPositionY());
+        }
     }
 
     LeaderboardPage around;
@@ -84,6 +89,12 @@ TEST_F(LeaderboardPopUpTest, PagesFillTheRowsAndThePlayersPlace) {
     around.entries = {entry(3, "A", 70), entry(4, "B", 60), entry(5, "Me", 50, true),
                       entry(6, "C", 40), entry(7, "D", 30)};
     popUp->showPage(around);
+    engine::Node* bar = engine::SceneReader::findNodeByName(popUp.get(), "near_mark");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FLOAT_EQ(
+        bar->getPositionY(),
+        engine::SceneReader::findNodeByName(popUp.get(), "near_name_3")->getPositionY());
     EXPECT_EQ(textOf(popUp.get(), "place"), "Your place: 5 of 7");
     EXPECT_EQ(textOf(popUp.get(), "near_name_3"), "Me");
     EXPECT_EQ(textOf(popUp.get(), "near_rank_5"), "7.");
@@ -99,6 +110,7 @@ TEST_F(LeaderboardPopUpTest, PagesFillTheRowsAndThePlayersPlace) {
         page.level = 3;
         page.refused = s.refused;
         popUp->showPage(page);
+        EXPECT_FALSE(bar->isVisible());
         EXPECT_EQ(textOf(popUp.get(), "place"), s.place);
         EXPECT_EQ(textOf(popUp.get(), "near_name_1"), "");
     }

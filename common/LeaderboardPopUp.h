@@ -43,8 +43,10 @@ class LeaderboardPopUp : public engine::Layer {
   private:
     void requestPages();
     void showOffline();
+    // The rows of one section (prefix "" or "near_") from the page, the player's marked.
+    void fillRows(const char* prefix, const char* mark, int rows, const LeaderboardPage& page);
     void setRow(const char* prefix, int row, const std::string& rank, const std::string& name,
-                const std::string& score, bool me);
+                const std::string& score);
     void setText(const std::string& name, const std::string& text);
 
     int level_;

@@ -1,7 +1,9 @@
-#include "shell/LeaderboardPopUp.h"
+#include "common/LeaderboardPopUp.h"
 
 #include <cstdio>
 
+#include "common/LanguageManager.h"
+#include "common/Util.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -12,16 +14,12 @@
 #include "engine/ui/Label.h"
 #include "online/LeaderboardPage.h"
 #include "online/VorlixProfileManager.h"
-#include "shell/LanguageManager.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 
 namespace {
 const char* const kSceneFile = "Leaderboard.csb";
 const char* const kWaitKey = "LeaderboardPopUp.wait";
-const engine::Color3B kMine(255, 214, 64);
-const engine::Color3B kOthers(255, 255, 255);
 
 std::string text(const char* key) {
     return LanguageManager::getInstance()->getStringForKey(key);
@@ -141,15 +139,7 @@ void LeaderboardPopUp::showPage(const LeaderboardPage& page) {
         topShown_ = true;
         if (!offline_)
             setText("status", page.entries.empty() ? text("leaderboard_empty") : std::string());
-        for (int row = 0; row < kTopRows; ++row) {
-            if (row < static_cast<int>(page.entries.size())) {
-                const auto& e = page.entries[static_cast<size_t>(row)];
-                setRow("", row + 1, std::to_string(e.rank) + ".", e.userName,
-                       std::to_string(e.score), e.me);
-            } else {
-                setRow("", row + 1, "", "", "", false);
-            }
-        }
+        fillRows("", "top_mark", kTopRows, page);
         return;
     }
     nearShown_ = true;
@@ -159,27 +149,38 @@ void LeaderboardPopUp::showPage(const LeaderboardPage& page) {
         setText("place", text("leaderboard_unranked"));
     else
         setText("place", formatted("leaderboard_place", page.rank, page.total));
-    for (int row = 0; row < kNearRows; ++row) {
-        if (row < static_cast<int>(page.entries.size())) {
-            const auto& e = page.entries[static_cast<size_t>(row)];
-            setRow("near_", row + 1, std::to_string(e.rank) + ".", e.userName,
-                   std::to_string(e.score), e.me);
-        } else {
-            setRow("near_", row + 1, "", "", "", false);
+    fillRows("near_", "near_mark", kNearRows, page);
+}
+
+void LeaderboardPopUp::fillRows(const char* prefix, const char* mark, int rows,
+                                const LeaderboardPage& page) {
+    engine::Node* bar = engine::SceneReader::findNodeByName(tree_, mark);
+    if (bar) bar->setVisible(false);
+    for (int row = 0; row < rows; ++row) {
+        if (row >= static_cast<int>(page.entries.size())) {
+            setRow(prefix, row + 1, "", "", "");
+            continue;
+        }
+        const auto& e = page.entries[static_cast<size_t>(row)];
+        setRow(prefix, row + 1, std::to_string(e.rank) + ".", e.userName, std::to_string(e.score));
+        // The player's own row stands on a shaded bar.
+        engine::Node* name = engine::SceneReader::findNodeByName(
+            tree_, std::string(prefix) + "name_" + std::to_string(row + 1));
+        if (e.me && bar && name) {
+            bar->setPositionY(name->getPositionY());
+            bar->setVisible(true);
         }
     }
 }
 
 void LeaderboardPopUp::setRow(const char* prefix, int row, const std::string& rank,
-                              const std::string& name, const std::string& score, bool me) {
+                              const std::string& name, const std::string& score) {
     const std::string n = std::to_string(row);
     const std::string p = prefix;
     for (const auto& [node, value] : {std::pair<std::string, std::string>{p + "rank_" + n, rank},
                                       {p + "name_" + n, name},
                                       {p + "score_" + n, score}}) {
         setText(node, value);
-        if (engine::Node* label = engine::SceneReader::findNodeByName(tree_, node))
-            label->setColor(me ? kMine : kOthers);
     }
 }
 
