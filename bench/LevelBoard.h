@@ -14,7 +14,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileUtils.h"
 #include "game/BubbleMain.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
 
@@ -43,9 +44,9 @@ inline BubbleMain* startLevel(int level, long seed) {
     engine::random::seed(seed);
     auto* director = engine::Director::getInstance();
     director->reset();
-    engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(level));
+    engine::Scene* scene = GameScene::createSceneWithLevelData(LevelData::create(level));
     director->runWithScene(scene);
-    auto* board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
+    auto* board = GameScene::boardOf(scene);
     for (int i = 0; i < 400 && board && !board->isReadyToShoot(); ++i)
         director->mainLoop(1.f / 60.f);
     return board;

@@ -31,7 +31,7 @@
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
 #include "game/CollisionBits.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
 

@@ -15,7 +15,7 @@
 #include "engine/platform/JsonReader.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 
 using namespace engine;
 

@@ -11,7 +11,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenCanvas.h"
 #include "game/BubbleMain.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
@@ -32,7 +33,7 @@ static void BM_DrawGameFrame540x960(benchmark::State& state) {
         state.SkipWithError("no off-screen canvas");
         return;
     }
-    director->runWithScene(BubbleMain::createSceneWithLevelData(LevelData::create(1)));
+    director->runWithScene(GameScene::createSceneWithLevelData(LevelData::create(1)));
     director->mainLoop(1.f / 60);
     canvas->draw(director->getRunningScene());  // pictures and texts loaded before timing
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "engine/storage/UserDefault.h"
 #include "online/GPGSManager.h"
 #include "platform/levels/Level.h"
@@ -21,6 +22,22 @@ bool succeeded(const StoreError& error) {
     if (!error.isSet()) return true;
     StoreError::logException(kStoreErrorTag, error);
     return false;
+}
+// Gives the items as steps of a transaction open on db. An item the store refuses (an unknown
+// id, a balance that would pass its limit) is logged and named in refused, and the items after it
+// are still given; false when the storage itself failed, which rolls the transaction back.
+bool giveWithin(engine::SqliteDatabase& db, const StoreEngine::Items& gifts,
+                std::vector<std::string>& refused) {
+    refused.clear();
+    for (const auto& [itemId, amount] : gifts) {
+        StoreError error;
+        StoreInventory::giveItemWithin(db, itemId, amount, &error);
+        if (!error.isSet()) continue;
+        StoreError::logException(kStoreErrorTag, error);
+        if (error.getCode() == StoreError::Code::StorageFailure) return false;
+        refused.push_back(itemId);
+    }
+    return true;
 }
 }  // namespace
 
@@ -52,36 +69,41 @@ bool StoreEngine::giveItem(std::string itemId, int amount) {
     return succeeded(error);
 }
 
-bool StoreEngine::completeLevelGiving(progression::Level* level,
-                                      const std::vector<std::pair<std::string, int>>& items) {
-    std::vector<std::pair<std::string, int>> gifts;
+bool StoreEngine::completeLevelGiving(progression::Level* level, const Items& items,
+                                      std::vector<std::string>* leftOut) {
+    Items gifts;
     for (const auto& item : items)
         if (item.second > 0) gifts.push_back(item);
-    // No attempt to store (no record, or a level played without starting one): only the gives.
-    if (!level || !level->isRunning()) {
-        if (level) level->end(true);
-        bool given = true;
-        for (const auto& [itemId, amount] : gifts) given = giveItem(itemId, amount) && given;
-        return given;
-    }
+    std::vector<std::string> refused;
+    const auto allRefused = [&] {
+        refused.clear();
+        for (const auto& gift : gifts) refused.push_back(gift.first);
+    };
+    const bool running = level && level->isRunning();
     store::StoreController* controller = store::StoreController::current();
-    if (!controller || gifts.empty()) {
+    bool stored = false;
+    if (!controller) {
         if (!gifts.empty())
             engine::log("StoreEngine: no store to give the level's %s",
                         gifts.front().first.c_str());
-        return level->end(true);
-    }
-    StoreError error;
-    bool completed =
-        level->endCompleted({controller->attachment()}, [&](engine::SqliteDatabase& db) {
-            for (const auto& [itemId, amount] : gifts) {
-                StoreInventory::giveItemWithin(db, itemId, amount, &error);
-                if (error.isSet()) return false;
-            }
-            return true;
+        allRefused();
+        stored = running ? level->end(true) : true;
+    } else if (!running) {
+        // No attempt to store (no record, or a level played without starting one): the gives
+        // alone, in one commit of their own.
+        if (level) level->end(true);
+        engine::SqliteDatabase& db = controller->database();
+        stored = gifts.empty() || db.transaction([&] { return giveWithin(db, gifts, refused); });
+    } else if (gifts.empty()) {
+        stored = level->end(true);
+    } else {
+        stored = level->endCompleted({controller->attachment()}, [&](engine::SqliteDatabase& db) {
+            return giveWithin(db, gifts, refused);
         });
-    if (error.isSet()) succeeded(error);
-    return completed;
+    }
+    if (!stored) allRefused();
+    if (leftOut) *leftOut = refused;
+    return stored && refused.empty();
 }
 
 bool StoreEngine::giveOnce(std::string decisionKey,

@@ -25,12 +25,18 @@ class StoreEngine {
     bool takeItem(std::string itemId, int amount);
     bool giveItem(std::string itemId, int amount);
 
-    // Ends the level's running attempt as completed and gives the items (id and amount; amounts
-    // below 1 are left out) in the same commit: after a crash at any moment all are stored or
-    // none. False when nothing was stored (an error of the store is logged as above). Without a
-    // running attempt (no record, or its start was refused) only the items are given.
-    bool completeLevelGiving(progression::Level* level,
-                             const std::vector<std::pair<std::string, int>>& items);
+    // The items of a give: id and amount.
+    using Items = std::vector<std::pair<std::string, int>>;
+
+    // Ends the level's running attempt as completed and gives the items (amounts below 1 are left
+    // out) in the same commit: after a crash at any moment all of it is stored or none. An item
+    // the store refuses (an unknown id, a balance that would pass its limit) is left out with a
+    // log line, and the attempt and the other items are still stored. Without a running attempt
+    // (no record, or its start was refused) the items alone are given, in one commit; without a
+    // store none is given, and the attempt is stored. True when all of it was stored; otherwise
+    // leftOut (when given) names every item not given (all of them when the commit failed).
+    bool completeLevelGiving(progression::Level* level, const Items& items,
+                             std::vector<std::string>* leftOut = nullptr);
     // Gives the items once, unless the yes/no setting decisionKey is already set. The balances,
     // the store's record of this gift and the setting are committed together, so neither a
     // crash nor a lost settings file can give it twice. True when it was given now.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -135,6 +136,35 @@ class BoardCore {
     // The first bubble in list order whose centre is at most its width from the point.
     Id firstTouching(const engine::Vec2& point) const;
 
+    // ---- laying out a level's board (BoardLoad.cpp) ----
+    // A level's board as its files give it, in plain points: the place of each bubble's
+    // placeholder in the board scene file ("bubble_1" on; none where the file lacks it), the
+    // same for the fruits ("fruit_1" on), the anchor points (on a fruit level, the fruits'
+    // codes in x, in fruit order) and the electric points.
+    struct BoardLayout {
+        std::vector<std::optional<engine::Vec2>> bubbles;
+        std::vector<std::optional<engine::Vec2>> fruits;
+        std::vector<engine::Vec2> basePoints;
+        std::vector<engine::Vec2> electricPoints;
+        bool fruitLevel = false;
+        bool electricLevel = false;
+    };
+    // One bubble of a laid-out board, in list order: the bubbles, then the fruits.
+    struct LaidBubble {
+        int slot = 0;  // the placeholder's number, from 1
+        bool fruit = false;
+        engine::Vec2 position;  // a bubble's placeholder rounded up, a fruit's as it is
+        int code = 0;           // the colour drawn (0: none), or the fruit's code (0: none given)
+        bool electric = false;  // on an electric point of an electric level: becomes code 13
+        int anchorEntries = 0;  // anchor entries it takes: one per base point it stands on, or
+                                // one for the first fruit of a fruit level
+    };
+    // The bubbles a level's board starts with. One colour is drawn for every bubble slot in
+    // order, a missing placeholder's too, so what a file lacks never shifts the draws; on a
+    // fruit level the base points name the fruits' codes and only the first fruit anchors the
+    // board. The board itself is not changed: its owner adds what it shows (add, addAnchor).
+    std::vector<LaidBubble> layOutBoard(const BoardLayout& layout);
+
     // ---- the determinism hash (BoardHash.cpp) ----
     // The board's exact state: every bubble's position bits and code in list order, then the
     // shots left, the score and the scroll rows.
@@ -255,6 +285,9 @@ class BoardCore {
     // After a counted shot: the shooter loaded, then the scroll decision (taken only when its move
     // will run: with more than one shot left), then the shot counted.
     Scroll finishShot();
+    // Whether the shot now being resolved leaves a shooter to load after it: more than one shot
+    // is left before it is counted. The one rule of the last shot's loading and scroll.
+    bool shotLeavesAShooter() const { return movesLeft_ > 1; }
 
     // ---- scroll and end (BoardScroll.cpp) ----
     // The number of rows: distinct y positions, each truncated.
@@ -274,6 +307,18 @@ class BoardCore {
     // The end-of-game test of each frame: timeRanOut from the clock, canBuy whether the player
     // can pay for a continue (asked only when a continue could be offered: it reads the store).
     EndCheck checkEnd(bool timeRanOut, const std::function<bool()>& canBuy);
+    // The same with the board's own clock (advanceClock) telling whether the time ran out.
+    EndCheck checkEnd(const std::function<bool()>& canBuy) { return checkEnd(timeUp_, canBuy); }
+
+    // ---- the clock of a timed game (BoardScroll.cpp) ----
+    // Starts the countdown of `seconds` at game time `now` (seconds, the pauses left out).
+    void startClock(int seconds, double now);
+    // The game time has reached `now`: once a second a Tick event with the seconds left (the
+    // count, then one less each second, down to 0), and the second after 0 the time is up.
+    // Nothing on a game without a clock. Returns whether a second passed.
+    bool advanceClock(double now);
+    int timeLeft() const { return timeLeft_; }
+    bool timeUp() const { return timeUp_; }
     // The continue: five more shots, a fresh shooter and preview. The owner runs takeScroll.
     void replay();
 
@@ -411,6 +456,11 @@ class BoardCore {
     bool timed_ = false;
     std::vector<int> colorsInPlay_;
     int movesLeft_ = 0;
+    // The countdown: seconds left (the next tick's count), the whole second of the last tick.
+    bool clocked_ = false;
+    int timeLeft_ = 0;
+    float lastTick_ = 0.f;
+    bool timeUp_ = false;
     int score_ = 0;
     int shiftedRows_ = 0;
     bool scrollDecided_ = false;

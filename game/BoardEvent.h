@@ -23,6 +23,7 @@ struct BoardEvent {
         Load,           // token: the shooter, other: the preview (0 when none or the same)
         Swap,           // token: the shooter, other: the preview, codes exchanged
         Scroll,         // value: rows, up when positive (only for moves of at least one row)
+        Tick,           // value: the seconds left on the clock of a timed game
     };
     // Where Make puts a new bubble.
     enum class Place { Shooter, ShooterHigh, Preview };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "game/BoardCore.h"
 
@@ -90,4 +91,25 @@ void BoardCore::replay() {
     movesLeft_ = rules_.continueShots;
     gameEnded_ = false;
     createNewMoving();
+}
+
+void BoardCore::startClock(int seconds, double now) {
+    clocked_ = true;
+    timeLeft_ = seconds;
+    lastTick_ = std::floor(static_cast<float>(now));
+    timeUp_ = false;
+}
+
+bool BoardCore::advanceClock(double now) {
+    if (!clocked_) return false;
+    const float second = std::floor(static_cast<float>(now));
+    if (std::fabs(second - lastTick_) < 1.f) return false;
+    lastTick_ = second;
+    if (timeLeft_ < 0) {
+        timeUp_ = true;
+        return true;
+    }
+    emit(BoardEvent::Kind::Tick, -1, timeLeft_);
+    --timeLeft_;
+    return true;
 }

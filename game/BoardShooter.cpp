@@ -154,7 +154,7 @@ BoardCore::Scroll BoardCore::finishShot() {
     createNewMoving();
     // The decision is taken only when its move runs, so the scroll rows always match the board.
     Scroll scroll;
-    if (movesLeft_ > 1) scroll = takeScroll();
+    if (shotLeavesAShooter()) scroll = takeScroll();
     --movesLeft_;
     return scroll;
 }

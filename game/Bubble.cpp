@@ -13,7 +13,6 @@
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
 #include "game/CollisionBits.h"
-#include "shell/Util.h"
 
 namespace {
 
@@ -124,14 +123,16 @@ void Bubble::unLinked() {
         label_->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.5f, 1.5f), engine::FadeOut::create(0.5f)}));
     }
+    const float boardScale = getScale();
     runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 2.0f),
                                         engine::DelayTime::create(0.5f),
-                                        engine::CallFunc::create([this] { addPhysics(); })}));
+                                        engine::CallFunc::create([this] { addPhysics(); }),
+                                        engine::ScaleTo::create(0.4f, boardScale)}));
 }
 
 engine::PhysicsBody* Bubble::makeFallBody() const {
     auto* body = engine::PhysicsBody::createCircle(getContentSize().width * 0.5f,
-                                                   engine::PhysicsMaterial(0.1f, 1.0f, 0.f));
+                                                   engine::PhysicsMaterial(0.1f, kFallBounce, 0.f));
     if (!body) return nullptr;
     engine::PhysicsShape* shape = body->getFirstShape();
     shape->setCollisionBitmask(CollisionBits::kFallingBubble);
@@ -158,11 +159,27 @@ void Bubble::addPhysics() {
     setPhysicsBody(body.get());
 }
 
+void Bubble::letGo(float downSpeed) {
+    engine::PhysicsBody* body = getPhysicsBody();
+    if (!body || letGo_) return;
+    letGo_ = true;
+    for (engine::PhysicsShape* shape : body->getShapes()) {
+        shape->setCollisionBitmask(CollisionBits::kLetGo);
+        shape->setContactTestBitmask(CollisionBits::kLetGo);
+    }
+    engine::Vec2 v = body->getVelocity();
+    if (v.y > -downSpeed) v.y = -downSpeed;
+    body->setVelocity(v);
+}
+
 void Bubble::setInNearPosition(Bubble* shot) {
     if (!shot) return;
-    auto* board = dynamic_cast<BubbleMain*>(Util::gameLayer());
+    // The board this bubble hangs on: its node's parent layer.
+    const BubbleMain* board = nullptr;
+    for (engine::Node* up = getParent(); up && !board; up = up->getParent())
+        board = dynamic_cast<const BubbleMain*>(up);
     if (!board)
-        engine::log("Bubble::setInNearPosition: no board running, every cell counts as free");
+        engine::log("Bubble::setInNearPosition: the bubble is on no board, every cell counts free");
     double r = 0.5 * static_cast<double>(getContentSize().width);
     engine::Vec2 cell = chooseNearCell(
         getPosition(), r, shot->getPosition(),

@@ -61,13 +61,28 @@ class Bubble : public engine::Sprite {
     void endParticleEffect();
     bool isPopped() const { return popped_; }
 
-    // Starts the fall: at once for codes up to 20; a fruit first shows "100" and grows for 1 s.
+    // Part of its speed a falling bubble keeps at each bounce (against a wall or a pot: their
+    // own restitution is 1), so a fall comes to rest instead of bouncing on for minutes.
+    static constexpr float kFallBounce = 0.45f;
+
+    // Starts the fall: at once for codes up to 20; a fruit first shows "100" and grows for 1 s,
+    // then shrinks back to its size on the board as it falls, so it fits a pot.
     void unLinked();
     // The falling body: a dynamic circle with an endless turn and a random first velocity.
     void addPhysics();
+    // Seconds of play the bubble has been falling, as the board counts them (not while paused).
+    float getFallSeconds() const { return fallSeconds_; }
+    void addFallSeconds(float seconds) { fallSeconds_ += seconds; }
+    // From now on the falling bubble passes through everything (its shape collides with nothing
+    // and reports no touch) and drops on out of the field, at no less than the given speed down.
+    void letGo(float downSpeed);
+    bool isLetGo() const { return letGo_; }
+    // The pot (1 to 5) the bubble went into, 0 while it has gone into none.
+    int getPot() const { return pot_; }
+    void setPot(int pot) { pot_ = pot; }
 
     // Called on the bubble a shot hit: moves the shot to the cell that chooseNearCell picks,
-    // asking the running board which cells are taken, and adds the shot to this bubble's links.
+    // asking the board it hangs on which cells are taken, and adds the shot to this bubble's links.
     void setInNearPosition(Bubble* shot);
 
     engine::Label* getScoreLabel() const { return label_; }
@@ -81,6 +96,9 @@ class Bubble : public engine::Sprite {
     std::vector<Bubble*> links_;
     bool traversed_ = false;
     bool popped_ = false;
+    bool letGo_ = false;
+    int pot_ = 0;
+    float fallSeconds_ = 0;
     engine::Label* label_ = nullptr;  // a child: the node tree holds it
     // The body the bubble will fall with, made with the bubble, so that the frame a whole board
     // drops in only puts bodies into the world.

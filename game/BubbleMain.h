@@ -1,11 +1,15 @@
 // The board layer of a game, the scene of the board: the bubbles' sprites in the board node, the
 // shooter and preview, the pots and walls of the physics world, sounds and touches. The rules live
 // in its board core (getCore), whose events it turns into sprites, actions, sounds, falling bodies
-// and calls of its observer; the HUD hears scores, celebrations and the end of a game as custom
-// events. Made by createSceneWithLevelData for one level and held by its scene with tag 1;
+// and calls of its observer; the HUD, its listener, hears scores, celebrations and the end of a
+// game. Made by the game scene's builder (levels/GameScene) for one level, held with tag 1;
 // `bubbles` and `baseBubbles` hold one reference per entry, in the core's order. Main thread only.
+// Split by phase: BubbleMain.cpp (shots, flight, the end, the named interface), BubbleMainSetup.cpp
+// (the scene, the level's board), BubbleMainView.cpp (the core's events shown), BubbleMainInput.cpp
+// (touches, the aim guide, contacts).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,7 +20,8 @@
 #include "engine/sprites/Animation.h"
 #include "game/BoardCore.h"
 #include "game/Bubble.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
+#include "game/SoundVoices.h"
 #include "online/VorlixScene.h"
 
 namespace engine {
@@ -24,6 +29,7 @@ class Event;
 class FiniteTimeAction;
 class Label;
 class PhysicsContact;
+class PhysicsShape;
 class Scene;
 class Sprite;
 class Touch;
@@ -36,6 +42,16 @@ class AimGuide;
 
 class BubbleMain : public VorlixScene {
   public:
+    // A falling bubble is let go after this long (it passes through everything from then on).
+    static constexpr float kSettleSeconds = 3.0f;
+    // The speed down a bubble let go falls at, at least (scene units a second).
+    static constexpr float kLetGoSpeed = 600.f;
+    // Touches slower than this (scene units a second, the two bodies' speeds apart) are silent.
+    static constexpr float kQuietTouchSpeed = 250.f;
+    // At most this many contact sounds of one kind start within the window.
+    static constexpr int kContactVoices = 3;
+    static constexpr double kContactVoiceSeconds = 0.15;
+
     // What the board reports as a game goes on, for hosts and tests that follow a game without
     // changing it. Every call comes on the main thread while the board works; none may change
     // the board.
@@ -51,6 +67,8 @@ class BubbleMain : public VorlixScene {
         virtual void onSnap(Bubble* /*shot*/) {}
         virtual void onPop(int /*size*/) {}
         virtual void onFall(Bubble* /*bubble*/) {}
+        // A falling bubble has left the board's node: into pot 1 to 5, or out of the field (0).
+        virtual void onGone(Bubble* /*bubble*/, int /*pot*/) {}
         virtual void onScore(int /*points*/) {}
         virtual void onLost(Bubble* /*shot*/) {}
         // A shot has been dealt with (snapped and resolved, or lost) and the shots counted.
@@ -59,40 +77,42 @@ class BubbleMain : public VorlixScene {
         virtual void onScroll(int /*rows*/) {}
     };
 
-    // Custom events of the engine's dispatcher for the HUD of the board's scene, each with a
-    // const HudNews* as user data: "board_score" the points of one shot, "board_celebrate" a big
-    // group popped, "board_end" the end of the game, "board_unplayable" a level that could not
-    // be read and is not played.
-    static constexpr const char* kScoreEvent = "board_score";
-    static constexpr const char* kCelebrateEvent = "board_celebrate";
-    static constexpr const char* kEndEvent = "board_end";
-    static constexpr const char* kUnplayableEvent = "board_unplayable";
-    struct HudNews {
-        const BubbleMain* board = nullptr;  // the sender: a HUD hears the board of its own scene
-        int points = 0;
-        BoardCore::End result = BoardCore::End::None;
-        progression::Level* levelRecord = nullptr;
-        int levelId = 0;
-        // A win's power-ups that were taken from the ledger and never shot.
-        std::vector<PowerUp> unfiredPowerUps;
-        mutable bool heard = false;  // set by the HUD that takes it
+    // What the board tells the HUD over it, handed by the game scene's builder (setListener).
+    // Every call comes on the main thread while the board works.
+    class Listener {
+      public:
+        // How a game ended. A win's record and its coins are the listener's to commit.
+        struct End {
+            BoardCore::End result = BoardCore::End::None;
+            progression::Level* levelRecord = nullptr;
+            int levelId = 0;
+            // A win's power-ups that were taken from the ledger and never shot.
+            std::vector<PowerUp> unfiredPowerUps;
+        };
+        virtual ~Listener() = default;
+        // The points of one shot (or of the end bonus), once the shot is resolved.
+        virtual void onShotScore(int points) = 0;
+        // A big group popped.
+        virtual void onCelebrate() = 0;
+        virtual void onEnd(const End& end) = 0;
+        // A level that could not be read and is not played, told on the first frame.
+        virtual void onUnplayable() = 0;
+        // The tutorial's overlay of the level, laid over the board; null when there is none.
+        virtual engine::Node* showTutorial(int level) = 0;
     };
 
-    static constexpr int kBoardTag = 1;
-    static constexpr int kHudTag = 2;
     static constexpr float kRowHeight = BoardRules{}.rowHeight;  // one row of scrolling
     static constexpr float kRiseStep = BoardRules{}.riseStep;    // rise of a shot per frame
 
-    // The custom event dispatched first thing by createSceneWithLevelData, before the game draws
-    // any random number; its user data is the LevelData. A host that records games seeds there.
+    // The custom event the game scene's builder dispatches first thing, before the game draws any
+    // random number; its user data is the LevelData. A host that records games seeds there.
     static constexpr const char* kGameStartEvent = "gameStart";
 
-    // A scene with physics (gravity (0, -980)) and tag 0 holding the board (tag 1) and the HUD
-    // (tag 2).
-    static engine::Scene* createSceneWithLevelData(LevelData* levelData);
-    // Null when the initialisation fails.
-    static BubbleMain* createWithLevelData(LevelData* levelData);
-    bool initWithLevelData(LevelData* levelData);
+    // Null when the initialisation fails. The game scene's builder (levels/GameScene) makes the
+    // board with the level's record, which the board starts, scores and ends (null: none kept).
+    static BubbleMain* createWithLevelData(LevelData* levelData,
+                                           progression::Level* levelRecord = nullptr);
+    bool initWithLevelData(LevelData* levelData, progression::Level* levelRecord = nullptr);
     bool init() override;
 
     // Set-up.
@@ -124,7 +144,11 @@ class BubbleMain : public VorlixScene {
     void score(int kind, int code, int amount);
 
     // Shots, clock, scrolling and the end of a game.
-    void onUpdate(float);
+    // The shots-left label: the count, red and pulsing from 5 down. Shown as the board's events
+    // are read, so it never shows an old count.
+    void showMovesLeft();
+    // The game time (pauses left out) to the core's clock; each of its ticks goes out as the
+    // custom event "tick" with the seconds left (an int*) as user data.
     void processTime();
     int checkHeight() const;
     // The scroll decision; the action to run on the board node before addToMainNode.
@@ -140,11 +164,11 @@ class BubbleMain : public VorlixScene {
     void resumeGame();
     bool isGamePaused() const { return isPaused(); }
 
-    // Power-ups and electric bubbles. actionBubble arms a power-up: kind 1 turns the shooter
-    // bubble into the rainbow (11), kind 2 into the bomb (12); any other kind only sets
-    // powerShoot. A shooter already shot (in flight or on the board) is never changed: the
-    // power-up goes to the next bubble loaded. None of the three effects counts as a shot.
-    void actionBubble(int kind);
+    // Power-ups and electric bubbles. actionBubble arms a power-up: the rainbow turns the shooter
+    // bubble into the rainbow (11), the bomb into the bomb (12); None only sets powerShoot. A
+    // shooter already shot (in flight or on the board) is never changed: the power-up goes to
+    // the next bubble loaded. None of the three effects counts as a shot.
+    void actionBubble(PowerUp power);
     void powerUpRainbow(Bubble* hit);
     void powerUpBomb(Bubble* hit);
     void powerUpElectrify(Bubble* electric);
@@ -182,10 +206,10 @@ class BubbleMain : public VorlixScene {
     // could not be read).
     bool isGameEnded() const { return core_.gameEnded() || left_ || unplayable_; }
     bool isUnplayable() const { return unplayable_; }
-    bool isTimeRanOut() const { return timeRanOut; }
+    bool isTimeRanOut() const { return core_.timeUp(); }
     int getMovesLeft() const { return core_.movesLeft(); }
     int getShiftedRows() const { return core_.shiftedRows(); }
-    int getTimeLeft() const { return timeLeft; }
+    int getTimeLeft() const { return core_.timeLeft(); }
     int getAttempt() const { return core_.attempt(); }
     float getStepX() const { return stepX; }
     float getBubbleRadius() const { return bubbleRadius; }
@@ -199,6 +223,13 @@ class BubbleMain : public VorlixScene {
 
     // One observer at a time; null removes it. The board does not own it.
     void setObserver(Observer* observer) { observer_ = observer; }
+    // The HUD that hears the board; null removes it. The board does not own it. Without one the
+    // board ends a won attempt itself.
+    void setListener(Listener* listener) { listener_ = listener; }
+    // Whether the player can pay for five more shots now; without a check the lost game ends.
+    void setContinueCheck(std::function<bool()> canBuyContinue) {
+        canBuyContinue_ = std::move(canBuyContinue);
+    }
     // Gives a board bubble, the shooter or the preview another code, in the sprite and the core.
     void setBubbleCode(Bubble* bubble, int code);
 
@@ -217,8 +248,14 @@ class BubbleMain : public VorlixScene {
     void addSpark(const engine::Vec2& boardPosition);
     // Bubbles of the board node that nothing shows any more: popped and hidden, lost shots,
     // and falling bubbles that left the playfield (below the screen, over its top edge, past a
-    // wall). They leave the tree, their bodies the world.
-    void removeSpentBubbles(float);
+    // wall). They leave the tree, their bodies the world. A bubble falling for kSettleSeconds
+    // is let go first (it drops through everything), so no fall lasts much longer.
+    void removeSpentBubbles(float dt);
+    // A falling bubble went into pot n (its floor, or for a fruit any part of the pot): the
+    // pot splashes, with the splash sound when the voices allow it.
+    void splashPot(engine::Node* pot, Bubble* bubble);
+    // The pot front picture (tag 10 n) that carries a shape; null for any other body.
+    engine::Node* potOf(const engine::PhysicsShape* shape) const;
     void addScore(int points);
     // Game time less the time spent paused: what the clock of a timed game reads.
     double clockTime() const;
@@ -228,9 +265,8 @@ class BubbleMain : public VorlixScene {
     void updateAimGuide(const engine::Vec2& location);
     // Tells the HUD the points of the shot (or of the end bonus) at once.
     void reportShotScore();
-    // Whether a HUD heard it.
+    // Whether a HUD took it (and with a win, its commit).
     bool announceEnd(BoardCore::End end);
-    bool tellHud(const char* event, HudNews news);
 
     // The core of the bubbles laid out, in list order, with the anchors.
     void buildCore();
@@ -270,11 +306,17 @@ class BubbleMain : public VorlixScene {
     bool unplayableTold_ = false;
 
     Observer* observer_ = nullptr;
+    Listener* listener_ = nullptr;
+    std::function<bool()> canBuyContinue_;
+    engine::RefPtr<engine::Node> tutorialOverlay_;  // held by the HUD while shown
+    // Contact pops and splashes: a few voices at once each.
+    SoundVoices popVoices_{kContactVoices, kContactVoiceSeconds};
+    SoundVoices splashVoices_{kContactVoices, kContactVoiceSeconds};
 
     engine::RefPtr<Bubble> currentBubble;
     engine::RefPtr<Bubble> nextBubble;
     bool canShoot = true;
-    bool timeRanOut = false;
+    int shownMoves_ = -1;  // what the shots label shows; -1 before the first count
     engine::RefPtr<engine::Node> mainNode;
     engine::RefPtr<progression::Level> levelRecord;
     engine::Sprite* rotateSprite = nullptr;  // children of the layer
@@ -283,11 +325,9 @@ class BubbleMain : public VorlixScene {
     engine::RefVector<Bubble> baseBubbles;
     std::vector<Bubble*> leaving_;  // taken off the board, still in the two lists
     engine::RefPtr<engine::Animation> splashAnimation_;  // made at the first splash
-    float lastTick = 0;
     double pausedSeconds = 0;  // game time spent paused, which the clock does not count
     double pausedAt = 0;
     bool left_ = false;  // the player left the level before its end
-    int timeLeft = 0;
     float stepX = 0;
     float bubbleRadius = 47.0f;
     float shotSpeed = 40.0f;

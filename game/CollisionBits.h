@@ -10,4 +10,5 @@ constexpr uint32_t kFallingBubble = 1;   // collision mask of a falling bubble
 constexpr uint32_t kWall = 1;            // collision mask of the side walls and the top edge
 constexpr uint32_t kPotFloor = 3;        // collision mask of a pot's floor
 constexpr uint32_t kTouchesBubbles = 1;  // contact-test mask: report touches of falling bubbles
+constexpr uint32_t kLetGo = 0;  // both masks of a falling bubble let go: it passes through all
 }  // namespace CollisionBits

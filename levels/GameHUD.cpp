@@ -9,6 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/events/EventDispatcher.h"
@@ -17,7 +18,8 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/BubbleMain.h"
+#include "game/LevelData.h"
+#include "game/WinReward.h"
 #include "levels/GameEvents.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
@@ -26,6 +28,7 @@
 #include "shell/ConfirmPopUp.h"
 #include "shell/LanguageManager.h"
 #include "shell/SceneTexts.h"
+#include "shell/SoundSetting.h"
 #include "shell/Util.h"
 
 namespace {
@@ -38,16 +41,16 @@ const char* const kCookJson = "tula.json";
 const char* const kCookAtlas = "tula.atlas";
 const engine::Color3B kGrey(166, 166, 166);
 
-// The two power-up buttons: button name, tag, the ledger's item and the board's power-up kind.
+// The two power-up buttons: button name, tag, the ledger's item and the board's power-up.
 struct PowerUpButton {
     const char* name;
     int tag;
     const char* item;
-    int kind;
+    PowerUp power;
 };
-const PowerUpButton kPowerUps[] = {{"rainbow_button", GameHUD::kRainbowTag, "rainbow_bubble", 1},
-                                   {"bomb_button", GameHUD::kBombTag, "bomb_bubble", 2}};
-constexpr int kLastLevel = 60;
+const PowerUpButton kPowerUps[] = {
+    {"rainbow_button", GameHUD::kRainbowTag, "rainbow_bubble", PowerUp::Rainbow},
+    {"bomb_button", GameHUD::kBombTag, "bomb_bubble", PowerUp::Bomb}};
 constexpr float kCelebrationSeconds = 3.0f;
 constexpr float kCompletionDelay = 4.0f;
 constexpr float kTimeUpSeconds = 2.0f;
@@ -80,10 +83,6 @@ engine::Node* childOf(engine::Node* parent, const std::string& name, const std::
     engine::Node* child = parent ? parent->getChildByName(name) : nullptr;
     if (parent && !child) engine::log("GameHUD: %s has no node \"%s\"", file.c_str(), name.c_str());
     return child;
-}
-
-BubbleMain* board() {
-    return dynamic_cast<BubbleMain*>(Util::gameLayer());
 }
 
 std::string text(const char* key) {
@@ -119,6 +118,13 @@ engine::Node* GameHUD::createGameScene() {
 
 GameHUD::~GameHUD() {
     removeTickListener();
+    if (board_) board_->setListener(nullptr);
+}
+
+void GameHUD::setBoard(BubbleMain* board) {
+    if (board_) board_->setListener(nullptr);
+    board_ = board;
+    if (board_) board_->setListener(this);
 }
 
 engine::Node* GameHUD::rootChild(const std::string& name) const {
@@ -166,14 +172,7 @@ bool GameHUD::init() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     tickListener_ = dispatcher->addCustomEventListener(
         "tick", [this](engine::EventCustom* event) { onTick(event); });
-    for (const char* name : {BubbleMain::kScoreEvent, BubbleMain::kCelebrateEvent,
-                             BubbleMain::kEndEvent, BubbleMain::kUnplayableEvent}) {
-        const std::string event = name;
-        boardListeners_.push_back(dispatcher->addCustomEventListener(
-            event, [this, event](engine::EventCustom* e) { onBoardNews(event, e); }));
-    }
 
-    totalScore_ = 0;
     timeline_ = engine::ActionTimeline::create(kSceneFile);
     if (timeline_) {
         root->runAction(timeline_.get());
@@ -201,9 +200,7 @@ void GameHUD::bindPausePanel() {
 
 void GameHUD::onEnter() {
     Layer::onEnter();
-    engine::Node* scene = getParent();
-    auto* game =
-        dynamic_cast<BubbleMain*>(scene ? scene->getChildByTag(BubbleMain::kBoardTag) : nullptr);
+    BubbleMain* game = board_.get();
     if (!game) return;
     if (!game->getLevelData()->isTimed()) {
         for (const char* name : {"duration_box", "duration_value"})
@@ -216,44 +213,62 @@ void GameHUD::onEnter() {
 
 void GameHUD::removeTickListener() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (const auto& listener : boardListeners_) dispatcher->removeEventListener(listener.get());
-    boardListeners_.clear();
     if (!tickListener_) return;
     dispatcher->removeEventListener(tickListener_.get());
     tickListener_ = nullptr;
 }
 
-void GameHUD::onBoardNews(const std::string& name, engine::EventCustom* event) {
-    const auto* news = static_cast<const BubbleMain::HudNews*>(event->getUserData());
-    if (!news || !news->board || news->board->getParent() != getParent()) return;
-    news->heard = true;
-    if (name == BubbleMain::kScoreEvent) {
-        increaseScore(news->points);
-    } else if (name == BubbleMain::kCelebrateEvent) {
-        celebrate();
-    } else if (name == BubbleMain::kUnplayableEvent) {
-        // Nothing to show or pay: back to the map.
-        endings_.push_back("unplayable");
-        goToLevelMap();
-    } else if (name == BubbleMain::kEndEvent) {
-        switch (news->result) {
-            case BoardCore::End::Victory:
-                commitWin(news->levelRecord, news->levelId, news->unfiredPowerUps);
-                victory(news->levelRecord, news->levelId);
-                break;
-            case BoardCore::End::TimeUp:
-                timeUp();
-                break;
-            case BoardCore::End::OfferContinue:
-                noMoreBubbles();
-                break;
-            case BoardCore::End::GameOver:
-                callGameOver();
-                break;
-            case BoardCore::End::None:
-                break;
-        }
+void GameHUD::onShotScore(int points) {
+    (void)points;  // the board's score already holds them
+    showScore();
+}
+
+void GameHUD::onUnplayable() {
+    // Nothing to show or pay: back to the map.
+    endings_.push_back("unplayable");
+    goToLevelMap();
+}
+
+void GameHUD::onEnd(const End& end) {
+    switch (end.result) {
+        case BoardCore::End::Victory:
+            commitWin(end.levelRecord, end.levelId, end.unfiredPowerUps);
+            victory(end.levelRecord, end.levelId);
+            break;
+        case BoardCore::End::TimeUp:
+            timeUp();
+            break;
+        case BoardCore::End::OfferContinue:
+            noMoreBubbles();
+            break;
+        case BoardCore::End::GameOver:
+            callGameOver();
+            break;
+        case BoardCore::End::None:
+            break;
     }
+}
+
+engine::Node* GameHUD::showTutorial(int level) {
+    engine::Node* overlay = engine::SceneReader::createNode("Tutorial.csb");
+    if (!overlay) {
+        engine::log("%s", "couldnt load csb");
+        return nullptr;
+    }
+    addChild(overlay, kTutorialZ, std::string("tutorial"));
+    if (auto* line = dynamic_cast<engine::Label*>(overlay->getChildByName("tutorial_text"))) {
+        line->setString(text("tutorial_hint"));
+        line->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    }
+    if (engine::ActionTimeline* timeline = engine::ActionTimeline::create("Tutorial.csb")) {
+        overlay->runAction(timeline);
+        timeline->setTimeSpeed(0.4f);
+        if (level == 1)
+            timeline->gotoFrameAndPlay(20, 100, 0, true);
+        else
+            timeline->gotoFrameAndPlay(130, 145, 120, true);
+    }
+    return overlay;
 }
 
 void GameHUD::onExit() {
@@ -269,9 +284,12 @@ void GameHUD::playTimeline(int from, int to) {
 
 // ---- score, countdown, menu, celebrations, power-ups ----
 
-void GameHUD::increaseScore(int points) {
-    totalScore_ += points;
-    setLabel(scoreLabel_, totalScore_);
+int GameHUD::getTotalScore() const {
+    return board_ ? board_->getCore().score() : 0;
+}
+
+void GameHUD::showScore() {
+    setLabel(scoreLabel_, getTotalScore());
 }
 
 void GameHUD::onTick(engine::EventCustom* event) {
@@ -324,7 +342,7 @@ void GameHUD::openPausePanel() {
     playTimeline(0, 20);
     showSoundSetting();
     pause();
-    if (BubbleMain* game = board()) game->pauseGame();
+    if (BubbleMain* game = board_.get()) game->pauseGame();
 }
 
 void GameHUD::closePausePanel() {
@@ -334,7 +352,7 @@ void GameHUD::closePausePanel() {
     if (pauseCover_) pauseCover_->setTouchEnabled(false);
     playTimeline(20, 30);
     resume();
-    if (BubbleMain* game = board()) game->resumeGame();
+    if (BubbleMain* game = board_.get()) game->resumeGame();
 }
 
 void GameHUD::resumeCallback(engine::Ref*, TouchType type) {
@@ -345,13 +363,13 @@ void GameHUD::resumeCallback(engine::Ref*, TouchType type) {
 
 void GameHUD::soundCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
-    Util::toggleSound();
+    SoundSetting::toggleSound();
     showSoundSetting();
 }
 
 void GameHUD::showSoundSetting() {
     setTitle(childOf(pausePanel_, "sound_button", kSceneFile),
-             Util::isSoundOn() ? "sound_on" : "sound_off");
+             SoundSetting::isSoundOn() ? "sound_on" : "sound_off");
 }
 
 void GameHUD::mapCallback(engine::Ref*, TouchType type) {
@@ -364,7 +382,7 @@ void GameHUD::mapCallback(engine::Ref*, TouchType type) {
 }
 
 void GameHUD::leaveLevel() {
-    if (BubbleMain* game = board()) game->leaveLevel();
+    if (BubbleMain* game = board_.get()) game->leaveLevel();
     goToLevelMap();
 }
 
@@ -374,7 +392,7 @@ void GameHUD::onKeyReleased(engine::KeyCode key, engine::Event*) {
         closePausePanel();
         return;
     }
-    BubbleMain* game = board();
+    BubbleMain* game = board_.get();
     if (game && !game->isGameEnded()) {
         openPausePanel();
         return;
@@ -387,7 +405,7 @@ void GameHUD::celebrate() {
     ++celebrations_;
     closePausePanel();
     playTimeline(30, 60);
-    const Celebration& c = kCelebrations[static_cast<unsigned long>(lrand48()) % 5];
+    const Celebration& c = kCelebrations[engine::random::cosmeticInt(0, 4)];
     if (celebrateLabel_)
         celebrateLabel_->setString(LanguageManager::getInstance()->getStringForKey(c.key));
     playEffect(c.sound);
@@ -420,7 +438,7 @@ void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
         if (button->getTag() == p.tag) pressed = &p;
     if (!pressed) return;
     const char* item = pressed->item;
-    BubbleMain* game = board();
+    BubbleMain* game = board_.get();
     if (!game) {
         engine::log("GameHUD: a power-up press with no board is ignored");
         return;
@@ -436,7 +454,7 @@ void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
         return;
     }
     if (!ledger->takeItem(item, 1)) return;
-    game->actionBubble(pressed->kind);
+    game->actionBubble(pressed->power);
     refreshStock(button, balance - 1);
 }
 
@@ -485,16 +503,16 @@ void GameHUD::showCook(engine::Node* holder, const std::string& file, const std:
 
 void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber,
                         const std::vector<PowerUp>& unfired) {
-    const int coins = levelNumber == kLastLevel ? 0 : totalScore_ / 2;
+    const int coins = WinReward::coins(getTotalScore(), levelNumber);
     std::vector<std::pair<std::string, int>> items = {{"coins", coins}};
     for (PowerUp power : unfired)
         for (const PowerUpButton& p : kPowerUps)
-            if (p.kind == static_cast<int>(power)) items.push_back({p.item, 1});
-    winCoins_ = 0;
-    if (StoreEngine::getInstance()->completeLevelGiving(levelRecord, items))
-        winCoins_ = coins;
-    else
-        engine::log("GameHUD: the win and its %d coins could not be stored", coins);
+            if (p.power == power) items.push_back({p.item, 1});
+    std::vector<std::string> leftOut;
+    if (!StoreEngine::getInstance()->completeLevelGiving(levelRecord, items, &leftOut))
+        engine::log("GameHUD: the win and its %d coins could not all be stored", coins);
+    const bool coinsGiven = std::find(leftOut.begin(), leftOut.end(), "coins") == leftOut.end();
+    winCoins_ = coinsGiven ? coins : 0;
 }
 
 void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
@@ -505,7 +523,7 @@ void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
     levelRecord_ = levelRecord;
     if (rootNode_) rootNode_->setVisible(false);
 
-    if (levelNumber == kLastLevel) {
+    if (levelNumber == LevelData::kLevelCount) {
         engine::Node* screen = addResultsScreen("Congrats.csb", "victory");
         if (!screen) {
             // Without the screen there is no button out: the map comes after the usual pause.
@@ -543,7 +561,8 @@ void GameHUD::levelCompleted() {
         bindButton(leaderboard, &GameHUD::showLeaderboard);
         leaderboard->setVisible(false);
     }
-    setLabel(childOf(panel, "score_value", "Layer.csb"), totalScore_);
+    const int total = getTotalScore();
+    setLabel(childOf(panel, "score_value", "Layer.csb"), total);
 
     double best = progression::Score::kNone;
     progression::Score* single = levelRecord_ ? levelRecord_->getSingleScore() : nullptr;
@@ -558,10 +577,10 @@ void GameHUD::levelCompleted() {
     if (winCoins_ > 0) GameEvents::coins(winCoins_);
     setLabel(childOf(panel, "score_value_Copy", "Layer.csb"), winCoins_);
 
-    if (static_cast<double>(totalScore_) >= best) {
+    if (static_cast<double>(total) >= best) {
         const std::string leaderboard = presentLeaderboard();
-        StoreEngine::getInstance()->submitHighscore(totalScore_, leaderboard);
-        GameEvents::submit(leaderboard, totalScore_);
+        StoreEngine::getInstance()->submitHighscore(total, leaderboard);
+        GameEvents::submit(leaderboard, total);
     }
 
     if (!screen) {
@@ -570,7 +589,11 @@ void GameHUD::levelCompleted() {
     }
     if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "Layer.csb")) {
         // The frame ranges reveal one, two or three stars.
-        const int stars = LevelManager::getStars(totalScore_);
+        // The star targets of the level on the board; the old cut-offs without one.
+        const StarTargets targets = board_ && board_->getLevelData()
+                                        ? board_->getLevelData()->getStarTargets()
+                                        : StarTargets();
+        const int stars = WinReward::stars(total, targets);
         const int end = stars == 1 ? 50 : stars == 2 ? 70 : timeline->getDuration();
         timeline->gotoFrameAndPlay(0, end, false);
         GameEvents::stars(end);
@@ -607,7 +630,7 @@ void GameHUD::buyCallback(engine::Ref*, TouchType type) {
     removeChildByName("defeat", true);
     backKey_ = BackKey::IGNORED;
     if (rootNode_) rootNode_->setVisible(true);
-    if (BubbleMain* game = board())
+    if (BubbleMain* game = board_.get())
         game->replay();
     else
         engine::log("GameHUD: no board to continue");
@@ -641,7 +664,7 @@ void GameHUD::showGameOver() {
 
 void GameHUD::gameOverCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
-    BubbleMain* game = board();
+    BubbleMain* game = board_.get();
     if (game && game->getAttempt() > 1) {
         engine::AudioEngine::getInstance()->stopBackgroundMusic(false);
         playEffect(kFail);

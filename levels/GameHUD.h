@@ -1,9 +1,8 @@
 // The HUD layer over the board: level number, running score, countdown, the pause panel behind the
 // menu button and the back key, the two power-up buttons with their stock, celebration words, and
 // the results screens that end a game (victory, completion, the offer of five more shots, time up,
-// the final defeat). The game scene
-// holds it with tag 2, added after the board; the board reaches it through Util::hudLayer() and
-// it reaches the board through Util::gameLayer(). Main thread only.
+// the final defeat), and the tutorial's overlay. The game scene's builder (GameScene) holds it with
+// tag 2, added after the board, and hands it its board, whose listener it is. Main thread only.
 #pragma once
 
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
 #include "game/BoardRules.h"
+#include "game/BubbleMain.h"
 
 namespace engine {
 class ActionTimeline;
@@ -25,15 +25,16 @@ namespace progression {
 class Level;
 }
 
-class GameHUD : public engine::Layer {
+class GameHUD : public engine::Layer, public BubbleMain::Listener {
   public:
     using TouchType = engine::Widget::TouchEventType;
 
     static constexpr int kRainbowTag = 111;  // "rainbow_button", board power-up 1
     static constexpr int kBombTag = 222;     // "bomb_button", board power-up 2
     static constexpr int kPulseTag = 10;     // the countdown's pulse
-    static constexpr int kResultsZ = 10;     // results screens; the tutorial lies above at 15
-    static constexpr int kConfirmZ = 20;     // the question over the pause panel
+    static constexpr int kResultsZ = 10;     // results screens; the tutorial lies above them
+    static constexpr int kTutorialZ = 15;
+    static constexpr int kConfirmZ = 20;  // the question over the pause panel
     // Tag of the timeline each results screen runs on itself.
     static constexpr int kScreenTimelineTag = 4242;
     static constexpr int kContinuePrice = BoardRules{}.continuePrice;  // coins for more shots
@@ -47,9 +48,22 @@ class GameHUD : public engine::Layer {
     void onEnter() override;
     // Leaving the running scene: the HUD's "tick" listener goes.
     void onExit() override;
+    // The board of the HUD's scene; the HUD becomes its listener and keeps a reference to it.
+    void setBoard(BubbleMain* board);
+    BubbleMain* getBoard() const { return board_.get(); }
+
+    // What the board tells: a shot's points, a celebration, the end of the game, a level that is
+    // not played (back to the map), the tutorial's overlay (on levels 1 and 3; the board takes it
+    // away on the next touch, the menu button here).
+    void onShotScore(int points) override;
+    void onCelebrate() override { celebrate(); }
+    void onEnd(const End& end) override;
+    void onUnplayable() override;
+    engine::Node* showTutorial(int level) override;
 
     // While the game is in progress.
-    void increaseScore(int points);
+    // The score label shows the board's score.
+    void showScore();
     void celebrate();
     void endCelebrate(float);
     // Opens the pause panel, or closes it when it is open. While it is open the game stands
@@ -74,9 +88,11 @@ class GameHUD : public engine::Layer {
     void showCountdown(int seconds);
 
     // The end of a game, as the board decides it. A won game is first committed: commitWin ends
-    // the level's attempt as completed and gives the win's coins (half the total; none on the
-    // last level) and back the items of the power-ups armed and never shot, in one commit, so a
-    // crash never keeps one without the other; then victory.
+    // the level's attempt as completed and gives the win's coins (WinReward::coins) and back the
+    // items of the power-ups armed and never shot, in one commit, so a crash never keeps one
+    // without the other (an item the store refuses, such as coins on a balance at its limit, is
+    // left out and the rest still given: the completion screen then shows no coins); then
+    // victory.
     void commitWin(progression::Level* levelRecord, int levelNumber,
                    const std::vector<PowerUp>& unfired = {});
     void victory(progression::Level* levelRecord, int levelNumber);
@@ -91,7 +107,8 @@ class GameHUD : public engine::Layer {
     void showLeaderboard(engine::Ref* sender, TouchType type);
 
     // Read access for the board, hosts and tests.
-    int getTotalScore() const { return totalScore_; }
+    // The board's score (its core's), 0 without a board.
+    int getTotalScore() const;
     // The pause panel is open.
     bool isMenuOpen() const { return menuOpen_; }
     engine::Node* getRootNode() const { return rootNode_.get(); }
@@ -121,8 +138,6 @@ class GameHUD : public engine::Layer {
     void onTick(engine::EventCustom* event);
     // The clock's text and colour for s seconds left.
     void showClock(int seconds);
-    // What the board of this HUD's scene reports: a shot's points, a celebration, the end.
-    void onBoardNews(const std::string& name, engine::EventCustom* event);
     void removeTickListener();
     void playTimeline(int from, int to);
     // A results screen from its file, added at kResultsZ (under name unless it is empty); null
@@ -138,7 +153,6 @@ class GameHUD : public engine::Layer {
 
     engine::RefPtr<engine::Node> rootNode_;
     engine::RefPtr<engine::ActionTimeline> timeline_;
-    int totalScore_ = 0;
     int winCoins_ = 0;  // given by commitWin, shown by the completion screen
     bool menuOpen_ = false;
     BackKey backKey_ = BackKey::IGNORED;
@@ -152,7 +166,7 @@ class GameHUD : public engine::Layer {
     engine::Node* pausePanel_ = nullptr;
     engine::Widget* pauseCover_ = nullptr;
     engine::RefPtr<engine::EventListenerCustom> tickListener_;
-    std::vector<engine::RefPtr<engine::EventListenerCustom>> boardListeners_;
+    engine::RefPtr<BubbleMain> board_;
     int celebrations_ = 0;
     std::vector<std::string> endings_;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/events/EventDispatcher.h"
 #include "levels/GameHUD.h"
+#include "levels/GameScene.h"
 #include "shell/Util.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr int kTapTouch = 0;
 
 GameHUD* hud() {
-    return dynamic_cast<GameHUD*>(Util::hudLayer());
+    return GameScene::runningHud();
 }
 
 engine::EventDispatcher* dispatcher() {

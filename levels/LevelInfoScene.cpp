@@ -14,6 +14,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Label.h"
 #include "game/BubbleMain.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
 #include "shell/LanguageManager.h"
@@ -157,7 +158,7 @@ void LevelInfoScene::addCook() {
 void LevelInfoScene::playCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     Util::playButtonSound();
-    engine::Scene* game = BubbleMain::createSceneWithLevelData(levelData_.get());
+    engine::Scene* game = GameScene::createSceneWithLevelData(levelData_.get());
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kFadeSeconds, game));
 }

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "platform/levels/Level.h"
 
 class LevelInfoScene : public engine::Layer {

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "game/LevelData.h"
 #include "platform/levels/LevelProgress.h"
 
 using progression::Level;
@@ -59,10 +61,8 @@ Level* LevelManager::getLevel(int levelNumber) {
     return level;
 }
 
-int LevelManager::getStars(int total) {
-    if (total <= kOneStarTotal) return 1;
-    if (total <= kTwoStarTotal) return 2;
-    return 3;
+int LevelManager::getStars(int total, const StarTargets& targets) {
+    return targets.stars(total);
 }
 
 int LevelManager::getBestStars(int levelNumber) {
@@ -71,7 +71,9 @@ int LevelManager::getBestStars(int levelNumber) {
     if (!score || !level->isCompleted()) return 0;
     const double best = score->getRecord();
     if (best < 0) return 0;
-    return getStars(best >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(best));
+    engine::RefPtr<LevelData> data = LevelData::create(levelNumber);
+    return getStars(best >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(best),
+                    data->getStarTargets());
 }
 
 Level* LevelManager::getNextLevel() {

@@ -4,14 +4,11 @@
 // getInstance(); it needs the package initialised with VorlixLevelAssets' tree.
 #pragma once
 
+#include "game/StarTargets.h"
 #include "platform/levels/Level.h"
 
 class LevelManager {
   public:
-    // The highest totals that earn one and two stars.
-    static constexpr int kOneStarTotal = 1500;
-    static constexpr int kTwoStarTotal = 2500;
-
     static LevelManager* getInstance();
     // Forgets the object (the present level number goes back to 0); for tests and restarts.
     static void destroyInstance();
@@ -26,11 +23,11 @@ class LevelManager {
     // zero; kept within the range of int.
     int getAllScores();
 
-    // Stars of a result, as the completion screen shows them: 1 for a total up to 1500, 2 up to
-    // 2500, 3 above.
-    static int getStars(int total);
-    // Stars of the level's stored best result; 0 when it has none (or there is no such level).
-    // The present level number is left as it is.
+    // Stars of a won total, as the completion screen shows them, by the level's targets (the
+    // old cut-offs by default: 1 for a total up to 1500, 2 up to 2500, 3 above).
+    static int getStars(int total, const StarTargets& targets = StarTargets());
+    // Stars of the level's stored best result by the targets of its level file; 0 when it has
+    // none (or there is no such level). The present level number is left as it is.
     int getBestStars(int levelNumber);
 
     virtual int getPresentLevelID() const { return presentLevelID_; }

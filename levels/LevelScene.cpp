@@ -21,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "game/LevelData.h"
 #include "levels/LevelInfoScene.h"
 #include "levels/LevelManager.h"
 #include "platform/levels/LevelProgress.h"
@@ -55,7 +56,7 @@ int presentLevel() {
     LevelManager* levels = LevelManager::getInstance();
     if (levels->getNextLevel()) return levels->getPresentLevelID();
     if (progression::LevelProgress::getInstance()->getWorld("main_world"))
-        return LevelScene::kLevelCount + 1;
+        return LevelData::kLevelCount + 1;
     engine::log("LevelScene: no level records, only the first pot is open");
     return 1;
 }
@@ -165,7 +166,7 @@ void LevelScene::layOutPots() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pelmarinth.plist");
 
     char name[16];
-    for (int i = 1; i <= kLevelCount; ++i) {
+    for (int i = 1; i <= LevelData::kLevelCount; ++i) {
         snprintf(name, sizeof name, "pot%d", i);
         auto* pot = dynamic_cast<engine::Sprite*>(scroll_->getChildByName(name));
         if (!pot) {

@@ -1,8 +1,8 @@
-// The level map: the tree of "LevelScene.csb" with 60 pots in the tall scroll view "mainscroll",
-// one transparent button over each open pot, the coin and gem balances, and the overall
-// leaderboard submission when the sum of best scores has grown. A new map is built each time it is
-// shown (pushed by the title menu, or replacing the briefing or a results screen); leaving it pops
-// it. It lays the pots out once, when it has come on screen.
+// The level map: the tree of "LevelScene.csb" with a pot for each level (LevelData::kLevelCount) in
+// the tall scroll view "mainscroll", one transparent button over each open pot, the coin and gem
+// balances, and the overall leaderboard submission when the sum of best scores has grown. A new map
+// is built each time it is shown (pushed by the title menu, or replacing the briefing or a results
+// screen); leaving it pops it. It lays the pots out once, when it has come on screen.
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -16,7 +16,6 @@ class ScrollView;
 
 class LevelScene : public engine::Layer {
   public:
-    static constexpr int kLevelCount = 60;
     static constexpr int kPopUpZ = 10;
     static constexpr int kOverallLeaderboard = 61;
     static constexpr float kScrollSeconds = 1.0f;

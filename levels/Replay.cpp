@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,7 +12,8 @@
 #include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "levels/LevelData.h"
+#include "engine/platform/JsonReader.h"
+#include "game/LevelData.h"
 #include "levels/VorlixLevelAssets.h"
 
 #ifndef KOLBARO_VERSION
@@ -59,8 +61,28 @@ bool hasId(ReplayInput::Kind kind) {
     return kind == Kind::DOWN || kind == Kind::MOVE || kind == Kind::UP || kind == Kind::CANCEL;
 }
 
+bool tooLarge(const std::string& name, std::string* error) {
+    *error = "replay " + name + ": larger than " + std::to_string(Replay::kMaxBytes >> 20) +
+             " MB, not a recorded game";
+    return false;
+}
+
+// Far outside the 1080 x 1920 design space, yet safe to square and to turn into whole numbers.
+constexpr double kFarthestPoint = 1e6;
+// The engine's game time when a game was recorded: seconds since its start, well below this.
+constexpr double kLatestTime = 1e9;
+
+// A coordinate of design space as the game takes it: a finite float, not absurdly far out.
+bool readCoordinate(const rapidjson::Value& object, const char* key, float* coordinate) {
+    if (!isNumber(object, key)) return false;
+    const double value = object[key].GetDouble();
+    if (!std::isfinite(value) || std::fabs(value) > kFarthestPoint) return false;
+    *coordinate = static_cast<float>(value);
+    return true;
+}
+
 bool levelKnown(int level) {
-    if (level < 1 || level > VorlixLevelAssets::kLevelCount) return false;
+    if (level < 1 || level > LevelData::kLevelCount) return false;
     return engine::FileUtils::getInstance()->isFileExist(LevelData::fileName(level));
 }
 
@@ -188,13 +210,24 @@ bool Replay::load(const std::string& path, std::string* error) {
         *error = "replay " + path + " cannot be read";
         return false;
     }
-    std::stringstream text;
-    if (file.peek() != std::ifstream::traits_type::eof()) text << file.rdbuf();
-    return parse(text.str(), path, error);
+    // Read in pieces, never past the limit: the file may be a pipe, or larger than memory.
+    std::string text;
+    char piece[1 << 16];
+    while (file.read(piece, sizeof piece), file.gcount() > 0) {
+        if (text.size() + static_cast<size_t>(file.gcount()) > kMaxBytes)
+            return tooLarge(path, error);
+        text.append(piece, static_cast<size_t>(file.gcount()));
+    }
+    if (file.bad()) {
+        *error = "replay " + path + " cannot be read";
+        return false;
+    }
+    return parse(text, path, error);
 }
 
 bool Replay::parse(const std::string& text, const std::string& name, std::string* error) {
     *this = Replay();
+    if (text.size() > kMaxBytes) return tooLarge(name, error);
     std::istringstream lines(text);
     std::string content;
     int number = 0;
@@ -211,8 +244,10 @@ bool Replay::parse(const std::string& text, const std::string& name, std::string
         ++number;
         if (content.find_first_not_of(" \t\r") == std::string::npos) continue;
         rapidjson::Document doc;
-        if (doc.Parse(content.c_str()).HasParseError() || !doc.IsObject())
-            return failLine("not a JSON object");
+        std::string why;
+        if (!engine::JsonReader::parse(content, doc, &why, engine::JsonReader::kExactNumbers))
+            return failLine("not a JSON object (" + why + ")");
+        if (!doc.IsObject()) return failLine("not a JSON object");
         if (!headed) {
             if (!doc.HasMember("replay") || !doc["replay"].IsString() ||
                 std::string(doc["replay"].GetString()) != "kolbaro")
@@ -232,7 +267,8 @@ bool Replay::parse(const std::string& text, const std::string& name, std::string
             for (auto [key, value] :
                  {std::pair<const char*, double*>{"built", &built}, {"clock", &clock}}) {
                 if (!doc.HasMember(key)) continue;
-                if (!doc[key].IsNumber() || doc[key].GetDouble() < 0)
+                if (!doc[key].IsNumber() || !std::isfinite(doc[key].GetDouble()) ||
+                    doc[key].GetDouble() < 0 || doc[key].GetDouble() > kLatestTime)
                     return fail(std::string("the header's ") + key + " is not a time");
                 *value = doc[key].GetDouble();
             }
@@ -261,17 +297,17 @@ bool Replay::parse(const std::string& text, const std::string& name, std::string
             frames = frame;
         } else if (doc.HasMember("hash")) {
             if (!doc["hash"].IsString()) return failLine("the hash is not a text");
+            if (checks.size() == kMaxChecks)
+                return failLine("more than " + std::to_string(kMaxChecks) + " hashes");
             checks.push_back({frame, doc["hash"].GetString()});
         } else if (doc.HasMember("input") && doc["input"].IsString()) {
             ReplayInput input;
             input.frame = frame;
             if (!kindNamed(doc["input"].GetString(), &input.kind))
                 return failLine(std::string("unknown input ") + doc["input"].GetString());
-            if (hasPoint(input.kind)) {
-                if (!isNumber(doc, "x") || !isNumber(doc, "y")) return failLine("no point");
-                input.x = static_cast<float>(doc["x"].GetDouble());
-                input.y = static_cast<float>(doc["y"].GetDouble());
-            }
+            if (hasPoint(input.kind) &&
+                (!readCoordinate(doc, "x", &input.x) || !readCoordinate(doc, "y", &input.y)))
+                return failLine("no point (x and y within a million units of the screen)");
             if (hasId(input.kind)) {
                 if (!isInt(doc, "id")) return failLine("no touch id");
                 input.id = doc["id"].GetInt();
@@ -287,6 +323,8 @@ bool Replay::parse(const std::string& text, const std::string& name, std::string
                 if (!isInt(doc, "key")) return failLine("no key");
                 input.key = doc["key"].GetInt();
             }
+            if (inputs.size() == kMaxInputs)
+                return failLine("more than " + std::to_string(kMaxInputs) + " inputs");
             inputs.push_back(input);
         } else {
             return failLine("neither an input, a hash nor the end");

@@ -31,6 +31,11 @@ class Replay {
   public:
     // Replays of another version are refused: the rules they were played under may differ.
     static const char* const kVersion;
+    // Far above any real game (an hour of a finger moving at 60 events a second is 216,000
+    // inputs, about 12 MB): a larger file, or one with more inputs or hash lines, is refused.
+    static constexpr size_t kMaxBytes = 32u << 20;
+    static constexpr size_t kMaxInputs = 250000;
+    static constexpr size_t kMaxChecks = 250000;
 
     int level = 0;
     long long seed = 1;
@@ -43,7 +48,8 @@ class Replay {
     std::vector<ReplayCheck> checks;
     long long frames = -1;  // the game's length; -1 when the recording never reached its end
 
-    // False with one message naming the file (broken, of another version, of an unknown level).
+    // False with one message naming the file (broken, too large, of another version, of an
+    // unknown level). Every number is read back exactly as headerLine and inputLine wrote it.
     bool load(const std::string& path, std::string* error);
     bool parse(const std::string& text, const std::string& name, std::string* error);
 

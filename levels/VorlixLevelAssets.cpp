@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/LevelData.h"
 #include "platform/levels/Level.h"
 
 using progression::Level;
@@ -16,7 +17,7 @@ World* VorlixLevelAssets::createInitialWorld() {
     mainWorld->addScore(mainScore);
 
     World* worldA = World::create("worldA_ID");
-    worldA->generateLevels(kLevelCount);
+    worldA->generateLevels(LevelData::kLevelCount);
     worldA->getLevelAt(0)->addScore(Score::create("Level0_Score_ID", "LevelScore", true));
     addLevelsToWorld(worldA, 0);
 

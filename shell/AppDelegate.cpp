@@ -1,4 +1,5 @@
 #include "shell/AppDelegate.h"
+#include "shell/SoundSetting.h"
 
 #include "economy/VorlixSampleAssets.h"
 #include "engine/audio/AudioEngine.h"
@@ -43,9 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto* settings = engine::UserDefault::getInstance();
     bool soundOn = settings->getBoolForKey("sound", true);
     settings->setBoolForKey("sound", soundOn);
-    auto* audio = engine::AudioEngine::getInstance();
-    audio->setEffectsVolume(soundOn ? kEffectsVolumeOn : 0.f);
-    audio->setBackgroundMusicVolume(soundOn ? kMusicVolumeOn : 0.f);
+    SoundSetting::applyVolumes(soundOn);
 
     engine::Config* config = engine::Config::getInstance();
     pushPlugin_ = push::PluginRegistry::getInstance()->loadPushPlugin("OneSignalPush");

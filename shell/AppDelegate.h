@@ -23,8 +23,6 @@ class AppDelegate : public engine::Application {
     void initializeStorePlugin();
 
     static constexpr const char* kCookieFile = "vorlix.txt";
-    static constexpr float kEffectsVolumeOn = 0.7f;
-    static constexpr float kMusicVolumeOn = 0.3f;
 
     // The push plug-in loaded at launch; the plug-in registry owns it for the process's life.
     push::PushPlugin* getPushPlugin() const { return pushPlugin_; }

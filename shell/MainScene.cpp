@@ -20,6 +20,7 @@
 #include "platform/bridge/JavaBridge.h"
 #include "shell/Credits.h"
 #include "shell/LanguageManager.h"
+#include "shell/SoundSetting.h"
 #include "shell/Util.h"
 
 using engine::Widget;
@@ -93,7 +94,7 @@ bool MainScene::init() {
     }
     wire("SOUNDBTN", &MainScene::soundCallback);
     if (Widget* b = wire("SOUNDOFFBTN", &MainScene::soundCallback))
-        if (Util::isSoundOn()) b->setVisible(false);
+        if (SoundSetting::isSoundOn()) b->setVisible(false);
     wire("INFOBTN", &MainScene::infoCallback);
     wire("menubtn", &MainScene::menuCallback);
     menuOpen_ = false;
@@ -182,7 +183,7 @@ void MainScene::infoCallback(engine::Ref*, Widget::TouchEventType type) {
 
 void MainScene::soundCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    const bool on = Util::toggleSound();
+    const bool on = SoundSetting::toggleSound();
     if (engine::Node* off = menuNode_->getChildByName("SOUNDOFFBTN")) off->setVisible(!on);
 }
 

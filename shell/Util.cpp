@@ -8,9 +8,6 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/storage/UserDefault.h"
-#include "levels/GameHUD.h"
-#include "shell/AppDelegate.h"
 #include "shell/SceneTexts.h"
 
 #include <cstdio>
@@ -20,10 +17,6 @@ engine::Node* Util::layerWithTag(int tag) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || scene->getTag() != kGameSceneTag) return nullptr;
     return scene->getChildByTag(tag);
-}
-
-engine::Node* Util::createHudLayer() {
-    return GameHUD::create();
 }
 
 engine::Node* Util::loadSceneFile(const char* fileName) {
@@ -67,19 +60,6 @@ void Util::closeOnBackKey(engine::Node* popUp, std::function<void()> close) {
         });
 }
 
-bool Util::isSoundOn() {
-    return engine::UserDefault::getInstance()->getBoolForKey("sound", false);
-}
-
-bool Util::toggleSound() {
-    const bool on = !isSoundOn();
-    auto* audio = engine::AudioEngine::getInstance();
-    audio->setEffectsVolume(on ? AppDelegate::kEffectsVolumeOn : 0.f);
-    audio->setBackgroundMusicVolume(on ? AppDelegate::kMusicVolumeOn : 0.f);
-    engine::UserDefault::getInstance()->setBoolForKey("sound", on);
-    return on;
-}
-
 engine::Size Util::screenSize() {
     return engine::Director::getInstance()->getVisibleSize();
 }
@@ -92,17 +72,12 @@ std::string frameName(const char* format, int index) {
     return name;
 }
 
-engine::Animation* emptyAnimation(float framesPerSecond) {
-    engine::Animation* animation = engine::Animation::create();
-    if (framesPerSecond > 0) animation->setDelayPerUnit(1.f / framesPerSecond);
-    return animation;
-}
-
 }  // namespace
 
 engine::Animation* Util::createAnimation(const char* format, int count, float framesPerSecond) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pelmarinth.plist");
-    engine::Animation* animation = emptyAnimation(framesPerSecond);
+    engine::Animation* animation = engine::Animation::create();
+    if (framesPerSecond > 0) animation->setDelayPerUnit(1.f / framesPerSecond);
     for (int i = 0; i < count; ++i)
         animation->addSpriteFrame(
             engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName(format, i)));
@@ -110,8 +85,5 @@ engine::Animation* Util::createAnimation(const char* format, int count, float fr
 }
 
 engine::Animation* Util::createFileAnimation(const char* format, int count, float framesPerSecond) {
-    engine::Animation* animation = emptyAnimation(framesPerSecond);
-    // A missing picture is left out (the animation logs it).
-    for (int i = 0; i < count; ++i) animation->addSpriteFrameWithFile(frameName(format, i));
-    return animation;
+    return engine::Animation::createWithFiles(format, count, framesPerSecond);
 }

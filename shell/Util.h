@@ -1,6 +1,6 @@
 // Scene utilities shared by the screens: the board and HUD layers of the running game scene by
-// their tags (and a new HUD layer for a game scene), the screen size in layout units, and frame
-// animations from numbered frame names.
+// their tags (as plain nodes: the game scene's builder, levels/GameScene, knows their classes),
+// the screen size in layout units, and frame animations from numbered frame names.
 // Only the game scene carries tag 0, so outside a game both layers are null.
 #pragma once
 
@@ -26,8 +26,6 @@ class Util {
     static engine::Node* gameLayer() { return layerWithTag(kGameLayerTag); }
     static engine::Node* hudLayer() { return layerWithTag(kHudLayerTag); }
     static engine::Size screenSize();
-    // A new HUD layer for a game scene, autoreleased; null when it cannot be built.
-    static engine::Node* createHudLayer();
 
     // A screen's scene file as a node tree; null after the log line "couldnt load csb".
     static engine::Node* loadSceneFile(const char* fileName);
@@ -49,12 +47,6 @@ class Util {
     // box's width, in a smaller font (not below kSmallestText) where it would not fit; one too
     // long even then is logged with the screen's name.
     static void fitText(engine::Label* label, engine::TextVAlignment vertical, const char* screen);
-
-    // The stored "sound" setting (read with the default false, as the title menu reads it).
-    static bool isSoundOn();
-    // Turns the sound off when it is on and on when it is off: both volumes and the stored
-    // setting. Returns whether the sound is now on.
-    static bool toggleSound();
 
     // count frames named by format (printf, with i from 0) from the sheet "pelmarinth.plist".
     static engine::Animation* createAnimation(const char* format, int count, float framesPerSecond);

@@ -94,6 +94,7 @@ void AudioEngine::reset() {
 }
 
 void AudioEngine::record(PlayedSound sound) {
+    if (played_.size() == kPlayedKept) played_.pop_front();
     played_.push_back(sound);
     // The observer gets its own copy: it may play another sound, which grows the record.
     if (observer_) observer_(sound);

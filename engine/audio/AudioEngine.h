@@ -1,8 +1,9 @@
-// Sound effects and background music for the whole process. The engine records every sound it is
-// asked to play, with the volume in force at that moment, and hands it to its backend (silent by
-// default). A singleton used on the main thread only.
+// Sound effects and background music for the whole process. The engine records the sounds it is
+// asked to play (the latest kPlayedKept), with the volume in force at that moment, and hands each
+// to its backend (silent by default). A singleton used on the main thread only.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,8 +48,12 @@ class AudioEngine {
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend* getBackend() const { return backend_.get(); }
 
-    // Everything played so far (since the last clearPlayed or reset), oldest first.
-    const std::vector<PlayedSound>& played() const { return played_; }
+    // How many of the latest sounds the record keeps: far more than a game plays between two
+    // looks of a test, few enough that a long session does not grow with every sound.
+    static constexpr size_t kPlayedKept = 4096;
+    // The latest sounds played (since the last clearPlayed or reset, at most kPlayedKept),
+    // oldest first.
+    const std::deque<PlayedSound>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
     // Called with every sound as it is played (after it is recorded). Null removes it.
     void setPlayObserver(std::function<void(const PlayedSound&)> observer);
@@ -62,7 +67,7 @@ class AudioEngine {
     void record(PlayedSound sound);
 
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<PlayedSound> played_;
+    std::deque<PlayedSound> played_;
     std::function<void(const PlayedSound&)> observer_;
     float effectsVolume_ = 1.f;
     float musicVolume_ = 1.f;

@@ -7,8 +7,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/network/HttpFailureLog.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/platform/Config.h"
 
 namespace engine {
 
@@ -24,6 +26,7 @@ struct HttpClient::Job {
     int totalTimeout = 0;
     bool cookies = false;
     std::string cookieFile;
+    std::string caFile;  // the authorities to trust; empty: the system's
 };
 
 struct HttpClient::Result {
@@ -32,6 +35,9 @@ struct HttpClient::Result {
     std::vector<char> data;
     std::vector<char> header;
     std::string error;
+    HttpFailureLog::Kind kind = HttpFailureLog::Kind::TRANSFER;  // when it failed
+    std::string detail;  // ... for the log: without the address, which curl's own text may hold
+    bool aborted = false;
 };
 
 namespace {
@@ -122,6 +128,72 @@ CURLcode run(CURLM* multi, CURL* curl, const std::atomic<bool>& stopping) {
     return code;
 }
 
+HttpFailureLog::Kind kindOf(CURLcode code) {
+    using Kind = HttpFailureLog::Kind;
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return Kind::TIME_OUT;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_USE_SSL_FAILED:
+            return Kind::TLS;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            return Kind::CONNECTION;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return Kind::ADDRESS;
+        default:
+            return Kind::TRANSFER;
+    }
+}
+
+// The authorities a TLS answer must be signed by: the configuration's "httpCaFile", else the
+// file CURL_CA_BUNDLE or SSL_CERT_FILE names; empty for the system's own. Verification itself
+// is never turned off: these only say whom to trust.
+std::string trustedAuthorities() {
+    std::string configured = Config::getInstance()->getString(HttpClient::kCaFileKey);
+    if (!configured.empty()) return configured;
+    for (const char* variable : {"CURL_CA_BUNDLE", "SSL_CERT_FILE"})
+        if (const char* file = std::getenv(variable); file && *file) return file;
+    return "";
+}
+
+// The handle's authorities change only when the file does; the system's bundle is the one the
+// handle had when it was made (libcurl's build-time default).
+void applyAuthorities(CURL* curl, const std::string& caFile, std::string& applied,
+                      const std::string& systemBundle) {
+    if (caFile == applied) return;
+    if (!caFile.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    else
+        curl_easy_setopt(curl, CURLOPT_CAINFO,
+                         systemBundle.empty() ? nullptr : systemBundle.c_str());
+    applied = caFile;
+}
+
+std::string defaultBundle(CURL* curl) {
+#if LIBCURL_VERSION_NUM >= 0x075400
+    char* bundle = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &bundle) == CURLE_OK && bundle) return bundle;
+#else
+    (void)curl;
+#endif
+    return "";
+}
+
 // Cookie settings stay on the handle between requests; they change only when the file does.
 void applyCookies(CURL* curl, const HttpClient::Job& job, bool& applied, std::string& appliedFile) {
     if (!job.cookies || (applied && appliedFile == job.cookieFile)) return;
@@ -168,6 +240,7 @@ void perform(CURLM* multi, CURL* curl, const HttpClient::Job& job,
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         result.succeed = false;
+        result.aborted = true;
         result.error = "aborted: the client is shutting down";
         log("HttpClient: a transfer in progress was aborted: the client is shutting down");
     } else if (code != CURLE_OK) {
@@ -175,9 +248,16 @@ void perform(CURLM* multi, CURL* curl, const HttpClient::Job& job,
         result.error = transfer.tooLarge ? "answer too large"
                        : error[0]        ? error
                                          : curl_easy_strerror(code);
+        result.kind = transfer.tooLarge ? HttpFailureLog::Kind::SIZE : kindOf(code);
+        result.detail =
+            transfer.tooLarge
+                ? "answer larger than " + std::to_string(HttpClient::kMaxResponseSize >> 20) + " MB"
+                : curl_easy_strerror(code);
     } else if (result.code < 200 || result.code > 299) {
         result.succeed = false;
         result.error = "HTTP status " + std::to_string(result.code);
+        result.kind = HttpFailureLog::Kind::STATUS;
+        result.detail = result.error;
     } else {
         result.succeed = true;
     }
@@ -198,6 +278,7 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() {
     delete instance;
     instance = nullptr;
+    HttpFailureLog::flush();
 }
 
 HttpClient::HttpClient() : generation_(++lastGeneration) {
@@ -245,6 +326,7 @@ void HttpClient::send(HttpRequest* request) {
         std::lock_guard<std::mutex> lock(mutex_);
         job->cookies = cookiesEnabled_;
         job->cookieFile = cookieFile_;
+        job->caFile = trustedAuthorities();
         queue_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -281,6 +363,8 @@ void HttpClient::networkLoop() {
     CURL* curl = curl_easy_init();
     bool cookiesApplied = false;
     std::string appliedCookieFile;
+    const std::string systemBundle = curl ? defaultBundle(curl) : "";
+    std::string appliedCaFile;
     for (;;) {
         std::unique_ptr<Job> job;
         {
@@ -293,6 +377,7 @@ void HttpClient::networkLoop() {
         auto result = std::make_unique<Result>();
         if (curl && multi_) {
             applyCookies(curl, *job, cookiesApplied, appliedCookieFile);
+            applyAuthorities(curl, job->caFile, appliedCaFile, systemBundle);
             perform(multi_, curl, *job, abort_, *result);
         } else {
             result->error = "no transfer handle";
@@ -318,6 +403,10 @@ void HttpClient::deliver(std::unique_ptr<Job> job, std::unique_ptr<Result> resul
 void HttpClient::complete(unsigned generation, HttpRequest* request,
                           std::shared_ptr<Result> result) {
     HttpClient* client = instance && instance->generation_ == generation ? instance : nullptr;
+    if (client && result->succeed)
+        HttpFailureLog::succeeded();
+    else if (client && !result->aborted)
+        HttpFailureLog::failed(result->kind, result->detail);
     if (client && request->getResponseCallback()) {
         auto* response = new HttpResponse(request);
         response->setSucceed(result->succeed);

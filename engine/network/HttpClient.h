@@ -1,6 +1,7 @@
 // The engine's HTTP client: requests run one after another, in the order sent, on one network
 // thread (libcurl); each answer is handed to the main thread and reaches its request's callback
-// at the start of the next frame. A singleton: send, configure and destroy on the main thread.
+// at the start of the next frame, a failed one said in the log first (HttpFailureLog). A
+// singleton: send, configure and destroy on the main thread.
 #pragma once
 
 #include <atomic>
@@ -46,6 +47,10 @@ class HttpClient {
     static constexpr int kDefaultTotalTimeout = 30;
     // Larger answers fail rather than fill the memory.
     static constexpr size_t kMaxResponseSize = 32u << 20;
+    // TLS answers are verified (peer and host name) always. The authorities trusted are those of
+    // the PEM file under this configuration key when it is set, else of the file that
+    // CURL_CA_BUNDLE or SSL_CERT_FILE names (in that order), else the system's; read at send().
+    static constexpr const char* kCaFileKey = "httpCaFile";
 
     // Internal: a request as the network thread sees it, and what came back.
     struct Job;

@@ -50,6 +50,7 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene), space_(newSpace()) {
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
     handler->beginFunc = beginCallback;
     handler->separateFunc = separateCallback;
+    handler->preSolveFunc = preSolveCallback;
     handler->userData = this;
 }
 
@@ -208,6 +209,13 @@ void PhysicsWorld::writeBodiesToNodes() {
 
 cpBool PhysicsWorld::beginCallback(cpArbiter* arbiter, cpSpace* /*space*/, void* data) {
     return static_cast<PhysicsWorld*>(data)->contactBegan(arbiter);
+}
+
+cpBool PhysicsWorld::preSolveCallback(cpArbiter* arbiter, cpSpace* /*space*/, void* /*data*/) {
+    CP_ARBITER_GET_SHAPES(arbiter, a, b);
+    const auto* shapeA = static_cast<PhysicsShape*>(cpShapeGetUserData(a));
+    const auto* shapeB = static_cast<PhysicsShape*>(cpShapeGetUserData(b));
+    return shapeA && shapeB && PhysicsShape::collide(*shapeA, *shapeB);
 }
 
 void PhysicsWorld::separateCallback(cpArbiter* arbiter, cpSpace* /*space*/, void* data) {

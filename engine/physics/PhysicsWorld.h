@@ -1,7 +1,8 @@
 // The physics world of one scene, on a Chipmunk space: the bodies of the scene's nodes, gravity,
 // and the contact events it raises to the EventListenerPhysicsContact listeners. Owned by its
 // scene; nodes add and remove their bodies as they enter and leave the scene, and the director
-// steps it once a frame. Bodies added or removed during a step (from a contact callback) join or
+// steps it once a frame. Whether two shapes collide follows their masks as they are at each step.
+// Bodies added or removed during a step (from a contact callback) join or
 // leave the simulation right after that step; a removed body is out of getBodies() at once.
 #pragma once
 
@@ -83,6 +84,9 @@ class PhysicsWorld {
 
     static unsigned char beginCallback(cpArbiter* arbiter, cpSpace* space, void* data);
     static void separateCallback(cpArbiter* arbiter, cpSpace* space, void* data);
+    // Every step of a touching pair: a shape whose masks changed since the pair began touching
+    // (so that the two no longer collide) stops colliding at once.
+    static unsigned char preSolveCallback(cpArbiter* arbiter, cpSpace* space, void* data);
     bool contactBegan(cpArbiter* arbiter);
     void contactSeparated(cpArbiter* arbiter);
     // Returns whether every listener accepted (always true for a separate event).

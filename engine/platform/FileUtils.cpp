@@ -1,6 +1,11 @@
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +31,53 @@ std::string defaultWritablePath() {
         return withSlash(std::string(home) + "/.local/share/kolbaro");
     return "./kolbaro-data/";
 }
+// The whole file, read with the system's calls so that a failed read (a folder, an I/O error)
+// is told from an end of file.
+bool readWhole(const std::string& path, std::string& out, int* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = errno;
+        return false;
+    }
+    std::string text;
+    char piece[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got > 0) {
+            text.append(piece, static_cast<size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            if (error) *error = errno;
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    out = std::move(text);
+    return true;
+}
+
+// Why a name found no regular file: an absolute one may name a folder or a device.
+int whyNotFound(const std::string& filename) {
+    std::error_code ec;
+    if (filename.empty() || filename.front() != '/') return ENOENT;
+    const fs::file_status status = fs::status(filename, ec);
+    if (!fs::exists(status)) return ENOENT;
+    return fs::is_directory(status) ? EISDIR : EINVAL;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t wrote = ::write(fd, data.data() + done, data.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -130,9 +182,12 @@ bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }
 
-bool FileUtils::getContents(const std::string& filename, std::string& out) const {
+bool FileUtils::getContents(const std::string& filename, std::string& out, int* error) const {
     std::string path = fullPathForFilename(filename);
-    if (path.empty()) return false;
+    if (path.empty()) {
+        if (error) *error = whyNotFound(filename);
+        return false;
+    }
     if (snapshot_) {
         auto kept = snapshot_->contents.find(path);
         if (kept != snapshot_->contents.end()) {
@@ -140,12 +195,7 @@ bool FileUtils::getContents(const std::string& filename, std::string& out) const
             return true;
         }
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
+    return readWhole(path, out, error);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
@@ -172,16 +222,33 @@ bool FileUtils::createDirectory(const std::string& path) {
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {
     getInstance()->dropSnapshotUnder(fullPath);
-    std::string temporary = fullPath + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << data;
-        if (!out.flush()) return false;
+    // A name of its own per call: two writers of one file never share a temporary.
+    static std::atomic<unsigned> calls{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = fullPath + ".tmp-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(calls.fetch_add(1));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    std::error_code ec;
-    fs::rename(temporary, fullPath, ec);
-    return !ec;
+    if (fd < 0) return false;
+    bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    written = written && ::rename(temporary.c_str(), fullPath.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself lasts once the folder is on the disk too.
+    const std::string folder = fs::path(fullPath).parent_path().string();
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 std::string FileUtils::keepAside(const std::string& path) {

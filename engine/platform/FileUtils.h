@@ -24,8 +24,11 @@ class FileUtils {
     bool isFileExist(const std::string& filename) const;
     // The whole file as text; empty when it cannot be read.
     std::string getStringFromFile(const std::string& filename) const;
-    // Like getStringFromFile, but tells a missing file from an empty one.
-    bool getContents(const std::string& filename, std::string& out) const;
+    // Like getStringFromFile, but tells a missing file from an empty one. When it returns false,
+    // error (when given) receives why: ENOENT for a file that is not there, EISDIR or EINVAL for
+    // a folder or another kind of file at an absolute name, else the errno of the open or read
+    // that failed (EACCES, EIO, ...).
+    bool getContents(const std::string& filename, std::string& out, int* error = nullptr) const;
 
     // Ends with '/'. Created when set.
     std::string getWritablePath() const { return writablePath_; }
@@ -46,7 +49,9 @@ class FileUtils {
     const std::string& getUnwritableDataFolder() const { return unwritableDataFolder_; }
     void setUnwritableDataFolder(const std::string& folder) { unwritableDataFolder_ = folder; }
 
-    // Writes the whole file at once (a temporary beside it, then renamed).
+    // Writes the whole file at once: a new temporary file beside it, written, flushed to the disk
+    // (fsync) and renamed over it, then the folder flushed; a crash leaves the old file or the
+    // new one, never a part. On failure the old file stays and no temporary is left.
     static bool writeStringToFile(const std::string& data, const std::string& fullPath);
     static bool createDirectory(const std::string& path);
     // Moves a damaged file out of the way under the first free name of path + ".corrupt",

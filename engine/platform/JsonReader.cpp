@@ -48,20 +48,39 @@ class DepthLimitedHandler {
 };
 }  // namespace
 
-bool JsonReader::parse(const std::string& text, rapidjson::Document& doc, std::string* error) {
+namespace {
+template <unsigned flags>
+rapidjson::ParseResult parseWith(const std::string& text, DepthLimitedHandler& handler) {
+    // The recursive parse: with the depth bounded it needs little stack, and it is faster than
+    // rapidjson's iterative one on the game's files.
+    rapidjson::StringStream stream(text.c_str());
+    rapidjson::Reader reader;
+    return reader.Parse<flags>(stream, handler);
+}
+}  // namespace
+
+bool JsonReader::parse(const std::string& text, rapidjson::Document& doc, std::string* error,
+                       unsigned options, rapidjson::ParseErrorCode* code) {
     rapidjson::ParseResult result;
     bool tooDeep = false;
     auto generate = [&](rapidjson::Document& target) {
         DepthLimitedHandler handler(target);
-        // The recursive parse: with the depth bounded it needs little stack, and it is faster
-        // than rapidjson's iterative one on the game's files.
-        rapidjson::StringStream stream(text.c_str());
-        rapidjson::Reader reader;
-        result = reader.Parse(stream, handler);
+        const bool exact = options & kExactNumbers;
+        const bool valid = options & kValidUtf8;
+        using namespace rapidjson;
+        if (exact && valid)
+            result = parseWith<kParseFullPrecisionFlag | kParseValidateEncodingFlag>(text, handler);
+        else if (exact)
+            result = parseWith<kParseFullPrecisionFlag>(text, handler);
+        else if (valid)
+            result = parseWith<kParseValidateEncodingFlag>(text, handler);
+        else
+            result = parseWith<kParseDefaultFlags>(text, handler);
         tooDeep = handler.tooDeep();
         return !result.IsError();
     };
     doc.Populate(generate);
+    if (code) *code = result.Code();
     if (!result.IsError()) return true;
     doc.SetNull();
     if (error) {

@@ -10,8 +10,6 @@
 namespace engine {
 
 namespace {
-constexpr int kChannels = 32;
-
 int mixerVolume(float unit) {
     return static_cast<int>(std::lround(std::clamp(unit, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
@@ -27,11 +25,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-    backend->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kChannels)));
+    const int channels = std::min(Mix_AllocateChannels(kChannels), kChannels);
+    backend->channels_.resize(static_cast<size_t>(std::max(channels, 0)));
+    Mix_SetPostMix(&SdlAudioBackend::limitMix, backend.get());
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -62,13 +63,37 @@ void SdlAudioBackend::playEffect(unsigned id, const std::string& file, bool loop
     if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
     channels_[channel] = {id, gain};
     applyChannelVolume(channel);
+    // Effects of a channel end with its sound; each play registers its own.
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    Mix_RegisterEffect(channel, &SdlAudioBackend::scaleChannel, nullptr,
+                       &channelScale_[static_cast<size_t>(channel)]);
     float right = (std::clamp(pan, -1.f, 1.f) + 1) / 2;
     Mix_SetPanning(channel, static_cast<Uint8>(std::lround((1 - right) * 254)),
                    static_cast<Uint8>(std::lround(right * 254)));
 }
 
 void SdlAudioBackend::applyChannelVolume(int channel) {
-    Mix_Volume(channel, mixerVolume(effectsVolume_ * channels_[channel].gain));
+    const float volume = std::clamp(effectsVolume_ * channels_[channel].gain, 0.f, 1.f);
+    channelScale_[static_cast<size_t>(channel)].store(volume / kHeadroom);
+}
+
+void SdlAudioBackend::scaleChannel(int, void* stream, int length, void* data) {
+    const float scale = static_cast<std::atomic<float>*>(data)->load();
+    auto* samples = static_cast<int16_t*>(stream);
+    for (int i = 0; i < length / 2; ++i)
+        samples[i] = static_cast<int16_t>(std::lround(static_cast<float>(samples[i]) * scale));
+}
+
+int SdlAudioBackend::loudestOutput() const {
+    SDL_LockAudio();  // the audio thread writes it
+    const int loudest = limiter_.getLoudest();
+    SDL_UnlockAudio();
+    return loudest;
+}
+
+void SdlAudioBackend::limitMix(void* data, Uint8* stream, int length) {
+    auto* backend = static_cast<SdlAudioBackend*>(data);
+    backend->limiter_.process(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length / 2));
 }
 
 void SdlAudioBackend::stopEffect(unsigned id) {
@@ -97,7 +122,7 @@ void SdlAudioBackend::playMusic(const std::string& file, bool loop, float volume
                 path.empty() ? "not found" : "could not be read");
     }
     if (!music_) return;
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    setMusicVolume(musicVolume_);
     Mix_PlayMusic(music_, loop ? -1 : 1);
 }
 
@@ -122,13 +147,15 @@ void SdlAudioBackend::setEffectsVolume(float volume) {
 
 void SdlAudioBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    musicMixer_ = mixerVolume(musicVolume_);
+    // The music has its share of the headroom too; SDL_mixer scales it in whole steps of 1/128.
+    Mix_VolumeMusic(mixerVolume(musicVolume_ / kHeadroom));
 }
 
 int SdlAudioBackend::effectChannelVolume(unsigned id) const {
     for (size_t channel = 0; channel < channels_.size(); ++channel)
         if (channels_[channel].id == id && Mix_Playing(static_cast<int>(channel)))
-            return Mix_Volume(static_cast<int>(channel), -1);
+            return mixerVolume(channelScale_[channel].load() * kHeadroom);
     return -1;
 }
 

@@ -113,6 +113,7 @@ void WindowRenderView::pollEvents() {
 }
 
 void WindowRenderView::handleEvent(const SDL_Event& event) {
+    if (filter_ && filter_(event)) return;
     switch (event.type) {
         case SDL_QUIT:
             closeRequested_ = true;

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ class WindowRenderView : public RenderView {
     void present(Scene* scene);
     // One SDL event, as pollEvents hands it on (tests feed events through here).
     void handleEvent(const SDL_Event& event);
+    // A host's own reading of the window's events (keys with their modifiers, typed text, the
+    // wheel): it sees each event first, and one it returns true for goes no further.
+    using EventFilter = std::function<bool(const SDL_Event&)>;
+    void setEventFilter(EventFilter filter) { filter_ = std::move(filter); }
     SDL_Window* getWindow() const { return window_; }
     // Whether presenting waits for the display's refresh.
     bool hasVsync() const { return vsync_; }
@@ -49,6 +54,7 @@ class WindowRenderView : public RenderView {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<NodeRenderer> renderer_;
+    EventFilter filter_;
     bool closeRequested_ = false;
     bool mouseDown_ = false;
     bool vsync_ = false;

@@ -1,6 +1,7 @@
 #include "engine/sprites/Animation.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 
@@ -9,6 +10,17 @@ namespace engine {
 Animation* Animation::create() {
     auto* animation = new Animation();
     animation->autorelease();
+    return animation;
+}
+
+Animation* Animation::createWithFiles(const char* format, int count, float framesPerSecond) {
+    Animation* animation = create();
+    if (framesPerSecond > 0) animation->setDelayPerUnit(1.f / framesPerSecond);
+    char name[256];
+    for (int i = 0; i < count; ++i) {
+        snprintf(name, sizeof name, format, i);
+        animation->addSpriteFrameWithFile(name);
+    }
     return animation;
 }
 

@@ -17,6 +17,9 @@ class Animation : public Ref {
     // delay in seconds per frame; loops at least 1.
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
                                              float delay = 0.f, unsigned loops = 1);
+    // count whole pictures named by format (printf, with i from 0 to count - 1), each shown for
+    // 1 / framesPerSecond seconds; a picture that cannot be loaded is left out.
+    static Animation* createWithFiles(const char* format, int count, float framesPerSecond);
 
     // A null frame (a name the cache did not know) is skipped with a log line.
     void addSpriteFrame(SpriteFrame* frame);

@@ -16,17 +16,19 @@
 namespace desktop {
 
 namespace {
-const std::set<std::string> kValued{"--screenshot", "--frames",         "--level",    "--seed",
-                                    "--script",     "--size",           "--data-dir", "--language",
-                                    "--config",     "--profile-server", "--replay"};
+const std::set<std::string> kValued{
+    "--screenshot", "--frames",      "--level",       "--seed",   "--script",
+    "--size",       "--data-dir",    "--language",    "--config", "--profile-server",
+    "--replay",     "--editor-root", "--editor-seeds"};
 
 // The folder the run saves in. A window keeps the player's data in the user's data folder; an
 // off-screen run, and a replay played back (whose purchases are not the player's), use a
-// temporary folder, removed at exit, unless one is named. A folder that
-// cannot be written is said once; the run then saves nothing that outlasts it.
+// temporary folder, removed at exit, unless one is named; so do the editor's test games. A folder
+// that cannot be written is said once; the run then saves nothing that outlasts it.
 std::string chooseDataFolder(const DesktopOptions& options) {
     std::string folder = options.get("--data-dir");
-    if (folder.empty() && !options.has("--headless") && !options.has("--replay"))
+    if (folder.empty() && !options.has("--headless") && !options.has("--replay") &&
+        !options.has("--editor"))
         folder = engine::DataFolder::userFolder("kolbaro", std::getenv);
     if (!folder.empty() && engine::DataFolder::isWritable(folder))
         return std::filesystem::absolute(folder).string();
@@ -47,7 +49,8 @@ std::string chooseDataFolder(const DesktopOptions& options) {
 std::string languageFromLocale() {
     return engine::Application::languageOfLocale(std::getenv) == "ru" ? "ru" : "en";
 }
-const std::set<std::string> kFlags{"--headless", "--quiet", "--help", "--silent", "--java"};
+const std::set<std::string> kFlags{"--headless", "--quiet", "--help",
+                                   "--silent",   "--java",  "--editor"};
 }  // namespace
 
 const char* const kUsage =
@@ -64,6 +67,9 @@ const char* const kUsage =
     "\n"
     "options:\n"
     "  --level L        open the game scene of level L directly instead of the splash\n"
+    "  --editor [L]     the level editor on level L (a new level without L): see\n"
+    "                   docs/level-editor.md; --editor-root DIR edits the level files of\n"
+    "                   DIR (default: the game's assets), --editor-seeds N the estimate's seeds\n"
     "  --replay FILE    play a replay file back (the game opens its level; a fresh data\n"
     "                   directory unless --data-dir names one). Every other run keeps the\n"
     "                   replays of its last 20 games in the data directory's replays/ folder\n"

@@ -5,7 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "game/BubbleMain.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "platform/jni/JvmLauncher.h"
 #include "shell/AppInit.h"
@@ -17,7 +18,7 @@
 namespace desktop {
 
 namespace {
-constexpr long long kLastLevel = 60;
+constexpr long long kLastLevel = LevelData::kLevelCount;
 
 // The VM, and the entry point called with a plain object for the activity that a desktop lacks.
 bool startJavaSide() {
@@ -50,7 +51,7 @@ bool startGame(AppDelegate& app, long long level) {
     // what runs (here the splash, replaced before its first frame).
     LevelManager::getInstance()->setPresentLevelID(static_cast<int>(level));
     engine::Scene* game =
-        BubbleMain::createSceneWithLevelData(LevelData::create(static_cast<int>(level)));
+        GameScene::createSceneWithLevelData(LevelData::create(static_cast<int>(level)));
     if (!game) {
         fprintf(stderr, "kolbaro: the game scene of level %lld could not be made\n", level);
         return false;

@@ -8,8 +8,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "game/BubbleMain.h"
+#include "game/LevelData.h"
 #include "levels/GameInput.h"
-#include "levels/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "shell/AppDelegate.h"
 
@@ -37,7 +38,7 @@ bool ReplayRun::start(AppDelegate& app) {
     LevelData* data = replay_.createLevelData();
     director->setGameTime(replay_.built);
     engine::random::seedAll(replay_.seed);
-    engine::Scene* game = BubbleMain::createSceneWithLevelData(data);
+    engine::Scene* game = GameScene::createSceneWithLevelData(data);
     director->setSceneChangeObserver([this, game](engine::Scene* running) {
         if (running != game || entered_) return;
         entered_ = true;

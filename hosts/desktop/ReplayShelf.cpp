@@ -13,7 +13,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "game/BoardHash.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
+#include "levels/GameScene.h"
 
 namespace desktop {
 
@@ -29,8 +30,7 @@ engine::Director* director() {
 engine::Scene* gameSceneOf(engine::Scene* scene) {
     if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
         scene = transition->getInScene();
-    if (!scene || !dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag)))
-        return nullptr;
+    if (!scene || !GameScene::boardOf(scene)) return nullptr;
     return scene;
 }
 
@@ -119,7 +119,7 @@ void ReplayShelf::onSceneChange(engine::Scene* running) {
     }
     headerPending_ = false;
     scene_ = game;
-    board_ = dynamic_cast<BubbleMain*>(game->getChildByTag(BubbleMain::kBoardTag));
+    board_ = GameScene::boardOf(game);
     enteredAt_ = director()->getTotalFrames();
     header_.clock = director()->getGameTime();
     std::error_code error;

@@ -23,6 +23,7 @@
 #include "engine/render/WindowRenderView.h"
 #include "hosts/desktop/DesktopAudio.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/EditorRun.h"
 #include "hosts/desktop/GameStart.h"
 #include "hosts/desktop/InputScript.h"
 #include "hosts/desktop/ReplayRun.h"
@@ -195,6 +196,20 @@ int runWindowed(const DesktopOptions& options, Run& run) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // "--editor" takes the level to edit when one follows it.
+    long long editLevel = 0;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--editor" || args[i + 1].rfind("--", 0) == 0) continue;
+        char* end = nullptr;
+        editLevel = strtoll(args[i + 1].c_str(), &end, 10);
+        if (*end != 0 || editLevel < 1 || editLevel > 100000) {
+            fprintf(stderr, "kolbaro: --editor wants a level number, not %s\n",
+                    args[i + 1].c_str());
+            return 2;
+        }
+        args.erase(args.begin() + static_cast<long>(i) + 1);
+        break;
+    }
     desktop::DesktopOptions options;
     if (!options.parse(args)) return 2;
     if (options.has("--help")) {
@@ -211,9 +226,16 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (options.has("--editor") && headless) {
+        fprintf(stderr,
+                "kolbaro: the editor needs a window; kolbaro-sim edit runs editor scripts\n");
+        return 2;
+    }
     desktop::Run run;
     if (!desktop::applyCommonOptions(options) || !desktop::readRun(options, &run)) return 2;
-    int status = headless ? desktop::runHeadless(options, run) : desktop::runWindowed(options, run);
+    int status = options.has("--editor") ? desktop::runEditor(options, editLevel)
+                 : headless              ? desktop::runHeadless(options, run)
+                                         : desktop::runWindowed(options, run);
     // Threads of the network client and the push plug-in stop before the libraries they use
     // are torn down at exit.
     engine::HttpClient::destroyInstance();

@@ -1,10 +1,15 @@
 #include "hosts/sim/Autoplay.h"
 
+#include <cmath>
+
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 #include "game/BubbleMain.h"
+#include "game/LevelData.h"
 #include "hosts/sim/PlayBot.h"
+#include "hosts/sim/PlayerModel.h"
 #include "levels/GameHUD.h"
+#include "levels/GameScene.h"
 #include "shell/Util.h"
 
 namespace sim {
@@ -37,14 +42,20 @@ void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
             host.tap(engine::Vec2(540, 1000));  // the first touch only closes the overlay
             continue;
         }
+        if (host.player && board.getLevelData()->isTimed()) {
+            // A person's look at the board runs the clock; on other levels nothing waits.
+            const int frames = static_cast<int>(std::lround(host.player->thinkSeconds() * 60.0));
+            for (int i = 0; i < frames && host.running() && !board.isGameEnded(); ++i) host.step();
+            if (board.isGameEnded() || !board.isReadyToShoot()) continue;
+        }
         PlayChoice choice =
             host.player ? PlayBot::choose(board, *host.player) : PlayBot::choose(board);
         if (choice.found) {
             if (choice.swapFirst) host.tap(board.getNextBubble()->getPosition());
             host.tap(choice.tap);
-            // The farthest touch along a line can land on the menu button and open the pause
-            // panel; closing it lets the next touch reach the board.
-            auto* hud = dynamic_cast<GameHUD*>(Util::hudLayer());
+            // The bot's taps keep clear of the HUD's controls; should one still open the pause
+            // panel, closing it lets the next touch reach the board.
+            auto* hud = GameScene::runningHud();
             if (hud && hud->isMenuOpen()) host.pressMenu();
         }
         if (!board.isShootingNow()) host.tap(engine::Vec2(540, 1500));

@@ -1,5 +1,6 @@
 // The autoplay loop of "play --autoplay" and of "run"'s autoplay step: waits until the board is
-// ready, lets the first touch close the tutorial overlay, taps the preview first when the bot
+// ready, lets the first touch close the tutorial overlay, on a timed level lets the player's
+// think time run the clock, taps the preview first when the bot
 // wants its colour, fires the bot's choice (straight up when it has none), closes the pause panel
 // when that touch opened it, and stops when the game ends, a tap fires nothing or the host's
 // frames run out. The host owns the frames, the taps and the menu button.

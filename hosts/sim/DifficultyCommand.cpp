@@ -1,12 +1,16 @@
-// kolbaro-sim difficulty [--levels 1-60] [--seeds N] [--skill expert|casual|both] [--plot FILE]
-// [--jobs N]: plays every level on seeds 1 to N for each skill, each game in a worker process of
-// its own ("play --autoplay", since the engine's singletons are per process), as many at once as
-// the machine has cores. Prints one "level" line per level (win rate, shots used against shots
-// allowed, score and stars per skill), a progress bar, a summary table and the run's speed on
-// standard error, and with --plot draws the curve as a PNG. --games adds a "game" line for every
-// game played. A worker is forked from this process before any game has run here, and runs the
-// play command as a process started with its command line would, so no game sees another; what
-// every worker would read or build alike (the assets, new store files) is prepared here once.
+// kolbaro-sim difficulty [--levels 1-60] [--seeds N|A-B] [--validation N|A-B]
+// [--skill expert|casual|both|DEGREES[,...]] [--plot FILE] [--jobs N]: plays every level on seeds
+// 1 to N (or A to B) for each skill (a comma list: "expert,1,1.5,2.5" plays the expert and casual
+// players of three aim errors), and with --validation again on those seeds, reported as
+// "SKILL@A-B": a curve tuned on one set of seeds is checked on another. Each game runs in a worker
+// process of its own ("play --autoplay", since the engine's singletons are per process), as many
+// at once as the machine has cores. Prints one "level" line per level (win rate, shots used
+// against shots allowed, score and stars per series), a progress bar, a summary table and the
+// run's speed on standard error, and with --plot draws the curves as a PNG. --games adds a "game"
+// line for every game played (with "clock": the seconds a timed level's clock ran). A worker is
+// forked from this process before any game has run here, and runs the play command as a process
+// started with its command line would, so no game sees another; what every worker would read or
+// build alike (the assets, new store files) is prepared here once.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -34,13 +38,13 @@
 #include "engine/sprites/TextureCache.h"
 #include "engine/storage/SqliteDatabase.h"
 #include "engine/storage/UserDefault.h"
+#include "game/LevelData.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/DifficultyPlot.h"
 #include "hosts/sim/DifficultyReport.h"
 #include "hosts/sim/EventLog.h"
 #include "hosts/sim/Options.h"
 #include "hosts/sim/PlayerModel.h"
-#include "levels/LevelData.h"
 #include "platform/levels/ProgressStore.h"
 #include "platform/push/PluginRegistry.h"
 #include "platform/store/StoreController.h"
@@ -48,14 +52,41 @@
 namespace sim {
 namespace {
 
-constexpr int kLastLevel = 60;
+constexpr int kLastLevel = LevelData::kLevelCount;
 
 struct Game {
     size_t index;  // in the run's order
     size_t level;  // index into the report's levels
     int seed;
-    size_t skill;  // index into the skills
+    size_t skill;  // index into the series
 };
+
+// One skill played on one set of seeds, reported under its name.
+struct Series {
+    std::string name;
+    std::string skill;  // as "play --skill" takes it
+    int firstSeed, lastSeed;
+};
+
+// "both", or a comma list of skills as "play --skill" takes them; false on anything else.
+bool parseSkills(const std::string& text, std::vector<std::string>& skills) {
+    if (text == "both") {
+        skills = {"expert", "casual"};
+        return true;
+    }
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        Skill parsed;
+        if (!Skill::parse(part, parsed) ||
+            std::find(skills.begin(), skills.end(), part) != skills.end())
+            return false;
+        skills.push_back(part);
+        at = comma + 1;
+    }
+    return !skills.empty();
+}
 
 struct Worker {
     pid_t pid = -1;
@@ -88,6 +119,26 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     return !levels.empty();
+}
+
+// "N" (seeds 1 to N) or "A-B" (seeds A to B), within 1 to kMostSeed and at most kMostSeeds of
+// them; false on anything else.
+constexpr long long kMostSeed = 1000000;
+constexpr long long kMostSeeds = 10000;  // in one run
+bool parseSeeds(const std::string& text, int& first, int& last) {
+    long long a = 0, b = 0;
+    char dash = 0, rest = 0;
+    const int read = sscanf(text.c_str(), "%lld%c%lld%c", &a, &dash, &b, &rest);
+    if (read == 1) {
+        b = a;
+        a = 1;
+    } else if (read != 3 || dash != '-') {
+        return false;
+    }
+    if (a < 1 || b > kMostSeed || a > b || b - a >= kMostSeeds) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
 }
 
 // A fresh folder for a worker's saved data, which goes when its game ends: in memory (/dev/shm)
@@ -156,9 +207,9 @@ class GameTimes {
 class WorkerPool {
   public:
     // assets: the --assets folder the workers search first, or empty.
-    WorkerPool(std::vector<LevelFigures>& report, const std::vector<std::string>& skills,
+    WorkerPool(std::vector<LevelFigures>& report, const std::vector<Series>& series,
                const std::string& assets)
-        : report_(report), skills_(skills), assets_(assets) {}
+        : report_(report), series_(series), assets_(assets) {}
 
     struct Played {
         Game game;
@@ -268,7 +319,7 @@ class WorkerPool {
         }
         std::vector<std::string> args = {"--level",    std::to_string(report_[game.level].level),
                                          "--seed",     std::to_string(game.seed),
-                                         "--skill",    skills_[game.skill],
+                                         "--skill",    series_[game.skill].skill,
                                          "--autoplay", "--quiet",
                                          "--data-dir", w.dataDir};
         if (!assets_.empty()) {
@@ -303,7 +354,8 @@ class WorkerPool {
         if (!outcome.played) {
             ++failed_;
             fprintf(stderr, "%skolbaro-sim difficulty: level %d, seed %d, %s: the game failed\n",
-                    progress_ ? "\n" : "", level.level, w.game.seed, skills_[w.game.skill].c_str());
+                    progress_ ? "\n" : "", level.level, w.game.seed,
+                    series_[w.game.skill].name.c_str());
         }
         played_.push_back({w.game, outcome});
         if (times_) gameSeconds_ += times_->get(w.game.index);
@@ -323,7 +375,7 @@ class WorkerPool {
     }
 
     std::vector<LevelFigures>& report_;
-    const std::vector<std::string>& skills_;
+    const std::vector<Series>& series_;
     std::string assets_;
     GameTimes* times_ = nullptr;  // while run() runs
     double gameSeconds_ = 0.0;
@@ -378,7 +430,8 @@ int difficulty(const std::vector<std::string>& args) {
     const auto begin = std::chrono::steady_clock::now();
     FILE* events = takeStandardOutput();
     Options options;
-    if (!options.parse(args, {"--levels", "--seeds", "--skill", "--plot", "--jobs"}, {"--games"}) ||
+    if (!options.parse(args, {"--levels", "--seeds", "--skill", "--plot", "--jobs", "--validation"},
+                       {"--games"}) ||
         !applyCommonOptions(options))
         return 2;
     std::vector<int> levels;
@@ -387,26 +440,39 @@ int difficulty(const std::vector<std::string>& args) {
                 kLastLevel);
         return 2;
     }
-    const long long seeds = options.getInt("--seeds", 20);
+    int firstSeed = 1, lastSeed = 20;
     const long long jobs =
         options.getInt("--jobs", std::max(1u, std::thread::hardware_concurrency()));
-    if (seeds < 1 || seeds > 10000 || jobs < 1 || jobs > 1024) {
-        fprintf(stderr, "kolbaro-sim difficulty: --seeds and --jobs want a whole number from 1\n");
-        return 2;
-    }
-    std::vector<std::string> skills;
-    const std::string skill = options.get("--skill", "both");
-    Skill parsed;
-    if (skill == "both") {
-        skills = {"expert", "casual"};
-    } else if (Skill::parse(skill, parsed)) {
-        skills = {skill};
-    } else {
+    if (!parseSeeds(options.get("--seeds", "20"), firstSeed, lastSeed) || jobs < 1 || jobs > 1024) {
         fprintf(stderr,
-                "kolbaro-sim difficulty: --skill is expert, casual, both or an aim error in "
-                "degrees\n");
+                "kolbaro-sim difficulty: --seeds wants N (seeds 1 to N) or A-B, and --jobs a "
+                "whole number from 1\n");
         return 2;
     }
+    const int seeds = lastSeed - firstSeed + 1;
+    // A series: one skill on one set of seeds, reported under its own name.
+    std::vector<Series> series;
+    std::vector<std::string> skillArgs;
+    if (!parseSkills(options.get("--skill", "both"), skillArgs)) {
+        fprintf(stderr,
+                "kolbaro-sim difficulty: --skill is expert, casual, both, an aim error in "
+                "degrees, or a comma list of them\n");
+        return 2;
+    }
+    for (const std::string& skill : skillArgs)
+        series.push_back({skill, skill, firstSeed, lastSeed});
+    if (options.has("--validation")) {
+        int first = 0, last = 0;
+        if (!parseSeeds(options.get("--validation"), first, last)) {
+            fprintf(stderr, "kolbaro-sim difficulty: --validation wants N or A-B\n");
+            return 2;
+        }
+        const std::string suffix = "@" + std::to_string(first) + "-" + std::to_string(last);
+        for (const std::string& skill : skillArgs)
+            series.push_back({skill + suffix, skill, first, last});
+    }
+    std::vector<std::string> names;
+    for (const Series& s : series) names.push_back(s.name);
 
     std::vector<LevelFigures> report;
     for (int level : levels) {
@@ -419,13 +485,14 @@ int difficulty(const std::vector<std::string>& args) {
     // Games run level by level, so the first lines of the report are ready first.
     std::vector<Game> games;
     for (size_t l = 0; l < report.size(); ++l)
-        for (size_t k = 0; k < skills.size(); ++k)
-            for (int seed = 1; seed <= seeds; ++seed) games.push_back({games.size(), l, seed, k});
+        for (size_t k = 0; k < series.size(); ++k)
+            for (int seed = series[k].firstSeed; seed <= series[k].lastSeed; ++seed)
+                games.push_back({games.size(), l, seed, k});
 
     const std::string assets =
         options.has("--assets") ? std::filesystem::absolute(options.get("--assets")).string() : "";
     prepareWorkers();
-    WorkerPool pool(report, skills, assets);
+    WorkerPool pool(report, series, assets);
     const bool allPlayed = pool.run(games, static_cast<int>(jobs));
 
     // Games finish in any order; the figures add them up in one, so a report repeats exactly.
@@ -434,37 +501,38 @@ int difficulty(const std::vector<std::string>& args) {
         return std::tie(a.game.level, a.game.skill, a.game.seed) <
                std::tie(b.game.level, b.game.skill, b.game.seed);
     });
-    for (const auto& [game, outcome] : played) report[game.level].add(skills[game.skill], outcome);
+    for (const auto& [game, outcome] : played) report[game.level].add(names[game.skill], outcome);
 
     EventLog log(events);
     if (options.has("--games")) {
         for (const auto& [game, outcome] : played)
             log.emit("game", {{"level", report[game.level].level},
                               {"seed", game.seed},
-                              {"skill", skills[game.skill]},
+                              {"skill", names[game.skill]},
                               {"played", outcome.played},
                               {"won", outcome.won},
                               {"shots", outcome.shots},
                               {"shotsLeft", outcome.shotsLeft},
                               {"score", outcome.score},
-                              {"stars", outcome.stars}});
+                              {"stars", outcome.stars},
+                              {"clock", outcome.clock}});
     }
     for (LevelFigures& level : report) {
         level.finish();
-        log.emit("level", level.fields(static_cast<int>(seeds)));
+        log.emit("level", level.fields(seeds));
     }
     fflush(events);
-    fprintf(stderr, "%s", summaryTable(report, skills).c_str());
+    fprintf(stderr, "%s", summaryTable(report, names).c_str());
     showSpeed(pool.gameSeconds(), begin);
-    if (options.has("--plot") &&
-        !plotDifficulty(report, skills, static_cast<int>(seeds), options.get("--plot")))
+    if (options.has("--plot") && !plotDifficulty(report, names, seeds, options.get("--plot")))
         return 1;
     return allPlayed ? 0 : 1;
 }
 
 Registration registration("difficulty",
-                          "[--levels 1-60] [--seeds N] [--skill expert|casual|both|DEGREES] "
-                          "[--plot FILE.png] [--jobs N] [--games] [--assets DIR] [--quiet]",
+                          "[--levels 1-60] [--seeds N|A-B] [--validation N|A-B] "
+                          "[--skill expert|casual|both|DEGREES[,...]] [--plot FILE.png] [--jobs N] "
+                          "[--games] [--assets DIR] [--quiet]",
                           difficulty);
 
 }  // namespace

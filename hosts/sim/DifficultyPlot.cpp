@@ -5,19 +5,38 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace sim {
 namespace {
 
 constexpr int kWidth = 1400;
 constexpr int kHeight = 840;
-constexpr double kLeft = 90, kRight = 40, kTop = 70, kBottom = 120;  // the legend is below
+constexpr double kLeft = 90, kRight = 40, kTop = 70, kBottom = 150;  // the legend is below
 
 struct Colour {
     double r, g, b;
 };
-// Skill colours in the order skills are listed; the share of shots is the same colour, dashed.
-const Colour kColours[] = {{0.12, 0.35, 0.75}, {0.90, 0.40, 0.05}, {0.15, 0.60, 0.25}};
+// Series colours in the order series are listed; the share of shots is the same colour, dashed.
+const Colour kColours[] = {{0.12, 0.35, 0.75}, {0.90, 0.40, 0.05}, {0.15, 0.60, 0.25},
+                           {0.70, 0.15, 0.55}, {0.45, 0.45, 0.45}, {0.85, 0.70, 0.05}};
+constexpr size_t kColourCount = sizeof kColours / sizeof kColours[0];
+// With more series than this the dashed shares are left out: the win rates stay readable.
+constexpr size_t kMostSeriesWithShares = 2;
+
+// How a series is named in the legend: an aim error alone ("1.5") is a casual player's; a
+// "@A-B" suffix names its seeds.
+std::string legendName(const std::string& series) {
+    const size_t at = series.find('@');
+    std::string skill = series.substr(0, at);
+    char* end = nullptr;
+    std::strtod(skill.c_str(), &end);
+    if (!skill.empty() && *end == '\0') skill = "casual, aim error " + skill + "\u00b0";
+    if (at == std::string::npos) return skill;
+    return skill + ", seeds " + series.substr(at + 1);
+}
 
 struct Frame {
     int first, last;
@@ -71,7 +90,7 @@ void axes(cairo_t* cr, const Frame& f, int seeds) {
     cairo_save(cr);
     cairo_translate(cr, 28, (kTop + kHeight - kBottom) / 2);
     cairo_rotate(cr, -1.5707963);
-    text(cr, 0, 0, "win rate (solid), share of the shots used (dashed)", 0.5);
+    text(cr, 0, 0, "win rate (solid, dots), share of the shots used (dashed)", 0.5);
     cairo_restore(cr);
     cairo_set_font_size(cr, 22);
     text(cr, kWidth / 2.0, 38,
@@ -114,34 +133,50 @@ bool plotDifficulty(const std::vector<LevelFigures>& levels, const std::vector<s
     axes(cr, f, seeds);
 
     const double dash[] = {8, 6};
+    const bool shares = skills.size() <= kMostSeriesWithShares;
     for (size_t k = 0; k < skills.size(); ++k) {
-        const Colour c = kColours[k % 3];
+        const Colour c = kColours[k % kColourCount];
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
         cairo_set_line_width(cr, 3);
         cairo_set_dash(cr, nullptr, 0, 0);
         curve(cr, f, levels, skills[k], false);
+        if (!shares) continue;
         cairo_set_line_width(cr, 2);
         cairo_set_dash(cr, dash, 2, 0);
         curve(cr, f, levels, skills[k], true);
     }
 
-    // The legend, in one row under the level axis, clear of every curve.
-    cairo_set_dash(cr, nullptr, 0, 0);
+    // The legend, in rows under the level axis, clear of every curve: each series' win rate,
+    // then (when drawn) the dashed share of one entry per series.
+    struct Entry {
+        Colour colour;
+        bool dashed;
+        std::string label;
+    };
+    std::vector<Entry> entries;
+    for (size_t k = 0; k < skills.size(); ++k)
+        entries.push_back({kColours[k % kColourCount], false, legendName(skills[k])});
+    if (shares)
+        for (size_t k = 0; k < skills.size(); ++k)
+            entries.push_back({kColours[k % kColourCount], true,
+                               legendName(skills[k]) + ": share of shots used"});
     cairo_set_font_size(cr, 17);
-    const double entryW = 320, y = kHeight - 22;
-    double x = (kWidth - entryW * 2 * skills.size()) / 2;
-    for (size_t k = 0; k < skills.size(); ++k) {
-        const Colour c = kColours[k % 3];
-        for (int share = 0; share < 2; ++share, x += entryW) {
-            cairo_set_source_rgb(cr, c.r, c.g, c.b);
-            cairo_set_line_width(cr, share ? 2 : 3);
-            cairo_set_dash(cr, dash, share ? 2 : 0, 0);
-            cairo_move_to(cr, x, y - 6);
-            cairo_line_to(cr, x + 50, y - 6);
-            cairo_stroke(cr);
-            cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-            text(cr, x + 62, y, skills[k] + (share ? ": share of shots used" : ": win rate"), 0);
-        }
+    const double entryW = 440;
+    const size_t perRow = static_cast<size_t>((kWidth - kLeft) / entryW);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t row = i / perRow, column = i % perRow;
+        const size_t inRow = std::min(perRow, entries.size() - row * perRow);
+        const double x = (kWidth - entryW * inRow) / 2 + entryW * column;
+        const double y = kHeight - 60 + 30 * row;
+        const Entry& e = entries[i];
+        cairo_set_source_rgb(cr, e.colour.r, e.colour.g, e.colour.b);
+        cairo_set_line_width(cr, e.dashed ? 2 : 3);
+        cairo_set_dash(cr, dash, e.dashed ? 2 : 0, 0);
+        cairo_move_to(cr, x, y - 6);
+        cairo_line_to(cr, x + 50, y - 6);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        text(cr, x + 62, y, e.label, 0);
     }
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());

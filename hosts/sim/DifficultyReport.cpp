@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/platform/JsonReader.h"
 #include "hosts/sim/EventLog.h"
 
 namespace sim {
@@ -31,7 +32,7 @@ bool mayMatter(const std::string& text) {
     if (digits == std::string::npos || text.compare(digits, kEvent.size(), kEvent) != 0)
         return true;
     const size_t name = digits + kEvent.size();
-    for (const char* wanted : {"fire\"", "end\"", "stars\"", "board\""})
+    for (const char* wanted : {"fire\"", "end\"", "stars\"", "board\"", "tick\""})
         if (text.compare(name, strlen(wanted), wanted) == 0) return true;
     return false;
 }
@@ -51,13 +52,14 @@ GameOutcome GameOutcome::fromEvents(const std::string& lines) {
     while (std::getline(in, text)) {
         if (!mayMatter(text)) continue;
         rapidjson::Document line;
-        line.Parse(text.c_str());
-        if (line.HasParseError() || !line.IsObject() || !line.HasMember("event") ||
-            !line["event"].IsString())
+        if (!engine::JsonReader::parse(text, line) || !line.IsObject() ||
+            !line.HasMember("event") || !line["event"].IsString())
             continue;
         const std::string event = line["event"].GetString();
         if (event == "fire") {
             ++game.shots;
+        } else if (event == "tick" && !game.played) {
+            ++game.clock;
         } else if (event == "end") {
             game.played = true;
             game.won = line.HasMember("result") && line["result"].IsString() &&

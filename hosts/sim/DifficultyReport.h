@@ -18,6 +18,7 @@ struct GameOutcome {
     int score = 0;
     int stars = 0;      // of the results screen; 0 for a lost game
     int shotsLeft = 0;  // at the end: the shots fired that used none (electric hits) are not in it
+    int clock = 0;      // seconds the clock of a timed level ran (its ticks); 0 untimed
 
     // Reads the event lines of one "play --autoplay" run.
     static GameOutcome fromEvents(const std::string& lines);

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Widget.h"
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
 #include "shell/Util.h"
@@ -48,7 +51,34 @@ double slopeOf(double degrees) {
 
 }  // namespace
 
+std::vector<engine::Widget*> PlayBot::touchableControls() {
+    std::vector<engine::Widget*> controls;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return controls;
+    std::vector<engine::Node*> todo = {scene};
+    while (!todo.empty()) {
+        engine::Node* node = todo.back();
+        todo.pop_back();
+        if (!node->isVisible()) continue;  // nothing under a hidden node takes a touch
+        auto* widget = dynamic_cast<engine::Widget*>(node);
+        if (widget && widget->isTouchEnabled() && widget->isEnabled()) controls.push_back(widget);
+        for (engine::Node* child : node->getChildren()) todo.push_back(child);
+    }
+    return controls;
+}
+
+bool PlayBot::onControl(const std::vector<engine::Widget*>& controls, const Vec2& point) {
+    for (engine::Widget* control : controls)
+        if (control->acceptsTouchAt(point)) return true;
+    return false;
+}
+
 Vec2 PlayBot::tapFor(const BubbleMain& board, double degrees) {
+    return tapFor(board, degrees, touchableControls());
+}
+
+Vec2 PlayBot::tapFor(const BubbleMain& board, double degrees,
+                     const std::vector<engine::Widget*>& controls) {
     const engine::Size size = Util::screenSize();
     const Vec2 from = board.getCurrentBubble()->getPosition();
     const Vec2 fromScene(from.x, from.y + board.getMainNode()->getPositionY());
@@ -59,7 +89,17 @@ Vec2 PlayBot::tapFor(const BubbleMain& board, double degrees) {
         x = std::clamp(x, 5.0, size.width - 5.0);
         dy = (x - fromScene.x) / slope;
     }
-    return Vec2(static_cast<float>(x), static_cast<float>(fromScene.y + dy));
+    Vec2 tap(static_cast<float>(x), static_cast<float>(fromScene.y + dy));
+    // A control on the line: come nearer the shooter along the same line until the touch is
+    // clear of it, never closer than a bubble's rise above the shooter.
+    constexpr double kStep = 20.0, kNearest = 300.0;
+    const double along = std::sqrt(1.0 + slope * slope);
+    while (onControl(controls, tap) && dy * along > kNearest + kStep) {
+        dy -= kStep / along;
+        tap = Vec2(static_cast<float>(fromScene.x + slope * dy),
+                   static_cast<float>(fromScene.y + dy));
+    }
+    return tap;
 }
 
 PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
@@ -72,6 +112,7 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
                             board.getNextBubble() ? board.getNextBubble()->getBubbleColor() : 0};
     const bool canSwap =
         board.getNextBubble() && board.getNextBubble() != shooter && colours[1] != colours[0];
+    const std::vector<engine::Widget*> controls = touchableControls();
 
     // Many aims end in the same cell: each cell and colour is tried once. Neighbouring aims
     // mostly end in the same cell, so the search starts from the latest.
@@ -101,7 +142,7 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
         flown = Flight{degrees, false, {}};
         // The x step the board computes from the tap: the touch handler's own.
         float stepX = 0.f;
-        if (!board.aimStep(tapFor(board, degrees), &stepX)) return flown;
+        if (!board.aimStep(tapFor(board, degrees, controls), &stepX)) return flown;
         flown.fires = true;
         flown.end = core.shotEnd(from, stepX);
         return flown;
@@ -120,6 +161,7 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
             t = snapped(end.cell, colours[swap ? 1 : 0]);
         }
         t.bounces = end.bounces;
+        t.path = (end.cell.y - from.y) * std::sqrt(1.0 + slopeOf(degrees) * slopeOf(degrees));
         return t;
     };
     const Aim aim = player.choose(trial, canSwap);
@@ -127,7 +169,7 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
     choice.found = true;
     choice.swapFirst = aim.swap;
     choice.degrees = aim.degrees;
-    choice.tap = tapFor(board, aim.degrees);
+    choice.tap = tapFor(board, aim.degrees, controls);
     return choice;
 }
 

@@ -2,7 +2,8 @@
 // [--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]
 // [--skill expert|casual|DEGREES] [--aim-error DEGREES]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
-// "fire", "snap", "pop", "fall", "score", "sound", "lost", "swap", "tick", "scroll", "end" and
+// "fire", "snap", "pop", "fall", "gone" (a falling bubble off the board: into a pot 1 to 5, or
+// pot 0 out of the field), "score", "sound", "lost", "swap", "tick", "scroll", "end" and
 // "board" (once set up, after every resolved shot with --boards, and last; its "hash" is the
 // board's determinism hash as 16 hex digits), and from the results screens "coins", "stars" and
 // "submit". Input comes from a script (tap X Y, wait N, ready, buy, decline, press rainbow, press
@@ -36,6 +37,7 @@
 #include "engine/events/EventListener.h"
 #include "game/BoardHash.h"
 #include "game/BubbleMain.h"
+#include "game/LevelData.h"
 #include "hosts/sim/Autoplay.h"
 #include "hosts/sim/Command.h"
 #include "hosts/sim/EventLog.h"
@@ -45,10 +47,11 @@
 #include "levels/GameEvents.h"
 #include "levels/GameHUD.h"
 #include "levels/GameInput.h"
-#include "levels/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/Replay.h"
 #include "levels/ReplayRecorder.h"
 #include "shell/AppDelegate.h"
+#include "shell/SoundSetting.h"
 #include "shell/Util.h"
 
 namespace sim {
@@ -148,6 +151,11 @@ class PlayReporter : public BubbleMain::Observer {
     void onFall(Bubble* bubble) override {
         log_.emit("fall", {{"code", bubble->getBubbleColor()}});
     }
+    void onGone(Bubble* bubble, int pot) override {
+        log_.emit("gone", {{"code", bubble->getBubbleColor()},
+                           {"pot", pot},
+                           {"fallSeconds", bubble->getFallSeconds()}});
+    }
     void onScore(int points) override { log_.emit("score", {{"points", points}}); }
     void onLost(Bubble*) override { log_.emit("lost"); }
     void onScroll(int rows) override { log_.emit("scroll", {{"rows", rows}}); }
@@ -165,18 +173,21 @@ class PlayReporter : public BubbleMain::Observer {
 
     void board() {
         if (!board_) return;
+        // The board as its core holds it: the rules' state, not the sprites'.
+        const BoardCore& core = board_->getCore();
         std::string list = "[";
-        for (Bubble* b : board_->getBubbles()) {
+        for (BoardCore::Id id : core.bubbles()) {
+            const BoardCore::Cell& cell = core.cell(id);
             if (list.size() > 1) list += ",";
-            list += EventLog::object({{"x", b->getPositionX()},
-                                      {"y", b->getPositionY()},
-                                      {"code", b->getBubbleColor()},
-                                      {"w", b->getContentSize().width}});
+            list += EventLog::object({{"x", cell.position.x},
+                                      {"y", cell.position.y},
+                                      {"code", cell.code},
+                                      {"w", cell.width}});
         }
         list += "]";
         log_.emit("board", {{"bubbles", RawJson{list}},
-                            {"movesLeft", board_->getMovesLeft()},
-                            {"score", hud_ ? hud_->getTotalScore() : 0},
+                            {"movesLeft", core.movesLeft()},
+                            {"score", core.score()},
                             {"hash", BoardHash::hex(boardHash())}});
     }
     // An "end" line for each ending the HUD was told of since the last call.
@@ -187,7 +198,7 @@ class PlayReporter : public BubbleMain::Observer {
             if (result_ == "callGameOver") result_ = "gameOver";
             log_.emit("end", {{"result", result_},
                               {"movesLeft", board_ ? board_->getMovesLeft() : 0},
-                              {"score", hud_->getTotalScore()}});
+                              {"score", board_ ? board_->getCore().score() : 0}});
         }
     }
 
@@ -244,11 +255,11 @@ class PlaySession {
     bool open(const Replay& game) {
         LevelData* data = game.createLevelData();
         director()->setGameTime(game.built);
-        engine::Scene* scene = BubbleMain::createSceneWithLevelData(data);
+        engine::Scene* scene = GameScene::createSceneWithLevelData(data);
         director()->setGameTime(game.clock);
         director()->runWithScene(scene);
-        board_ = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
-        hud_ = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
+        board_ = GameScene::boardOf(scene);
+        hud_ = GameScene::hudOf(scene);
         if (!board_) return false;
         board_->setObserver(&reporter_);
         reporter_.attach(board_.get(), hud_.get());
@@ -398,7 +409,7 @@ class PlaySession {
         fprintf(stderr, "%-6s %-14s %-6s %-6s %-8s\n", "level", "result", "shots", "score",
                 "bubbles");
         fprintf(stderr, "%-6d %-14s %-6d %-6d %-8zu\n", level, reporter_.result().c_str(),
-                reporter_.fired(), hud_ ? hud_->getTotalScore() : 0, board_->getBubbles().size());
+                reporter_.fired(), board_->getCore().score(), board_->getCore().size());
     }
 
     BubbleMain* board() const { return board_.get(); }
@@ -431,9 +442,7 @@ void setUpEngine() {
     view->setDesignResolutionSize(1080, 1920, engine::ResolutionPolicy::EXACT_FIT);
     director->setRenderView(view);
     director->setAnimationInterval(1.0 / 60.0);
-    auto* audio = engine::AudioEngine::getInstance();
-    audio->setEffectsVolume(AppDelegate::kEffectsVolumeOn);
-    audio->setBackgroundMusicVolume(AppDelegate::kMusicVolumeOn);
+    SoundSetting::applyVolumes(true);
 }
 
 // What a game of play or replay runs in: the engine, the application's store, the event lines
@@ -526,7 +535,7 @@ int play(const std::vector<std::string>& args) {
     } else {
         if (!script.empty()) session.runScript(script);
         if (options.has("--autoplay")) {
-            PlayerModel player(skill, static_cast<unsigned>(options.getInt("--seed", 1)));
+            PlayerModel player(skill, PlayerModel::seedFor(game.seed, level));
             session.autoplay(player);
         }
         if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "engine/base/Random.h"
 
 namespace sim {
 
@@ -22,7 +26,14 @@ bool Skill::parse(const std::string& text, Skill& skill) {
     return true;
 }
 
-PlayerModel::PlayerModel(Skill skill, unsigned seed) : skill_(skill), random_(seed) {}
+PlayerModel::PlayerModel(Skill skill, unsigned seed)
+    : skill_(skill), random_(seed), think_(seed ^ 0x5bd1e995u) {}
+
+unsigned PlayerModel::seedFor(long long gameSeed, int level) {
+    using engine::random::mix;
+    const uint64_t mixed = mix(mix(static_cast<uint64_t>(gameSeed)) ^ static_cast<uint64_t>(level));
+    return static_cast<unsigned>(mixed >> 32);
+}
 
 double PlayerModel::value(const Trial& trial) {
     if (!trial.hit) return -1000.0;
@@ -31,16 +42,34 @@ double PlayerModel::value(const Trial& trial) {
     return 10.0 * trial.touching + trial.height / 10000.0;
 }
 
-double PlayerModel::aimError() {
-    if (skill_.aimErrorDegrees <= 0.0) return 0.0;
-    std::normal_distribution<double> error(0.0, skill_.aimErrorDegrees);
+double PlayerModel::aimDeviation(double aimErrorDegrees, const Trial& trial) {
+    const double length = trial.path / kReferencePath;
+    return aimErrorDegrees * (1.0 - kPathShare + kPathShare * length) *
+           (1.0 + kBounceError * trial.bounces);
+}
+
+double PlayerModel::aimError(const Trial& trial) {
+    const double deviation = aimDeviation(skill_.aimErrorDegrees, trial);
+    if (deviation <= 0.0) return 0.0;
+    std::normal_distribution<double> error(0.0, deviation);
     // Three deviations at most: a finger does not slip further than that.
-    return std::clamp(error(random_), -3.0 * skill_.aimErrorDegrees, 3.0 * skill_.aimErrorDegrees);
+    return std::clamp(error(random_), -3.0 * deviation, 3.0 * deviation);
+}
+
+double PlayerModel::thinkSeconds() {
+    if (skill_.kind == Skill::Kind::EXPERT) return 0.0;
+    std::uniform_real_distribution<double> seconds(kThinkLeast, kThinkMost);
+    return seconds(think_);
 }
 
 Aim PlayerModel::choose(const ShotTrial& trial, bool canSwap) {
-    Aim best, bestDirect;
-    double bestValue = -1e18, bestDirectValue = -1e18;
+    return skill_.kind == Skill::Kind::EXPERT ? chooseAsExpert(trial, canSwap)
+                                              : chooseAsPerson(trial, canSwap);
+}
+
+Aim PlayerModel::chooseAsExpert(const ShotTrial& trial, bool canSwap) const {
+    Aim best;
+    double bestValue = -1e18;
     const int steps = static_cast<int>(std::lround(kWidestAim / kAimStep));
     for (int k = -steps; k <= steps; ++k) {
         const double degrees = k * kAimStep;
@@ -53,18 +82,65 @@ Aim PlayerModel::choose(const ShotTrial& trial, bool canSwap) {
                 bestValue = v;
                 best = {degrees, swap, t.hit};
             }
-            if (t.hit && t.bounces == 0 && v > bestDirectValue) {
-                bestDirectValue = v;
-                bestDirect = {degrees, swap, true};
-            }
         }
     }
-    if (skill_.kind == Skill::Kind::EXPERT || !best.found) return best;
-
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
-    if (bestDirect.found && chance(random_) < skill_.safeShotChance) best = bestDirect;
-    best.degrees = std::clamp(best.degrees + aimError(), -kWidestAim, kWidestAim);
     return best;
+}
+
+Aim PlayerModel::chooseAsPerson(const ShotTrial& trial, bool canSwap) {
+    const int steps = static_cast<int>(std::lround(kWidestAim / kAimStep));
+    const int aims = 2 * steps + 1;
+    struct Seen {
+        Trial trial;
+        double judged;  // value() as the player judges it
+    };
+    std::vector<Seen> seen[2];
+    double best[2] = {-1e18, -1e18};  // judged, over every shot and over the direct ones
+    for (int k = -steps; k <= steps; ++k) {
+        for (int s = 0; s < (canSwap ? 2 : 1); ++s) {
+            const Trial t = trial(k * kAimStep, s == 1);
+            double judged = value(t) - (s == 1 ? 0.5 : 0.0) - kBankCost * t.bounces;
+            if (t.bounces > kMostBounces) judged -= 3000.0;  // not seen: taken only for want
+            seen[s].push_back({t, judged});
+            best[0] = std::max(best[0], judged);
+            if (t.hit && t.bounces == 0) best[1] = std::max(best[1], judged);
+        }
+    }
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    const bool direct = best[1] > -1e18 && chance(random_) < skill_.safeShotChance;
+    const double wanted = direct ? best[1] : best[0];
+
+    // The widest run of neighbouring aims that give the wanted shot; its middle is the aim.
+    int bestSwap = 0, bestFirst = -1, bestLength = 0;
+    for (int s = 0; s < (canSwap ? 2 : 1); ++s) {
+        for (int k = 0; k < aims;) {
+            const Seen& at = seen[s][static_cast<size_t>(k)];
+            if (at.judged != wanted || (direct && at.trial.bounces != 0)) {
+                ++k;
+                continue;
+            }
+            int end = k + 1;
+            while (end < aims && seen[s][static_cast<size_t>(end)].judged == wanted &&
+                   seen[s][static_cast<size_t>(end)].trial.bounces == at.trial.bounces)
+                ++end;
+            if (end - k > bestLength) {
+                bestSwap = s;
+                bestFirst = k;
+                bestLength = end - k;
+            }
+            k = end;
+        }
+    }
+    Aim aim;
+    if (bestFirst < 0) return aim;
+    const int middle = bestFirst + (bestLength - 1) / 2;
+    const Trial& shot = seen[bestSwap][static_cast<size_t>(middle)].trial;
+    if (!shot.hit) return aim;
+    aim.found = true;
+    aim.swap = bestSwap == 1;
+    const double centre = (bestFirst - steps + 0.5 * (bestLength - 1)) * kAimStep;
+    aim.degrees = std::clamp(centre + aimError(shot), -kWidestAim, kWidestAim);
+    return aim;
 }
 
 }  // namespace sim

@@ -1,6 +1,23 @@
 // The player the simulator's bot stands for: it sweeps candidate aims across the field, asks a
 // shot trial what each one would do (pops, drops, banks), picks the best, and as a casual player
-// misses by a human aim error. Owns only its skill and its own random generator.
+// judges, misses and takes its time like a person. Owns only its skill and its random generators.
+//
+// The casual player, and why each number is what it is:
+// - Aim error: a normal error on the angle (cut at three deviations: a finger does not slip
+//   further). `aimErrorDegrees` is its deviation on a direct shot of kReferencePath (a shot from
+//   the shooter to the middle of a board); it grows with the length of the path (half of it is
+//   proportional to the length: judging a far target is harder, not only the lever longer) and by
+//   kBounceError of itself for every bounce (a bank shot is judged by eye off a wall).
+// - Bank shots: a person reads a direct line easily, one bounce with effort and two hardly;
+//   shots of more than kMostBounces bounces are not seen at all, and every bounce costs
+//   kBankCost in the player's judgement (a bank pop still beats a direct shot that pops nothing,
+//   a direct pop beats a bank pop unless the bank drops three more bubbles). With the chance
+//   `safeShotChance` the player takes the best direct shot even when a bank shot looks better.
+// - Where to aim: the middle of the run of aims that give the chosen shot, not its edge.
+// - Think time: kThinkLeast to kThinkMost seconds before each shot, evenly drawn per shot: what
+//   players take on a phone to look at the board and aim. The autoplay waits it out on timed
+//   levels, so the clock runs as it does for a person (nothing else on a board waits for time).
+// The expert has none of it: exact, every bank shot seen, no time taken.
 #pragma once
 
 #include <functional>
@@ -12,8 +29,9 @@ namespace sim {
 struct Skill {
     enum class Kind { EXPERT, CASUAL };
     Kind kind = Kind::EXPERT;
-    // Standard deviation of the angle error, in degrees. A person dragging a finger on a phone
-    // misses the angle they meant by about one to two degrees; 1.5 is the casual default.
+    // Standard deviation of the angle error, in degrees, on a direct shot of kReferencePath. A
+    // person dragging a finger on a phone misses the angle they meant by about one to two
+    // degrees; 1.5 is the casual default.
     double aimErrorDegrees = 0.0;
     // Chance, per shot, that a casual player takes the best shot straight at the board
     // rather than a better one that banks off a wall.
@@ -41,6 +59,7 @@ struct Trial {
     int touching = 0;       // bubbles of the shot's colour the shot would join when nothing pops
     bool electric = false;  // it touches an electric bubble, which goes off and costs no shot
     float height = 0;       // board y where the shot comes to rest
+    double path = 0;        // length of the flight from the shooter to where it rests
 };
 
 // An aim: degrees from straight up, positive to the right; swap first to shoot the preview.
@@ -57,22 +76,40 @@ class PlayerModel {
     static constexpr double kWidestAim = 75.0;  // degrees either side of straight up
     static constexpr double kAimStep = 0.5;     // degrees between two candidate aims
 
+    static constexpr double kReferencePath = 1000.0;  // board units
+    static constexpr double kPathShare = 0.5;         // of the error that grows with the path
+    static constexpr double kBounceError = 0.6;       // added to the error for every bounce
+    static constexpr int kMostBounces = 2;            // a casual player sees no longer bank shot
+    static constexpr double kBankCost = 45.0;         // per bounce, on value()'s scale
+    static constexpr double kThinkLeast = 1.5;        // seconds
+    static constexpr double kThinkMost = 4.0;
+
     PlayerModel(Skill skill, unsigned seed);
+    // The seed of the player of a game: from the game's seed and its level together, so a seed
+    // is not one lucky or unlucky player on every level.
+    static unsigned seedFor(long long gameSeed, int level);
 
     // The aim this player takes; canSwap: the preview holds a second colour worth trying.
     Aim choose(const ShotTrial& trial, bool canSwap);
     const Skill& skill() const { return skill_; }
+    // Seconds this player looks at the board before the next shot: 0 for the expert.
+    double thinkSeconds();
 
     // How much a player wants what a trial says: a pop first (drops counting most), an electric
     // bubble set off as much as a small pop, else a shot that joins bubbles of its colour, high
     // on the board; a lost shot least.
     static double value(const Trial& trial);
+    // The deviation of a casual player's aim error on this shot, in degrees.
+    static double aimDeviation(double aimErrorDegrees, const Trial& trial);
 
   private:
-    double aimError();
+    Aim chooseAsExpert(const ShotTrial& trial, bool canSwap) const;
+    Aim chooseAsPerson(const ShotTrial& trial, bool canSwap);
+    double aimError(const Trial& trial);
 
     Skill skill_;
     std::mt19937 random_;
+    std::mt19937 think_;  // apart, so the aims do not depend on whether a level is timed
 };
 
 }  // namespace sim

@@ -22,6 +22,7 @@
 #include "hosts/sim/RunWatch.h"
 #include "levels/GameHUD.h"
 #include "levels/GameInput.h"
+#include "levels/GameScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/Util.h"
 
@@ -122,8 +123,8 @@ class Run {
     // running screen is no game. result: the HUD's last ending ("victory", "noMoreBubbles", ...),
     // or "none" when the bot found no shot or the run ended first.
     bool autoplay(std::string& result) {
-        auto* board = dynamic_cast<BubbleMain*>(Util::gameLayer());
-        engine::RefPtr<GameHUD> hud(dynamic_cast<GameHUD*>(Util::hudLayer()));
+        auto* board = GameScene::runningBoard();
+        engine::RefPtr<GameHUD> hud(GameScene::runningHud());
         if (!board) return false;
         long long frames = 0;
         AutoplayHost host;

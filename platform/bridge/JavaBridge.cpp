@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/JsonReader.h"
 #include "platform/bridge/StandInJavaSide.h"
 #include "platform/jni/JniText.h"
 
@@ -181,13 +182,14 @@ std::string JavaBridge::encodeEnvelope(const std::string& name, const BridgeValu
 bool JavaBridge::decodeEnvelope(const std::string& envelope, std::string& name,
                                 std::shared_ptr<const BridgeValue>& params) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
-        envelope.data(), envelope.size());
-    if (doc.HasParseError() && doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) {
+    rapidjson::ParseErrorCode code = rapidjson::kParseErrorNone;
+    const bool parsed =
+        engine::JsonReader::parse(envelope, doc, nullptr, engine::JsonReader::kValidUtf8, &code);
+    if (code == rapidjson::kParseErrorStringInvalidEncoding) {
         engine::log("JavaBridge: incoming message is not valid UTF-8; dropped");
         return false;
     }
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!parsed || !doc.IsObject()) {
         engine::log("JavaBridge: incoming message is not a JSON object; dropped");
         return false;
     }

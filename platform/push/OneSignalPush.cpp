@@ -4,7 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "engine/base/Log.h"
@@ -131,21 +132,29 @@ void OneSignalPush::report(std::function<void()> work) {
 void OneSignalPush::loadOrCreateIds(std::string& userId, std::string& registrationId) {
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + kIdsFile;
     std::string text;
-    const bool read = engine::FileUtils::getInstance()->getContents(path, text);
+    int why = 0;
+    const bool read = engine::FileUtils::getInstance()->getContents(path, text, &why);
     if (read && readIds(text, userId, registrationId)) return;
-    std::error_code ec;
-    if (read || std::filesystem::exists(path, ec)) {
+    if (!read && why != ENOENT) {
+        // What it holds is unknown, maybe intact: it stays as it is, for a later run to read.
+        engine::log(
+            "OneSignalPush: %s cannot be read (%s); left as it is, new ids for this run only",
+            kIdsFile, std::strerror(why));
+        makeIds(userId, registrationId);
+        return;
+    }
+    if (read) {
         std::string aside = engine::FileUtils::keepAside(path);
         if (aside.empty()) {
             // Not replaced while it cannot be kept: the new ids last for this run only.
             engine::log(
-                "OneSignalPush: %s is unreadable and cannot be moved aside; new ids for "
-                "this run only",
+                "OneSignalPush: %s is damaged and cannot be moved aside; new ids for this run "
+                "only",
                 kIdsFile);
             makeIds(userId, registrationId);
             return;
         }
-        engine::log("OneSignalPush: %s is unreadable; kept as %s, making new ids", kIdsFile,
+        engine::log("OneSignalPush: %s is damaged; kept as %s, making new ids", kIdsFile,
                     aside.c_str());
     }
     makeIds(userId, registrationId);

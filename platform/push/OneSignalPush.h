@@ -39,9 +39,10 @@ class OneSignalPush : public PushPlugin {
     static constexpr double kJavaReportWait = 5.0;
 
   private:
-    // The stored pair, or a new one written to the file when there is none. An unreadable file is
+    // The stored pair, or a new one written to the file when there is none. A damaged file is
     // kept aside first (FileUtils::keepAside); when it cannot be, it stays and the new pair is
-    // not written.
+    // not written. A file that cannot be read (no permission, a folder) is left as it is, and
+    // the new pair lasts for this run only.
     void loadOrCreateIds(std::string& userId, std::string& registrationId);
     void report(std::function<void()> work);
 

@@ -181,6 +181,18 @@ TEST_F(AudioEngineTest, ObserverSeesEverySoundAndMayPlayFromInsideTheCall) {
     EXPECT_EQ(audio()->played().size(), 3u);
 }
 
+// The record keeps the latest kPlayedKept sounds: on the limit every one, past it the oldest go.
+TEST_F(AudioEngineTest, TheRecordKeepsTheLatestSoundsOnly) {
+    const size_t kept = AudioEngine::kPlayedKept;
+    for (size_t i = 0; i < kept; ++i) audio()->playEffect("e" + std::to_string(i) + ".aac");
+    ASSERT_EQ(audio()->played().size(), kept);
+    EXPECT_EQ(audio()->played().front().file, "e0.aac");
+    for (size_t i = kept; i < kept + 3; ++i) audio()->playEffect("e" + std::to_string(i) + ".aac");
+    ASSERT_EQ(audio()->played().size(), kept);
+    EXPECT_EQ(audio()->played().front().file, "e3.aac");
+    EXPECT_EQ(audio()->played().back().file, "e" + std::to_string(kept + 2) + ".aac");
+}
+
 TEST_F(AudioEngineTest, ResetRestoresTheStartState) {
     std::vector<std::string> seen;
     audio()->setPlayObserver([&](const PlayedSound& sound) { seen.push_back(sound.file); });

@@ -23,27 +23,8 @@ namespace {
 constexpr int kCoinsPerWin = 150;
 constexpr int kGiftRainbows = 3;
 
-class CommitKillTest : public StoreFixture {
+class CommitKillTest : public StoreLevelsFixture {
   protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        reopen();
-    }
-    void TearDown() override {
-        LevelManager::destroyInstance();
-        progression::LevelProgress::destroyInstance();
-        StoreFixture::TearDown();
-    }
-
-    // Every file closed and opened again, as the next process would find them.
-    static void reopen() {
-        restart();
-        LevelManager::destroyInstance();
-        progression::LevelProgress::destroyInstance();
-        ASSERT_TRUE(progression::LevelProgress::getInstance()->initialize(
-            VorlixLevelAssets::createInitialWorld()));
-    }
-
     // Forks a child that reopens the files, says it is ready and then runs commit() until it is
     // killed, at a random moment; after each kill check() looks at the reopened files. Kills go
     // on until enough of them or the time is up. Returns the number of kills.

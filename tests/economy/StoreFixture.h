@@ -1,5 +1,6 @@
 // A test's fresh installation: an empty writable directory, a closed settings store, and the store
-// package initialised the way start-up does it, with the game's catalogue.
+// package initialised the way start-up does it, with the game's catalogue; StoreLevelsFixture adds
+// the level-progression package with the game's levels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Config.h"
 #include "engine/storage/UserDefault.h"
+#include "levels/LevelManager.h"
+#include "levels/VorlixLevelAssets.h"
+#include "platform/levels/LevelProgress.h"
 #include "platform/store/StoreController.h"
 #include "platform/store/StoreCore.h"
 
@@ -37,4 +41,26 @@ class StoreFixture : public ::testing::Test {
     }
 
     TempWritableDir dir_;
+};
+
+class StoreLevelsFixture : public StoreFixture {
+  protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        reopen();
+    }
+    void TearDown() override {
+        LevelManager::destroyInstance();
+        progression::LevelProgress::destroyInstance();
+        StoreFixture::TearDown();
+    }
+
+    // Every file closed and opened again, as the next process would find them.
+    static void reopen() {
+        restart();
+        LevelManager::destroyInstance();
+        progression::LevelProgress::destroyInstance();
+        ASSERT_TRUE(progression::LevelProgress::getInstance()->initialize(
+            VorlixLevelAssets::createInitialWorld()));
+    }
 };

@@ -63,8 +63,11 @@ void FuzzWorkspace::clear() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) {
         // The settings store stays open between inputs, with its journal.
-        if (entry.path().filename().string().rfind(engine::UserDefault::fileName(), 0) == 0)
-            continue;
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(engine::UserDefault::fileName(), 0) == 0) continue;
+        bool kept = false;
+        for (const std::string& prefix : kept_) kept = kept || name.rfind(prefix, 0) == 0;
+        if (kept) continue;
         std::filesystem::remove_all(entry.path(), ec);
     }
 }

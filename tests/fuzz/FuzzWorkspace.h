@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class FuzzWorkspace {
   public:
@@ -15,12 +16,16 @@ class FuzzWorkspace {
     // Writes the bytes under name (may contain '/') and returns its full path.
     std::string write(const std::string& name, const uint8_t* data, size_t size);
     std::string write(const std::string& name, const std::string& text);
-    // Removes every file of the directory (the settings store's stays open); the autorelease pool
-    // is drained and the scheduler purged, as at the end of a frame.
+    // Removes every file of the directory but those whose names start as the settings store's or
+    // a kept name (open stores, with their journals); the autorelease pool is drained and the
+    // scheduler purged, as at the end of a frame.
     void clear();
+    // Files whose names start with this survive clear().
+    void keep(const std::string& name) { kept_.push_back(name); }
     const std::string& path() const { return path_; }
 
   private:
     FuzzWorkspace();
     std::string path_;
+    std::vector<std::string> kept_;
 };

@@ -108,6 +108,36 @@ TEST_F(AimGuideTest, DotsLieEvenlyAlongThePathInTheShootersColour) {
     }
 }
 
+struct DotCase {
+    const char* what;
+    std::vector<Vec2> path;
+    std::vector<Vec2> dots;
+};
+
+TEST(AimGuidePlanTest, APathOfAWholeNumberOfSpacingsEndsWithADotAtItsEnd) {
+    const DotCase cases[] = {
+        {"180 units in one stretch",
+         {Vec2(0, 0), Vec2(0, 180)},
+         {Vec2(0, 60), Vec2(0, 120), Vec2(0, 180)}},
+        {"180 units in four frames of 45",
+         {Vec2(0, 0), Vec2(0, 45), Vec2(0, 90), Vec2(0, 135), Vec2(0, 180)},
+         {Vec2(0, 60), Vec2(0, 120), Vec2(0, 180)}},
+        {"120 units in two slanted frames of 60",
+         {Vec2(0, 0), Vec2(36, 48), Vec2(72, 96)},
+         {Vec2(36, 48), Vec2(72, 96)}},
+        {"179 units", {Vec2(0, 0), Vec2(0, 179)}, {Vec2(0, 60), Vec2(0, 120)}},
+        {"181 units", {Vec2(0, 0), Vec2(0, 181)}, {Vec2(0, 60), Vec2(0, 120), Vec2(0, 180)}},
+    };
+    for (const DotCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardCore::ShotPath path;
+        path.points = c.path;
+        const std::vector<Vec2> dots = AimGuide::plan(path, 60.f).dots;
+        ASSERT_EQ(dots.size(), c.dots.size());
+        for (size_t i = 0; i < dots.size(); ++i) EXPECT_LT(dots[i].distance(c.dots[i]), 1e-3f) << i;
+    }
+}
+
 TEST_F(AimGuideTest, HiddenWhereATouchWouldNotFire) {
     ASSERT_NE(start(2), nullptr);
     ASSERT_TRUE(stepUntilReady());
@@ -122,6 +152,9 @@ TEST_F(AimGuideTest, HiddenWhereATouchWouldNotFire) {
         {"held above the strip", [&] { hold(Vec2(400, 1400)); }, true},
         {"moved into the bottom strip", [&] { events->dispatchTouchMoved(0, Vec2(400, 150)); },
          false},
+        {"back above it", [&] { events->dispatchTouchMoved(0, Vec2(400, 1400)); }, true},
+        {"on the strip's top edge", [&] { events->dispatchTouchMoved(0, Vec2(900, 200)); }, true},
+        {"a unit below it", [&] { events->dispatchTouchMoved(0, Vec2(900, 199)); }, false},
         {"back above it", [&] { events->dispatchTouchMoved(0, Vec2(400, 1400)); }, true},
         {"held still for a second", [&] { frames(60); }, true},
         {"moved onto the preview", [&] { events->dispatchTouchMoved(0, preview); }, false},

@@ -19,8 +19,9 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "game/BubbleMain.h"
+#include "game/LevelData.h"
 #include "levels/GameHUD.h"
-#include "levels/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
@@ -95,10 +96,10 @@ class BoardTest : public ::testing::Test {
     // Builds and runs the game scene of the fixture level; the board is ready when it returns
     // (unless the level cannot be played).
     BubbleMain* start(int level) {
-        engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(level));
+        engine::Scene* scene = GameScene::createSceneWithLevelData(LevelData::create(level));
         engine::Director::getInstance()->runWithScene(scene);
-        board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
-        hud = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
+        board = GameScene::boardOf(scene);
+        hud = GameScene::hudOf(scene);
         if (board) board->setObserver(&record);
         frames(1);
         return board;

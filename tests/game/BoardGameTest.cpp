@@ -82,7 +82,7 @@ TEST_F(BoardGameTest, FixedSeedAndTapsGiveThePinnedBoard) {
     playOut();
     const uint64_t first = boardHash();
     const int firstScore = hud->getTotalScore();
-    EXPECT_EQ(first, 0x434b2fb9dc14c175ull)
+    EXPECT_EQ(first, 0x1472ba384b928e73ull)
         << std::hex << first << std::dec << " score " << firstScore << " moves "
         << board->getMovesLeft() << " bubbles " << board->getBubbles().size();
 

@@ -224,16 +224,24 @@ TEST_F(BoardPlayTest, PopDropsTheCutOffBubblesWithTheirScoresAndColoursLeavePlay
     Bubble* preview = board->getNextBubble();
     board->setBubbleCode(preview, 2);
     // The HUD hears the shot's points once, not once per bubble.
-    std::vector<int> told;
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    engine::RefPtr<engine::EventListenerCustom> listener = dispatcher->addCustomEventListener(
-        BubbleMain::kScoreEvent, [&told](engine::EventCustom* e) {
-            told.push_back(static_cast<const BubbleMain::HudNews*>(e->getUserData())->points);
-        });
-
-    ASSERT_TRUE(fire(kStraightUp));
-    dispatcher->removeEventListener(listener.get());
-    EXPECT_EQ(told, std::vector<int>{195});
+    struct Told : BubbleMain::Listener {
+        GameHUD* hud = nullptr;
+        std::vector<int> points;
+        void onShotScore(int p) override {
+            points.push_back(p);
+            hud->onShotScore(p);
+        }
+        void onCelebrate() override { hud->onCelebrate(); }
+        void onEnd(const End& end) override { hud->onEnd(end); }
+        void onUnplayable() override { hud->onUnplayable(); }
+        engine::Node* showTutorial(int level) override { return hud->showTutorial(level); }
+    } told;
+    told.hud = hud;
+    board->setListener(&told);
+    const bool fired = fire(kStraightUp);
+    board->setListener(hud);
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(told.points, std::vector<int>{195});
     ASSERT_EQ(record.pops, std::vector<int>{4});
     // 4 pops, then from the end of the list: the cluster (held, visited 1 to 3), the chain from
     // its last bubble (visited 4 to 15), Z (visited 16); past the ninth each adds 10.

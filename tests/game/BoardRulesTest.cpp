@@ -67,6 +67,42 @@ TEST(BoardRulesTest, ScrollDecisionsFollowTheRowsInView) {
     }
 }
 
+struct ScrollLimit {
+    const char* what;
+    int firstRows;  // rows at the first decision, taken before the one tested; 0: none
+    ScrollStep then;
+};
+
+// Each limit of the decision exactly, and one row beside it.
+TEST(BoardRulesTest, ScrollDecisionsOnTheirLimits) {
+    const ScrollLimit cases[] = {
+        {"first decision, 15 rows: no move", 0, {15, false, 0, 0}},
+        {"first decision, 16 rows: up to 10 in view", 0, {16, true, 6, 6}},
+        {"later, unscrolled, 15 rows: no move", 5, {15, false, 0, 0}},
+        {"later, unscrolled, 16 rows: up by 1", 5, {16, true, 1, 1}},
+        {"scrolled by 10, 15 in view: no move", 20, {25, false, 0, 10}},
+        {"scrolled by 10, 16 in view: up by 1", 20, {26, true, 1, 11}},
+        {"scrolled by 10, 8 in view: no move", 20, {18, false, 0, 10}},
+        {"scrolled by 10, 7 in view: down to 15 in view", 20, {17, true, -8, 2}},
+        {"scrolled by 20, none in view: all the way down", 30, {20, true, -20, 0}},
+        {"scrolled by 20, 1 in view: down to 15 in view", 30, {21, true, -14, 6}},
+    };
+    for (const ScrollLimit& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardCore core;
+        core.startGame(30, 2, false);
+        if (c.firstRows > 0) {
+            setRows(core, c.firstRows);
+            core.takeScroll();
+        }
+        setRows(core, c.then.rows);
+        const BoardCore::Scroll taken = core.takeScroll();
+        EXPECT_EQ(taken.move, c.then.move);
+        EXPECT_EQ(taken.rows, c.then.by);
+        EXPECT_EQ(core.shiftedRows(), c.then.shifted);
+    }
+}
+
 TEST(BoardRulesTest, TheLastShotLeavesTheScrollToTheContinue) {
     // Twenty rows: the board starts ten rows up. The last shot leaves twelve rows, which would
     // bring it down; that move cannot run, so nothing is decided until the continue.

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "levels/GameScene.h"
 
 using engine::Vec2;
 
@@ -74,10 +75,8 @@ TEST_F(BoardSetupTest, StartStateOfTheShooterPreviewColoursAndBoardNode) {
     EXPECT_EQ(shooter->getPosition(), Vec2(540, 235));
     EXPECT_EQ(preview->getParent(), board);
     EXPECT_EQ(preview->getPosition(), Vec2(324, 141));
-    // The shots label stays empty until the first refresh a second in.
+    // The shots label shows the count from the first loading on.
     ASSERT_NE(board->getMovesLabel(), nullptr);
-    EXPECT_EQ(board->getMovesLabel()->getString(), "");
-    frames(60);
     EXPECT_EQ(board->getMovesLabel()->getString(), "10");
     EXPECT_EQ(board->getMovesLabel()->getColor(), engine::Color3B::green());
 }
@@ -152,7 +151,13 @@ TEST_F(BoardSetupTest, LayerChildrenStandAtTheirPlacesAndDrawingOrders) {
         EXPECT_EQ(node->getParent(), board) << c.what;
         EXPECT_EQ(node->getLocalZOrder(), c.z) << c.what;
         EXPECT_EQ(node->getPosition(), c.position) << c.what;
-        EXPECT_FLOAT_EQ(node->getScale(), c.scale) << c.what;
+        // Two shots: the label warns at once, its pulse growing it from its scale.
+        if (node == board->getMovesLabel()) {
+            EXPECT_TRUE(node->isRunningActionWithTag(10)) << c.what;
+            EXPECT_GE(node->getScale(), c.scale) << c.what;
+        } else {
+            EXPECT_FLOAT_EQ(node->getScale(), c.scale) << c.what;
+        }
     }
     // The arrow turns for ever; after the hand-over the shooter sits in the board node at z 5.
     EXPECT_GT(board->getRotateSprite()->getNumberOfRunningActions(), 0u);
@@ -164,10 +169,9 @@ TEST_F(BoardSetupTest, LayerChildrenStandAtTheirPlacesAndDrawingOrders) {
 TEST_F(BoardSetupTest, MissingLevelFileGivesAnEmptyBoardWithoutShotsAndNoCrash) {
     // The level is not played: at its first frame the game leaves for the map, so the board is
     // held here from the start.
-    engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(999));
+    engine::Scene* scene = GameScene::createSceneWithLevelData(LevelData::create(999));
     engine::Director::getInstance()->runWithScene(scene);
-    engine::RefPtr<BubbleMain> held(
-        dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag)));
+    engine::RefPtr<BubbleMain> held(GameScene::boardOf(scene));
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->isUnplayable());
     EXPECT_TRUE(held->getBubbles().empty());

@@ -10,6 +10,7 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/ui/Label.h"
+#include "levels/GameScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
 #include "shell/Util.h"
@@ -76,7 +77,7 @@ TEST_P(EndBonusTest, HudGetsShotsLeftThenTheBonusAndTheLevelIsCompleted) {
         clearTheLoneBubble();
     } else {
         ASSERT_TRUE(stepUntilReady());
-        if (c.clearBy > 0) board->actionBubble(c.clearBy);
+        if (c.clearBy > 0) board->actionBubble(PowerUp::Bomb);
         ASSERT_TRUE(fire(Vec2(kStraightUpX, 1500)));
     }
     ASSERT_TRUE(board->getBubbles().empty());
@@ -110,7 +111,7 @@ TEST_F(EndOfGameTest, ShotsLabelIsGreenAtSixAndRedWithThePulseFromFive) {
         {"7", false}, {"6", false}, {"5", true}, {"4", true}};
     for (const auto& [shown, warned] : after) {
         SCOPED_TRACE(shown);
-        frames(61);  // the label is refreshed once a second
+        frames(1);  // shown with the shot's loading, not a second later
         EXPECT_EQ(label->getString(), shown);
         EXPECT_EQ(label->getColor(), warned ? engine::Color3B::red() : engine::Color3B::green());
         EXPECT_EQ(label->isRunningActionWithTag(10), warned);
@@ -252,12 +253,10 @@ TEST_P(UnreadableLevelTest, IsNotPlayedAndGoesBackToTheMap) {
     ASSERT_NE(levelOne, nullptr);
     const auto best = levelOne->getSingleScore()->getRecord();
     // Held here before the first frame: the game leaves the running scene for the map.
-    engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(GetParam()));
+    engine::Scene* scene = GameScene::createSceneWithLevelData(LevelData::create(GetParam()));
     engine::Director::getInstance()->runWithScene(scene);
-    engine::RefPtr<BubbleMain> heldBoard(
-        dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag)));
-    engine::RefPtr<GameHUD> heldHud(
-        dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag)));
+    engine::RefPtr<BubbleMain> heldBoard(GameScene::boardOf(scene));
+    engine::RefPtr<GameHUD> heldHud(GameScene::hudOf(scene));
     ASSERT_TRUE(heldBoard && heldHud);
     heldBoard->setObserver(&record);
     frames(3);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "BoardFixture.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
@@ -121,6 +123,63 @@ TEST_F(PotsTest, TwoFallingBubblesThatMeetBounceWithAPop) {
     high->getPhysicsBody()->setVelocity(Vec2(0, -600));
     frames(30);
     EXPECT_GE(soundsPlayed("sound/pop.aac"), 1);
+}
+
+// A fruit that lands on a pot's rim is collected by that pot: a splash, no bounce and no pop, and
+// it drops on through the pot and off the board.
+TEST_F(PotsTest, AFruitThatReachesAPotsRimIsCollectedByIt) {
+    ASSERT_TRUE(start(907));
+    engine::RefPtr<Bubble> fruit = Bubble::createWithColor(21);
+    ASSERT_NE(fruit, nullptr);
+    board->getMainNode()->addChild(fruit.get(), 10);
+    fruit->setScenePosition(Vec2(324 - 110, 600));  // over the left side of pot 2
+    fruit->addPhysics();
+    fruit->getPhysicsBody()->setVelocity(Vec2());
+    for (int i = 0; i < 300 && fruit->getParent(); ++i) frames(1);
+    EXPECT_EQ(fruit->getPot(), 2);
+    EXPECT_TRUE(fruit->isLetGo());
+    EXPECT_EQ(fruit->getParent(), nullptr) << "it fell on off the board";
+    EXPECT_EQ(soundsPlayed("sound/water_splash.mp3"), 1);
+    EXPECT_EQ(soundsPlayed("sound/pop.aac"), 0);
+    frames(30);
+    EXPECT_EQ(splashShown(2), "splash0009.png");
+}
+
+// A bubble too wide for a pot comes to rest across its rims; it is let go after the settle time
+// and falls off the board, instead of lying (or bouncing) there for the rest of the game.
+TEST_F(PotsTest, ABubbleThatComesToRestOnAPotIsGoneSoonAfterTheSettleTime) {
+    ASSERT_TRUE(start(907));
+    engine::RefPtr<Bubble> wide = Bubble::createWithColor(1);
+    board->getMainNode()->addChild(wide.get(), 10);
+    wide->setScale(2.5f);  // 235 across; the pot's sides stand 205 apart
+    wide->setScenePosition(Vec2(532, 600));
+    wide->addPhysics();
+    wide->getPhysicsBody()->setVelocity(Vec2());
+    const int settle = static_cast<int>(BubbleMain::kSettleSeconds * 60);
+    frames(settle - 10);
+    ASSERT_NE(wide->getParent(), nullptr);
+    EXPECT_FALSE(wide->isLetGo());
+    EXPECT_GT(wide->getScenePosition().y, 225.f) << "it lies on the rims";
+    EXPECT_LT(std::abs(wide->getPhysicsBody()->getVelocity().y), 60.f) << "and has come to rest";
+    frames(10 + 60);  // one second more
+    EXPECT_EQ(wide->getParent(), nullptr);
+}
+
+// A touch makes a pop only when the two bodies meet fast enough to be heard.
+TEST_F(PotsTest, SlowTouchesAreSilent) {
+    const struct {
+        float dropFrom;  // the bubble's lowest point above the rim (pot 2's left side, y 225)
+        bool heard;
+    } cases[] = {{4.f, false}, {20.f, false}, {300.f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropFrom);
+        engine::Director::getInstance()->reset();
+        engine::AudioEngine::getInstance()->clearPlayed();
+        ASSERT_TRUE(start(907));
+        engine::RefPtr<Bubble> b = drop(Vec2(324 - 110 + 30, 225 + 47 + c.dropFrom));
+        frames(60);
+        EXPECT_EQ(soundsPlayed("sound/pop.aac") > 0, c.heard);
+    }
 }
 
 TEST_F(PotsTest, AfterTheGameHasEndedSplashesShowWithoutSound) {

@@ -49,7 +49,7 @@ class PowerUpTest : public LedgerBoardTest {
 TEST_F(PowerUpTest, BombRemovesWithinThreeAndAHalfShotWidthsScoringTenThenDropsWithoutScore) {
     ASSERT_TRUE(start(kBombBoard));
     ASSERT_TRUE(stepUntilReady());
-    board->actionBubble(2);
+    board->actionBubble(PowerUp::Bomb);
     ASSERT_EQ(shotBubble()->getBubbleColor(), Bubble::kBomb);
     const float width = shotBubble()->getContentSize().width;
     ASSERT_TRUE(fire(Vec2(kStraightUpX, 1500)));
@@ -103,7 +103,7 @@ TEST_F(PowerUpTest, RainbowRecoloursWithinReachSparingFruitsAndTurningElectricOr
     ASSERT_NE(bubbleAt(634, 1476), nullptr);
     ASSERT_EQ(bubbleAt(634, 1476)->getBubbleColor(), Bubble::kElectric);
 
-    board->actionBubble(1);
+    board->actionBubble(PowerUp::Rainbow);
     ASSERT_TRUE(fire(Vec2(kStraightUpX, 1500)));
 
     ASSERT_EQ(board->getBubbles().size(), 7u) << "nothing pops, nothing falls";
@@ -133,7 +133,7 @@ TEST_P(ElectricHitTest, ClearsItsRowAndThoseBelow) {
     const int arm = GetParam();
     ASSERT_TRUE(start(kElectricBoard));
     ASSERT_TRUE(stepUntilReady());
-    if (arm) board->actionBubble(arm);
+    if (arm) board->actionBubble(static_cast<PowerUp>(arm));
     engine::RefPtr<Bubble> shot(shotBubble());
     engine::RefPtr<Bubble> electric(bubbleAt(587, 1557));
     ASSERT_NE(electric.get(), nullptr);
@@ -182,7 +182,7 @@ TEST_P(FreeShotTest, TheShooterGetsAFreshBubbleAndTheShotsFollow) {
     const FreeShotCase& c = GetParam();
     ASSERT_TRUE(start(c.level));
     ASSERT_TRUE(stepUntilReady());
-    if (c.arm) board->actionBubble(c.arm);
+    if (c.arm) board->actionBubble(static_cast<PowerUp>(c.arm));
     std::vector<engine::RefPtr<Bubble>> shot{engine::RefPtr<Bubble>(shotBubble())};
     ASSERT_TRUE(fire(Vec2(kStraightUpX, 1500)));
     EXPECT_EQ(board->getMovesLeft(), c.shotsAfter);
@@ -235,7 +235,7 @@ TEST_F(PowerUpTest, APressWhileTheShotFliesArmsTheNextShooterAndLeavesTheShotAsI
     const int code = shot->getBubbleColor();
     tap(Vec2(kStraightUpX, 1500));
     ASSERT_TRUE(board->isShootingNow());
-    board->actionBubble(2);
+    board->actionBubble(PowerUp::Bomb);
     EXPECT_EQ(shot->getBubbleColor(), code);
     for (int i = 0; i < 400 && record.resolved == 0; ++i) frames(1);
     ASSERT_EQ(record.resolved, 1);

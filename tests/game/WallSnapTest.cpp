@@ -79,9 +79,8 @@ TEST(WallSnapTest, CellsOutsideTheWallsDoNotQualify) {
 class WallSnapGameTest : public BoardTest {};
 
 TEST_F(WallSnapGameTest, ShotsIntoTheRightWallStayInTheField) {
-    // Seeded as kolbaro-sim --seed 1: before the rule, the fourth shot stood at x 1057.
-    srand48(1);
-    engine::random::seed(1);
+    // Seeded as kolbaro-sim --seed 1, whose shots into the right wall snap there often.
+    engine::random::seedAll(1);
     ASSERT_TRUE(start(1));
     frames(100);  // the tutorial overlay comes at 1.5 s; the first touch takes it away
     tap(Vec2(540, 1500));

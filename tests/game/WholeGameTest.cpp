@@ -16,7 +16,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/Level.h"

@@ -1,8 +1,13 @@
 // The HUD while a game is in progress: what building shows, the power-up buttons and their stock,
 // the countdown with its colours, pulse and tick sound, the menu toggle and the celebrations.
 #include <cstdlib>
+#include <vector>
 
 #include "HudFixture.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/storage/SqliteDatabase.h"
+#include "levels/GameScene.h"
 
 using engine::Color3B;
 
@@ -52,14 +57,19 @@ TEST_F(GameHudTest, BuildingShowsTheLevelAScoreOfZeroAndTheStock) {
     }
 }
 
-TEST_F(GameHudTest, ScoreShowsTheRunningTotal) {
+TEST_F(GameHudTest, ScoreShowsTheBoardsScore) {
     ASSERT_TRUE(start(kLostLevel));
-    const std::pair<int, const char*> steps[] = {{15, "15"}, {250, "265"}, {-300, "-35"}};
-    for (const auto& [points, shown] : steps) {
-        hud->increaseScore(points);
-        EXPECT_EQ(labelText(rootChild("score_value")), shown);
+    // A pop of 15, a fall of a colour-10 bubble (5) and one of 250.
+    const struct {
+        int kind, code, amount;
+        const char* shown;
+    } steps[] = {{1, 0, 15, "15"}, {2, 10, 0, "20"}, {1, 0, 250, "270"}};
+    for (const auto& step : steps) {
+        board->score(step.kind, step.code, step.amount);
+        EXPECT_EQ(labelText(rootChild("score_value")), step.shown);
+        EXPECT_EQ(hud->getTotalScore(), board->getCore().score());
     }
-    EXPECT_EQ(hud->getTotalScore(), -35);
+    EXPECT_EQ(board->getCore().score(), 270);
 }
 
 TEST_F(GameHudTest, APowerUpPressArmsTheShooterAndTakesOneFromTheStock) {
@@ -101,6 +111,35 @@ TEST_F(GameHudTest, TwoPressesLoadOnePowerUp) {
     EXPECT_EQ(ledger()->getItem("bomb_bubble"), 3);
     EXPECT_EQ(labelText(rootChild("rainbow_button")->getChildByName("amount_button")), "2");
     EXPECT_EQ(rootChild("rainbow_button")->getColor(), Color3B::white());
+}
+
+// A press whose item the store cannot take (its write fails) arms nothing and keeps the stock.
+TEST_F(GameHudTest, APowerUpWhoseItemCannotBeTakenIsNotArmed) {
+    give("bomb_bubble", 2);
+    ASSERT_TRUE(start(kLostLevel));
+    ASSERT_TRUE(stepUntilReady());
+    engine::SqliteDatabase& store = store::StoreController::current()->database();
+    ASSERT_TRUE(
+        store.execute("CREATE TRIGGER refuse BEFORE UPDATE ON balances WHEN "
+                      "NEW.item_id = 'bomb_bubble' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    engine::Node* button = rootChild("bomb_button");
+    const int shooter = board->getCurrentBubble()->getBubbleColor();
+    {
+        engine::LogCapture log;
+        press(button);
+        EXPECT_TRUE(log.contains("StoreScene::getItemBalance"));
+    }
+    EXPECT_FALSE(board->getPowerShoot());
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), shooter);
+    EXPECT_EQ(ledger()->getItem("bomb_bubble"), 2);
+    EXPECT_EQ(labelText(button->getChildByName("amount_button")), "2");
+
+    ASSERT_TRUE(store.execute("DROP TRIGGER refuse"));
+    press(button);
+    EXPECT_TRUE(board->getPowerShoot());
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), 12);
+    EXPECT_EQ(ledger()->getItem("bomb_bubble"), 1);
+    EXPECT_EQ(labelText(button->getChildByName("amount_button")), "1");
 }
 
 // A press while a shot flies arms the next shooter; on the last shot no shooter follows, so the
@@ -186,7 +225,7 @@ TEST_F(GameHudTest, ShotsLabelIsGreenAtSixAndRedWithThePulseAtFive) {
     for (const auto& [shown, warned] : after) {
         SCOPED_TRACE(shown);
         shootStraightUp();
-        seconds(1.1f);  // the label is refreshed once a second
+        frames(1);  // shown with the next loading, not a second later
         EXPECT_EQ(label->getString(), shown);
         EXPECT_EQ(label->getColor(), warned ? Color3B::red() : Color3B::green());
         EXPECT_EQ(label->isRunningActionWithTag(10), warned);
@@ -216,7 +255,7 @@ TEST_F(GameHudTest, TheHudsOwnTickListenerLeavesWithIt) {
     engine::RefPtr<engine::Label> keptLabel(label);
     // A new game replaces this one: its HUD is built before the old one leaves.
     engine::Director::getInstance()->replaceScene(
-        BubbleMain::createSceneWithLevelData(LevelData::create(kLostLevel)));
+        GameScene::createSceneWithLevelData(LevelData::create(kLostLevel)));
     frames(1);
     auto* next = dynamic_cast<GameHUD*>(
         engine::Director::getInstance()->getRunningScene()->getChildByTag(2));
@@ -225,6 +264,24 @@ TEST_F(GameHudTest, TheHudsOwnTickListenerLeavesWithIt) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("tick", &seconds);
     EXPECT_EQ(labelText(next->getRootNode()->getChildByName("duration_value")), "00:42");
     EXPECT_EQ(keptLabel->getString(), "") << "the HUD that left hears no more ticks";
+}
+
+TEST_F(GameHudTest, EachGameSceneHandsItsHudItsOwnBoard) {
+    ASSERT_TRUE(start(kLostLevel));
+    engine::RefPtr<engine::Scene> other(
+        GameScene::createSceneWithLevelData(LevelData::create(kLostLevel)));
+    BubbleMain* otherBoard = GameScene::boardOf(other.get());
+    GameHUD* otherHud = GameScene::hudOf(other.get());
+    ASSERT_NE(otherBoard, nullptr);
+    ASSERT_NE(otherHud, nullptr);
+    EXPECT_EQ(hud->getBoard(), board);
+    EXPECT_EQ(otherHud->getBoard(), otherBoard);
+    EXPECT_EQ(GameScene::runningBoard(), board);
+    EXPECT_EQ(GameScene::runningHud(), hud);
+    EXPECT_EQ(GameScene::boardOf(hud), nullptr) << "only a game scene has a board";
+    // The HUD's menu button pauses its own board.
+    press(rootChild("menu"));
+    EXPECT_TRUE(board->isGamePaused());
 }
 
 TEST_F(GameHudTest, MenuButtonTogglesThePanel) {
@@ -263,14 +320,14 @@ TEST_F(GameHudTest, CelebrationWordsAndSoundsFollowTheDraw) {
     ASSERT_TRUE(start(kLostLevel));
     bool seen[5] = {};
     for (long seed = 1; seed < 200; ++seed) {
-        srand48(seed);
-        const int remainder = static_cast<int>(lrand48() % 5);
+        engine::random::seedCosmetic(static_cast<unsigned>(seed));
+        const int remainder = engine::random::cosmeticInt(0, 4);
         if (seen[remainder]) continue;
         seen[remainder] = true;
         SCOPED_TRACE(words[remainder].key);
         press(rootChild("menu"));  // open: the celebration closes it
         engine::AudioEngine::getInstance()->clearPlayed();
-        srand48(seed);
+        engine::random::seedCosmetic(static_cast<unsigned>(seed));
         hud->celebrate();
         EXPECT_FALSE(hud->isMenuOpen());
         EXPECT_EQ(labelText(rootChild("celebrate_label")),
@@ -287,6 +344,23 @@ TEST_F(GameHudTest, CelebrationWordsAndSoundsFollowTheDraw) {
         seconds(1.0f);
     }
     for (bool s : seen) EXPECT_TRUE(s);
+}
+
+TEST_F(GameHudTest, CelebrationsLeaveTheBoardsDrawsAlone) {
+    ASSERT_TRUE(start(kLostLevel));
+    // The board's colours come from lrand48: a celebration, or two, must not move them.
+    for (int celebrations : {1, 2, 5}) {
+        SCOPED_TRACE(celebrations);
+        engine::random::seedAll(21);
+        std::vector<long> plain;
+        for (int i = 0; i < 8; ++i) plain.push_back(lrand48());
+        engine::random::seedAll(21);
+        for (int i = 0; i < celebrations; ++i) hud->celebrate();
+        std::vector<long> celebrated;
+        for (int i = 0; i < 8; ++i) celebrated.push_back(lrand48());
+        EXPECT_EQ(celebrated, plain);
+        seconds(4.0f);
+    }
 }
 
 TEST_F(GameHudTest, ASecondBurstDuringAWordShowsTheNewWordItsFullTime) {

@@ -27,9 +27,10 @@
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/ui/Label.h"
 #include "game/BubbleMain.h"
+#include "game/LevelData.h"
 #include "levels/GameEvents.h"
 #include "levels/GameHUD.h"
-#include "levels/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "online/GPGSManager.h"
@@ -44,6 +45,7 @@ constexpr int kTimeUpLevel = 932;  // timed, 2 s, 10 shots (level number 5)
 constexpr int kWinLevel = 933;     // one shot straight up wins (level number 1)
 constexpr int kTimedLostLevel = 934;  // timed, 100 s, 2 shots (level number 5)
 constexpr int kSevenShotLevel = 935;  // untimed, 7 shots, all lost straight up (level number 5)
+constexpr int kOwnStarsLevel = 936;   // as 931, with the star targets 400, 900 and 2000
 
 struct ResultsRecord : GameEvents::Listener {
     std::vector<int> coins, stars;
@@ -105,10 +107,10 @@ class HudTest : public ::testing::Test {
 
     // Builds and runs the game scene of a level; false when the board or the HUD is missing.
     bool start(int level) {
-        engine::Scene* scene = BubbleMain::createSceneWithLevelData(LevelData::create(level));
+        engine::Scene* scene = GameScene::createSceneWithLevelData(LevelData::create(level));
         engine::Director::getInstance()->runWithScene(scene);
-        board = dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag));
-        hud = dynamic_cast<GameHUD*>(scene->getChildByTag(BubbleMain::kHudTag));
+        board = GameScene::boardOf(scene);
+        hud = GameScene::hudOf(scene);
         frames(1);
         return board && hud;
     }

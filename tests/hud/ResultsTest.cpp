@@ -2,6 +2,7 @@
 // level-60 congratulation; the offer of five more shots and when the board makes it; buying,
 // a refused charge and declining; time up; the final defeat and the way back to the level map.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "HudFixture.h"
@@ -32,7 +33,7 @@ class ResultsTest : public HudTest {
     }
     // What the board does at a win: the commit of the win, then victory.
     void win(int total, double best = -1) {
-        hud->increaseScore(total);
+        board->score(1, 0, total);
         progression::Level* record = levelOneWonWith(total, best);
         hud->commitWin(record, 1);
         hud->victory(record, 1);
@@ -100,6 +101,70 @@ TEST_F(ResultsTest, CompletionScreenStarsAndCoinsFollowTheTotal) {
     }
 }
 
+// A level with its own targets (400, 900, 2000) reveals its stars by them, not by the old cut-offs.
+TEST_F(ResultsTest, CompletionScreenStarsFollowTheLevelsOwnTargets) {
+    const struct {
+        int total;
+        int endFrame;  // 0: the timeline's last frame
+    } cases[] = {{899, 50}, {900, 70}, {1999, 70}, {2000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        engine::Director::getInstance()->reset();
+        results = ResultsRecord();
+        ASSERT_TRUE(start(kOwnStarsLevel));
+        win(c.total);
+        seconds(4.1f);
+        engine::Node* screen = completion();
+        ASSERT_NE(screen, nullptr);
+        engine::ActionTimeline* timeline = screenTimeline(screen);
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_EQ(timeline->getEndFrame(), c.endFrame ? c.endFrame : timeline->getDuration());
+    }
+}
+
+// The completion screen shows the coins the win gave: on a level played without a running
+// attempt (its gate closed) as on one that was started, and none when the balance cannot take
+// them; a power-up armed and never shot comes back in every case.
+TEST_F(ResultsTest, TheCompletionScreenShowsTheCoinsTheWinGave) {
+    struct Case {
+        const char* what;
+        int level;  // 1 is started, 5 is played with its gate closed
+        int coinsBefore;
+        int coinsGiven;
+    };
+    const Case cases[] = {{"a started level", 1, 0, 600},
+                          {"a level whose gate is closed", 5, 0, 600},
+                          {"a balance the coins fill to the limit", 5, INT_MAX - 600, 600},
+                          {"a balance at the limit", 1, INT_MAX, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Director::getInstance()->reset();
+        results = ResultsRecord();
+        const int have = ledger()->getItem("coins");
+        if (have) {
+            ASSERT_TRUE(ledger()->takeItem("coins", have));
+        }
+        give("coins", c.coinsBefore);
+        const int rainbows = ledger()->getItem("rainbow_bubble");
+        ASSERT_TRUE(start(kLostLevel));
+        board->score(1, 0, 1200);
+        progression::Level* record = LevelManager::getInstance()->getLevel(c.level);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->start(), c.level == 1);
+        hud->commitWin(record, c.level, {PowerUp::Rainbow});
+        hud->victory(record, c.level);
+        EXPECT_EQ(ledger()->getItem("coins"), c.coinsBefore + c.coinsGiven);
+        EXPECT_EQ(ledger()->getItem("rainbow_bubble"), rainbows + 1);
+        seconds(4.1f);
+        engine::Node* panel = completion() ? completion()->getChildByName("winbg") : nullptr;
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(labelText(panel->getChildByName("score_value_Copy")),
+                  std::to_string(c.coinsGiven));
+        EXPECT_EQ(results.coins,
+                  c.coinsGiven ? std::vector<int>{c.coinsGiven} : std::vector<int>{});
+    }
+}
+
 struct BestCase {
     int total;
     double previousBest;  // -1: none stored
@@ -139,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Totals, BestScoreTest,
 TEST_F(ResultsTest, LevelSixtyShowsOnlyTheCongratulation) {
     give("coins", 100);
     ASSERT_TRUE(start(kLostLevel));
-    hud->increaseScore(4000);
+    board->score(1, 0, 4000);
     hud->victory(LevelManager::getInstance()->getLevel(60), 60);
     engine::Node* screen = hud->getChildByName("victory");
     ASSERT_NE(screen, nullptr);

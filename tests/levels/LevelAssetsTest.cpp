@@ -15,7 +15,7 @@
 #include "engine/base/Types.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scenefile/SceneReader.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 
 using engine::Vec2;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 
 using engine::Vec2;
 
@@ -43,6 +44,7 @@ class LevelDataTest : public ::testing::Test {
         EXPECT_FALSE(d.getContainsElectric());
         EXPECT_EQ(d.getFileName(), "");
         EXPECT_EQ(d.getDescription(), "");
+        EXPECT_EQ(d.getStarTargets(), StarTargets());
     }
 
   private:
@@ -177,6 +179,37 @@ TEST_F(LevelDataTest, PointCountsStayWithinTheCapacity) {
     EXPECT_EQ(d->getElectricSize(), 0);
     EXPECT_TRUE(log.contains("outside 0 to 10"));
     EXPECT_EQ(d->getBaseVec(LevelData::kMaxPoints - 1), Vec2());  // never stored: zero
+}
+
+TEST_F(LevelDataTest, StarTargetsAreReadFromTheFile) {
+    auto d = load(13);
+    const std::array<int, 3> expected = {250, 1200, 3400};
+    EXPECT_EQ(d->getStarTargets().scores, expected);
+}
+
+// A file without targets (every one written before they came) keeps the old cut-offs: one star
+// up to 1500, two up to 2500, three above.
+TEST_F(LevelDataTest, AFileWithoutStarTargetsKeepsTheOldCutOffs) {
+    auto d = load(1);
+    const std::array<int, 3> old = {0, 1501, 2501};
+    EXPECT_EQ(d->getStarTargets().scores, old);
+}
+
+TEST_F(LevelDataTest, StarTargetsThatAreNotThreeRisingScoresGiveTheOldCutOffs) {
+    const struct {
+        int level;
+        const char* fault;
+    } cases[] = {{14, "two targets"},  {15, "not rising"}, {16, "negative"},
+                 {17, "not integers"}, {18, "not a list"}, {19, "four targets"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        engine::LogCapture log;
+        auto d = load(c.level);
+        EXPECT_EQ(d->getLevelID(), c.level) << "the rest of the file is read";
+        EXPECT_EQ(d->getStarTargets(), StarTargets());
+        EXPECT_TRUE(log.contains("\"star_targets\" is not three ascending scores"));
+        EXPECT_TRUE(log.contains("json/Level" + std::to_string(c.level) + ".json"));
+    }
 }
 
 TEST_F(LevelDataTest, CreateHandsItsReferenceToThePool) {

@@ -13,7 +13,7 @@
 #include "engine/core/Node.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scenefile/SceneReader.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 
 namespace levellint {
 namespace {

@@ -31,6 +31,17 @@ TEST(LevelLintTest, EveryShippedLevelIsSound) {
     engine::AutoreleasePool::getInstance()->clear();
 }
 
+// tools/levelgen/stars.py sets them from the bots' scores; a level file written without them
+// (by the level generator) would fall back to the cut-offs of every level.
+TEST(LevelLintTest, EveryShippedLevelHasItsOwnStarTargets) {
+    for (int level = 1; level <= kLevels; ++level) {
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(
+            "json/Level" + std::to_string(level) + ".json");
+        EXPECT_NE(text.find("\"star_targets\""), std::string::npos)
+            << "level " << level << ": run tools/levelgen/stars.py";
+    }
+}
+
 TEST(LevelLintTest, TheExpertBotWinsEveryShippedLevelOnThreeSeeds) {
     if (!std::filesystem::exists(sim())) GTEST_SKIP() << "no " << sim();
     std::vector<int> all;

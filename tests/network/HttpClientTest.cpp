@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -237,6 +238,80 @@ TEST_F(HttpClientTest, FailuresAreReportedAndTheNextRequestStillGoesOut) {
         EXPECT_TRUE(answers_[1].succeed) << c.name;
         EXPECT_EQ(answers_[1].body, "fine") << c.name;
     }
+}
+
+size_t linesWith(const LogCapture& log, const std::string& text) {
+    return std::count_if(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
+// Each failed request leaves one line naming its kind, and no address; a success says nothing.
+TEST_F(HttpClientTest, EachFailedRequestIsLoggedOnceWithItsKind) {
+    LoopbackServer server;
+    server.get("/broken", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 503;
+        res.set_content("busy", "text/plain");
+    });
+    server.get("/large", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(HttpClient::kMaxResponseSize + 1, 'x'), "text/plain");
+    });
+    server.get("/fine", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("fine", "text/plain");
+    });
+    server.start();
+    SilentPort refused(false);
+    SilentPort neverAnswers(true);
+    HttpClient::getInstance()->setTimeoutForConnect(1);
+    HttpClient::getInstance()->setTimeoutForRead(1);
+
+    const std::pair<std::string, const char*> cases[] = {
+        {server.url("/broken"), "(status: HTTP status 503)"},
+        {server.url("/large"), "(size: answer larger than 32 MB)"},
+        {refused.url("/"), "(connection: "},
+        {neverAnswers.url("/"), "(time-out: "},
+        {"file:///etc/hostname", "(address: "},
+    };
+    for (const auto& [url, kind] : cases) {
+        SCOPED_TRACE(url);
+        answers_.clear();
+        LogCapture log;
+        send(makeRequest(HttpRequest::Type::GET, url));
+        send(makeRequest(HttpRequest::Type::GET, server.url("/fine")));
+        ASSERT_TRUE(waitForAnswers(2));
+        EXPECT_EQ(linesWith(log, std::string("HttpClient: a request failed ") + kind), 1u);
+        EXPECT_EQ(linesWith(log, "HttpClient:"), 1u);
+        EXPECT_EQ(linesWith(log, "127.0.0.1"), 0u);
+    }
+}
+
+// The same failure again and again is one line and a count, said when a request next succeeds;
+// another failure is a line of its own.
+TEST_F(HttpClientTest, ARepeatedFailureIsCountedNotRepeated) {
+    LoopbackServer server;
+    server.get("/broken",
+               [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    server.get("/missing",
+               [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.get("/fine", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("fine", "text/plain");
+    });
+    server.start();
+    LogCapture log;
+    for (int i = 0; i < 5; ++i) send(makeRequest(HttpRequest::Type::GET, server.url("/broken")));
+    ASSERT_TRUE(waitForAnswers(5));
+    EXPECT_EQ(linesWith(log, "HttpClient:"), 1u);
+    send(makeRequest(HttpRequest::Type::GET, server.url("/missing")));
+    send(makeRequest(HttpRequest::Type::GET, server.url("/missing")));
+    send(makeRequest(HttpRequest::Type::GET, server.url("/fine")));
+    ASSERT_TRUE(waitForAnswers(8));
+    const std::vector<std::string> expected = {
+        "HttpClient: a request failed (status: HTTP status 500)",
+        "HttpClient: the failure \"status: HTTP status 500\" came 4 more times",
+        "HttpClient: a request failed (status: HTTP status 404)",
+        "HttpClient: the failure \"status: HTTP status 404\" came 1 more time",
+    };
+    EXPECT_EQ(log.lines(), expected);
 }
 
 TEST_F(HttpClientTest, TimeOutsBelowOneSecondAreRefused) {

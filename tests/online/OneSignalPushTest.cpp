@@ -1,7 +1,12 @@
 #include "platform/push/OneSignalPush.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <filesystem>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "online/OnlineFixture.h"
@@ -98,7 +103,7 @@ TEST_F(OneSignalPushTest, IdsAreMadeOncePerInstallationAndReportedFromAnotherThr
     std::filesystem::remove_all(otherDir);
 }
 
-TEST_F(OneSignalPushTest, AnUnreadableIdsFileIsKeptAsideAndReplaced) {
+TEST_F(OneSignalPushTest, ADamagedIdsFileIsKeptAsideAndReplaced) {
     const std::string path =
         engine::FileUtils::getInstance()->getWritablePath() + OneSignalPush::kIdsFile;
     const std::string cases[] = {"{\"userId\":", "{\"userId\":\"\",\"registrationId\":\"r\"}",
@@ -108,17 +113,61 @@ TEST_F(OneSignalPushTest, AnUnreadableIdsFileIsKeptAsideAndReplaced) {
         PluginRegistry::getInstance()->reset();
         engine::LogCapture log;
         Report made = idsOf(load());
-        EXPECT_TRUE(log.contains("unreadable")) << broken;
+        EXPECT_TRUE(log.contains("OneSignalPush.json is damaged; kept as")) << broken;
         EXPECT_FALSE(made.first.empty()) << broken;
         PluginRegistry::getInstance()->reset();
         EXPECT_EQ(idsOf(load()).first, made.first) << "the new ids were kept: " << broken;
     }
-    // Every unreadable file is still there, none written over by a later one.
+    // Every damaged file is still there, none written over by a later one.
     const std::string aside[] = {path + ".corrupt", path + ".corrupt.2", path + ".corrupt.3"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::string kept;
         EXPECT_TRUE(engine::FileUtils::getInstance()->getContents(aside[i], kept)) << aside[i];
         EXPECT_EQ(kept, cases[i]);
+    }
+}
+
+// A file that cannot be read may be intact: it is left where it is, untouched, and the ids made
+// in its place last for this run only. A folder in its place cannot be read even by root; a file
+// without read permission can be by root, so that case runs only for another user.
+TEST_F(OneSignalPushTest, AnIdsFileThatCannotBeReadIsLeftAsItIs) {
+    const std::string path =
+        engine::FileUtils::getInstance()->getWritablePath() + OneSignalPush::kIdsFile;
+    const std::string intact = "{\"userId\":\"u\",\"registrationId\":\"r\"}";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> untouched;
+    };
+    std::vector<Case> cases = {
+        {"a folder", [&] { ASSERT_TRUE(std::filesystem::create_directory(path)); },
+         [&] { return std::filesystem::is_directory(path); }},
+    };
+    if (geteuid() != 0)
+        cases.push_back({"no read permission",
+                         [&] {
+                             ASSERT_TRUE(engine::FileUtils::writeStringToFile(intact, path));
+                             std::filesystem::permissions(path, std::filesystem::perms::none);
+                         },
+                         [&] {
+                             std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+                             std::string kept;
+                             return engine::FileUtils::getInstance()->getContents(path, kept) &&
+                                    kept == intact;
+                         }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        PluginRegistry::getInstance()->reset();
+        engine::LogCapture log;
+        Report made = idsOf(load());
+        EXPECT_TRUE(log.contains("OneSignalPush.json cannot be read"));
+        EXPECT_TRUE(log.contains("left as it is"));
+        EXPECT_FALSE(log.contains("damaged"));
+        EXPECT_TRUE(isVersion4Uuid(made.first)) << made.first;
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+        EXPECT_TRUE(c.untouched());
+        std::filesystem::remove_all(path);
     }
 }
 

@@ -102,5 +102,18 @@ TEST_F(PhysicsBitmask, FallingCircleRestsOrPassesAndRaisesEventsByTheMasks) {
     }
 }
 
+// Masks are read at every step: a circle resting on a box whose collision mask then changes so
+// that the pair no longer collides falls through at once, not only after the two have parted.
+TEST_F(PhysicsBitmask, AMaskChangedWhileTouchingTakesEffectAtOnce) {
+    startScene();
+    addStaticBox(Vec2(540, 500), Size(400, 20));
+    Node* circle = addFallingCircle(Vec2(540, 600));
+    frames(90);
+    ASSERT_NEAR(circle->getPositionY(), 530.f, 2.f) << "resting on the box";
+    circle->getPhysicsBody()->getFirstShape()->setCollisionBitmask(0);
+    frames(60);
+    EXPECT_LT(circle->getPositionY(), 300.f);
+}
+
 }  // namespace
 }  // namespace physics_test

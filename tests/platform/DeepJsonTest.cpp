@@ -18,7 +18,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 #include "online/UserProfile.h"
 #include "platform/push/OneSignalPush.h"
 #include "shell/LanguageManager.h"
@@ -122,7 +122,7 @@ TEST(DeepJson, EveryReaderRefusesATextNestedTooDeep) {
             << c.reader;
         engine::LogCapture log;
         EXPECT_TRUE(c.defaulted()) << c.reader;
-        EXPECT_TRUE(log.contains("nested deeper than") || log.contains("unreadable")) << c.reader;
+        EXPECT_TRUE(log.contains("nested deeper than") || log.contains("damaged")) << c.reader;
         engine::AutoreleasePool::getInstance()->clear();
     }
 

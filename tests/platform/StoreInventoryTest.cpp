@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "TempWritableDir.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/storage/SqliteDatabase.h"
 #include "platform/store/StoreController.h"
 #include "platform/store/StoreCore.h"
 #include "platform/store/StoreInventory.h"
@@ -276,6 +280,48 @@ TEST_F(StoreInventoryTest, BalancesSurviveARestartOfThePackage) {
     EXPECT_EQ(balance("coins"), 45);
     EXPECT_EQ(balance("pie"), 1);
     EXPECT_EQ(balance("gems"), 3);
+}
+
+// A stored balance is read whole or not at all: in a file whose table does not check its values
+// (one written by hand or by another program), trailing text, a sign or a value past the int
+// range is an unreadable balance, never its leading digits; a give on it is refused and leaves
+// the stored value as it was.
+TEST_F(StoreInventoryTest, AStoredBalanceWithTrailingTextIsUnreadable) {
+    struct Case {
+        const char* stored;
+        bool readable;
+    };
+    const Case cases[] = {{"12", true}, {"12x", false},       {"x12", false},       {"-3", false},
+                          {"", false},  {"2147483647", true}, {"2147483648", false}};
+    const std::string file = dir_.path() + "/" + StoreController::fileName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.stored + "\"");
+        StoreController::shutdown();
+        std::filesystem::remove(file);
+        {
+            engine::SqliteDatabase unchecked;
+            ASSERT_TRUE(unchecked.open(
+                file, "CREATE TABLE balances (item_id TEXT PRIMARY KEY NOT NULL, balance);"));
+            ASSERT_TRUE(unchecked.execute("INSERT INTO balances VALUES ('coins', ?)",
+                                          {std::string(c.stored)}));
+        }
+        ASSERT_TRUE(initializeStore());
+        auto& db = StoreController::current()->database();
+        const std::optional<std::string> before =
+            db.queryValue("SELECT balance FROM balances WHERE item_id = 'coins'");
+        ASSERT_EQ(before, std::optional<std::string>(c.stored));
+        StoreError error;
+        const int read = StoreInventory::getItemBalance("coins", &error);
+        EXPECT_EQ(error.isSet(), !c.readable);
+        if (c.readable) {
+            EXPECT_EQ(std::to_string(read), c.stored);
+            continue;
+        }
+        EXPECT_EQ(read, 0);
+        EXPECT_EQ(error.getCode(), Code::StorageFailure);
+        EXPECT_EQ(give("coins", 1), Code::StorageFailure);
+        EXPECT_EQ(db.queryValue("SELECT balance FROM balances WHERE item_id = 'coins'"), before);
+    }
 }
 
 TEST_F(StoreInventoryTest, ADamagedBalanceFileIsSetAsideAndTheStoreStartsEmpty) {

@@ -230,6 +230,47 @@ TEST_F(ProgressionTest, AFailedEndStoresNothing) {
     EXPECT_EQ(l->getSingleScore()->getRecord(), 500);
 }
 
+// A stored count, duration or score is read whole or not at all: trailing text, or a value that
+// is not a whole number where one is kept, reads as absent (with a log line), never as its
+// leading digits.
+TEST_F(ProgressionTest, AStoredValueWithTrailingTextReadsAsAbsent) {
+    struct Case {
+        const char* stored;
+        int64_t started;  // the count read back, 0 when absent
+        int64_t fastest;  // the duration read back
+        double best;      // the score read back
+    };
+    const Case cases[] = {
+        {"12", 12, 12, 12},
+        {"12x", 0, Level::kNone, Score::kNone},
+        {"x12", 0, Level::kNone, Score::kNone},
+        {"", 0, Level::kNone, Score::kNone},
+    };
+    int64_t wins = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.stored + "\"");
+        win(level(1), 30, 1000);
+        restart();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path(LevelProgress::fileName()).c_str(), &db), SQLITE_OK);
+        const std::string quoted = std::string("'") + c.stored + "'";
+        const std::string change = "UPDATE level_stats SET times_started = " + quoted +
+                                   ", fastest_ms = " + quoted +
+                                   "; UPDATE score_values SET best = " + quoted + ";";
+        EXPECT_EQ(sqlite3_exec(db, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        handOverTree();
+
+        engine::LogCapture log;
+        Level* l = level(1);
+        EXPECT_EQ(l->getTimesStarted(), c.started);
+        EXPECT_EQ(l->getFastestDurationMillis(), c.fastest);
+        EXPECT_EQ(l->getSingleScore()->getRecord(), c.best);
+        EXPECT_EQ(log.contains("ignored"), c.started == 0);
+        EXPECT_EQ(l->getTimesCompleted(), ++wins) << "the other values read as stored";
+    }
+}
+
 TEST_F(ProgressionTest, ADamagedFileIsSetAsideAndProgressStartsAgain) {
     win(level(1), 30, 1000);
     restart();

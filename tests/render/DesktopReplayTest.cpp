@@ -14,6 +14,7 @@
 #include <string>
 
 #include "TempWritableDir.h"
+#include "levels/Replay.h"
 
 namespace {
 
@@ -116,14 +117,25 @@ TEST(DesktopReplayTest, OnlyTheLastTwentyGamesAreKept) {
 
 TEST(DesktopReplayTest, ABadReplayFileIsRefusedWithOneMessage) {
     TempWritableDir dir;
-    std::ofstream(dir.file("bad.jsonl")) << "{\"replay\":\"kolbaro\",\"version\":\"0.0-old\"}\n";
-    Result run = runTool(dir, "kolbaro",
-                         "--headless --quiet --replay " + dir.file("bad.jsonl") + " --screenshot " +
-                             dir.file("s.png"));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("recorded by version 0.0-old"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_FALSE(fs::exists(dir.file("s.png")));
+    std::ofstream(dir.file("old.jsonl")) << "{\"replay\":\"kolbaro\",\"version\":\"0.0-old\"}\n";
+    std::ofstream(dir.file("deep.jsonl")) << std::string(150000, '[') << "\n";
+    std::ofstream(dir.file("large.jsonl")) << "{}";
+    fs::resize_file(dir.file("large.jsonl"), Replay::kMaxBytes + 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"old.jsonl", "recorded by version 0.0-old"},
+        {"deep.jsonl", "nested deeper than"},
+        {"large.jsonl", "larger than 32 MB"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        Result run = runTool(
+            dir, "kolbaro",
+            "--headless --quiet --replay " + dir.file(file) + " --screenshot " + dir.file("s.png"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(fs::exists(dir.file("s.png")));
+    }
 }
 
 }  // namespace

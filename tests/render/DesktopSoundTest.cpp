@@ -27,11 +27,13 @@ using engine::SdlAudioBackend;
 
 namespace {
 
-// A second of a quiet 440 Hz tone as 16-bit mono PCM in a WAV container.
-void writeTone(const std::string& path) {
+// A second of a square tone (quiet unless a level is given) as 16-bit mono PCM in a WAV
+// container.
+void writeTone(const std::string& path, int16_t level = 800) {
     const uint32_t rate = 22050, samples = rate;
     std::vector<int16_t> pcm(samples);
-    for (uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>((i / 25) % 2 ? 800 : -800);
+    for (uint32_t i = 0; i < samples; ++i)
+        pcm[i] = static_cast<int16_t>((i / 25) % 2 ? level : -level);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -116,6 +118,29 @@ TEST_F(DesktopSoundTest, EffectsAndMusicPlayAtTheGamesVolumesAndFollowTheirChang
     EXPECT_EQ(mixer->effectChannelVolume(burst), 0);
     audio->stopBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+// Every channel and the music at once, each a full-scale tone at full volume: the sum is many
+// times full scale, and what reaches the device still never clips.
+TEST_F(DesktopSoundTest, TheMixNeverClipsHoweverManyVoicesSoundAtOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeTone(dir.file("sound/loud.wav"), 32767);
+    auto backend = SdlAudioBackend::open();
+    ASSERT_TRUE(backend);
+    SdlAudioBackend* mixer = backend.get();
+    auto* audio = AudioEngine::getInstance();
+    audio->setBackend(std::move(backend));
+    audio->setEffectsVolume(1.f);
+    audio->setBackgroundMusicVolume(1.f);
+    audio->playBackgroundMusic("sound/loud.wav", true);
+    for (int i = 0; i < SdlAudioBackend::kChannels + 4; ++i)
+        audio->playEffect("sound/loud.wav", true);
+    // The dummy device takes its buffers on its own thread; wait until it has taken some.
+    for (int wait = 0; wait < 200 && mixer->loudestOutput() < 30000; ++wait) SDL_Delay(5);
+    EXPECT_GE(mixer->loudestOutput(), 30000) << "the tones reached the device at full loudness";
+    EXPECT_LE(mixer->loudestOutput(), static_cast<int>(0.98f * 32767.f + 0.5f));
+    audio->stopAllEffects();
+    audio->stopBackgroundMusic();
 }
 
 TEST_F(DesktopSoundTest, MissingSoundPlaysNothingAndIsLoggedOnce) {

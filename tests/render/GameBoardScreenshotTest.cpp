@@ -13,7 +13,9 @@
 #include "engine/base/Random.h"
 #include "engine/ui/Sprite.h"
 #include "game/BubbleMain.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
+#include "levels/GameHUD.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
@@ -70,13 +72,13 @@ class GameBoardScreenshotTest : public RenderTest {
 
 TEST_F(GameBoardScreenshotTest, EachBubbleShowsItsOwnPictureAndTheBackgroundShowsBetween) {
     LevelManager::getInstance()->setPresentLevelID(1);
-    engine::Scene* game = BubbleMain::createSceneWithLevelData(LevelData::create(1));
+    engine::Scene* game = GameScene::createSceneWithLevelData(LevelData::create(1));
     ASSERT_NE(game, nullptr);
     engine::Director::getInstance()->runWithScene(game);
-    auto* board = dynamic_cast<BubbleMain*>(game->getChildByTag(BubbleMain::kBoardTag));
+    auto* board = GameScene::boardOf(game);
     ASSERT_NE(board, nullptr);
     // The board alone: the HUD's panels and the tutorial's pointer would cover some cells.
-    if (engine::Node* hud = game->getChildByTag(BubbleMain::kHudTag)) hud->setVisible(false);
+    if (GameHUD* hud = GameScene::hudOf(game)) hud->setVisible(false);
     if (engine::Node* tutorial = game->findDescendantByName("tutorial"))
         tutorial->setVisible(false);
     draw();

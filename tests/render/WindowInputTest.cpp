@@ -19,7 +19,8 @@
 #include "engine/events/EventListener.h"
 #include "engine/render/WindowRenderView.h"
 #include "game/BubbleMain.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/VorlixLevelAssets.h"
 #include "platform/levels/LevelProgress.h"
@@ -219,9 +220,9 @@ TEST(WindowGameInputTest, ClickInTheWindowFiresTheShotAtTheDesignPointUnderTheMo
     director->setRenderView(view);
     view->setDesignResolutionSize(1080, 1920, engine::ResolutionPolicy::EXACT_FIT);
     LevelManager::getInstance()->setPresentLevelID(1);
-    engine::Scene* game = BubbleMain::createSceneWithLevelData(LevelData::create(1));
+    engine::Scene* game = GameScene::createSceneWithLevelData(LevelData::create(1));
     director->runWithScene(game);
-    auto* board = dynamic_cast<BubbleMain*>(game->getChildByTag(BubbleMain::kBoardTag));
+    auto* board = GameScene::boardOf(game);
     ASSERT_NE(board, nullptr);
     FireRecord record;
     board->setObserver(&record);

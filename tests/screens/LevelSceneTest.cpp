@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "game/LevelData.h"
 #include "levels/LevelInfoScene.h"
 #include "levels/LevelScene.h"
 
@@ -48,7 +49,7 @@ class LevelSceneTest : public ScreensFixture {
 
     // Pots 1..full-1 full, pot `cooking` animated with the sparkle, the rest grey and untouchable.
     void expectMap(LevelScene* map, int cooking) {
-        for (int i = 1; i <= LevelScene::kLevelCount; ++i) {
+        for (int i = 1; i <= LevelData::kLevelCount; ++i) {
             SCOPED_TRACE("pot " + std::to_string(i));
             engine::Sprite* p = pot(map, i);
             ASSERT_NE(p, nullptr);
@@ -101,24 +102,33 @@ TEST_F(LevelSceneTest, EveryLevelCompletedLeavesEveryPotOpenAndFull) {
     LevelManager::getInstance()->setPresentLevelID(0);
     LevelScene* map = showMap();
     ASSERT_NE(map, nullptr);
-    expectMap(map, LevelScene::kLevelCount + 1);
+    expectMap(map, LevelData::kLevelCount + 1);
 }
 
 // Each finished pot shows the stars of its best result, by the completion screen's rule; the
 // best of several results counts, and open or grey pots show none.
+// Each pot's stars follow its own level file's targets (first, second, third: 0, 1, 2 below).
 TEST_F(LevelSceneTest, FinishedPotsShowTheStarsOfTheirBestResult) {
+    struct Result {
+        int target;  // -1: an absolute score
+        double offset;
+    };
     struct Case {
-        std::vector<double> results;  // of one level, in the order played
+        std::vector<Result> results;  // of one level, in the order played
         int stars;
     };
-    const Case cases[] = {{{0}, 1},    {{1500}, 1},      {{1501}, 2},      {{2500}, 2},
-                          {{2501}, 3}, {{3000, 200}, 3}, {{900, 2000}, 2}, {{1e12}, 3}};
+    const Case cases[] = {{{{-1, 0}}, 1},         {{{1, -1}}, 1},   {{{1, 0}}, 2},
+                          {{{2, -1}}, 2},         {{{2, 0}}, 3},    {{{2, 500}, {-1, 200}}, 3},
+                          {{{0, 0}, {1, 10}}, 2}, {{{-1, 1e12}}, 3}};
     const int levels = static_cast<int>(std::size(cases));
     for (int level = 1; level <= levels; ++level) {
-        for (double result : cases[level - 1].results) {
+        engine::RefPtr<LevelData> data = LevelData::create(level);
+        const StarTargets& targets = data->getStarTargets();
+        for (const Result& r : cases[level - 1].results) {
             progression::Level* record = LevelManager::getInstance()->getLevel(level);
             ASSERT_TRUE(record->start());
-            record->getSingleScore()->setTempScore(result);
+            const double base = r.target < 0 ? 0 : targets.scores[r.target];
+            record->getSingleScore()->setTempScore(base + r.offset);
             ASSERT_TRUE(record->end(true));
         }
     }
@@ -304,7 +314,7 @@ TEST_F(LevelSceneTest, EveryPotCanBeScrolledIntoView) {
     const float content = view->getInnerContainerSize().height;
     const float window = view->getContentSize().height;
     ASSERT_GT(content, 4 * window);  // a tall map
-    for (int i = 1; i <= LevelScene::kLevelCount; ++i) {
+    for (int i = 1; i <= LevelData::kLevelCount; ++i) {
         view->jumpToPercentVertical(
             LevelScene::percentForPot(pot(map, i)->getPositionY(), content, window));
         const float y = pot(map, i)->getScenePosition().y;
@@ -353,7 +363,7 @@ TEST_F(LevelSceneTest, TopPanelsNeverCoverAPot) {
     int seen = 0;
     for (float percent = 0; percent <= 100; percent += 2.5f) {
         view->jumpToPercentVertical(percent);
-        for (int i = 1; i <= LevelScene::kLevelCount; ++i) {
+        for (int i = 1; i <= LevelData::kLevelCount; ++i) {
             const engine::Rect whole = worldBox(pot(map, i));
             if (!overlap(whole, shown)) continue;  // clipped away
             ++seen;
@@ -367,7 +377,7 @@ TEST_F(LevelSceneTest, TopPanelsNeverCoverAPot) {
                     << "pot " << i << " under " << name << " at " << percent << "%";
         }
     }
-    EXPECT_GT(seen, LevelScene::kLevelCount) << "every scroll position shows some pots";
+    EXPECT_GT(seen, LevelData::kLevelCount) << "every scroll position shows some pots";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/ui/Label.h"
+#include "game/LevelData.h"
 #include "levels/LevelScene.h"
 #include "shell/Credits.h"
 
@@ -168,7 +169,8 @@ TEST_F(MainSceneTest, TwoLaunchesKeepWhatTheFirstEarnedAndSet) {
     ASSERT_FALSE(agent.empty());
     progression::Level* level = LevelManager::getInstance()->getLevel(1);
     ASSERT_TRUE(level->start());
-    level->getSingleScore()->setTempScore(2000);
+    // Two stars by level 1's own targets.
+    level->getSingleScore()->setTempScore(LevelData::create(1)->getStarTargets().scores[1]);
     ASSERT_TRUE(StoreEngine::getInstance()->completeLevelGiving(level, {{"coins", 1000}}));
 
     restart();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "SimRun.h"
@@ -20,12 +21,12 @@ struct PinnedGame {
 };
 
 const PinnedGame kPinnedGames[] = {
-    {1, "0b52120f47c766c3"},   // the tutorial, an ordinary board
-    {9, "ee17a0b3af30de29"},   // fruit
-    {14, "31ba10634e13e312"},  // timed
-    {22, "6b4c420c2ddf80d6"},  // electric bubbles
-    {39, "8361e12356ae0956"},  // a tall board that scrolls
-    {60, "f1819f19df4fc3ec"},  // the last level, scrolled
+    {1, "8cb05ebb43675beb"},   // the tutorial, an ordinary board
+    {9, "376d67d0d2107340"},   // fruit
+    {14, "b145d183e81fe64f"},  // timed
+    {22, "048127d9ed649500"},  // electric bubbles
+    {39, "6e5534c68ce0ede6"},  // a tall board that scrolls
+    {60, "772668f1a28c670c"},  // the last level, scrolled
 };
 
 const char* const kScript =
@@ -52,6 +53,27 @@ TEST(BoardHashTest, AFixedScriptGivesThePinnedHashes) {
         SimRun played = runSim(run, dir.file("err"));
         ASSERT_EQ(played.status, 0) << played.errors;
         EXPECT_EQ(lastHash(played.lines), game.hash) << "kolbaro-sim " << run;
+    }
+}
+
+// Each of 64 seeds deals its own board on levels of three, four and five colours.
+TEST(BoardHashTest, EverySeedDealsItsOwnBoard) {
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
+    TempWritableDir dir;
+    for (int level : {2, 8, 22, 23}) {
+        std::map<std::string, int> seedOf;
+        for (int seed = 1; seed <= 64; ++seed) {
+            const std::string run = "play --level " + std::to_string(level) + " --seed " +
+                                    std::to_string(seed) + " --quiet --data-dir " +
+                                    dir.file("data" + std::to_string(level));
+            SimRun played = runSim(run, dir.file("err"));
+            ASSERT_EQ(played.status, 0) << played.errors;
+            const std::string hash = lastHash(played.lines);
+            ASSERT_EQ(hash.size(), 16u) << "kolbaro-sim " << run;
+            const auto [at, isNew] = seedOf.emplace(hash, seed);
+            EXPECT_TRUE(isNew) << "level " << level << ": seeds " << at->second << " and " << seed
+                               << " deal the same board " << hash;
+        }
     }
 }
 

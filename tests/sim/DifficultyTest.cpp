@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -159,10 +160,87 @@ TEST(DifficultyTest, EveryGameEndsAsInAProcessOfItsOwn) {
     EXPECT_EQ(games, 3 * 2 * 2);
 }
 
+TEST(DifficultyTest, ASeedRangePlaysThoseSeedsOnly) {
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
+    struct Case {
+        const char* seeds;
+        std::vector<int> played;
+    };
+    for (const Case& c :
+         {Case{"1003-1005", {1003, 1004, 1005}}, Case{"7-7", {7}}, Case{"2", {1, 2}}}) {
+        SCOPED_TRACE(c.seeds);
+        int status = -1;
+        const auto lines = run(std::string("difficulty --levels 2 --skill expert --quiet --games "
+                                           "--seeds ") +
+                                   c.seeds,
+                               &status);
+        ASSERT_EQ(status, 0);
+        std::vector<int> played;
+        for (const std::string& text : lines) {
+            rapidjson::Document line;
+            line.Parse(text.c_str());
+            ASSERT_FALSE(line.HasParseError()) << text;
+            if (std::string(line["event"].GetString()) == "game")
+                played.push_back(line["seed"].GetInt());
+            else
+                EXPECT_EQ(line["seeds"].GetInt(), static_cast<int>(c.played.size()));
+        }
+        EXPECT_EQ(played, c.played);
+    }
+}
+
+TEST(DifficultyTest, TheClockOfAGameIsItsTicksBeforeTheEnd) {
+    const std::string tick = "{\"frame\": 60, \"event\": \"tick\", \"seconds\": 9}\n";
+    const std::string end =
+        "{\"frame\": 80, \"event\": \"end\", \"result\": \"victory\", \"movesLeft\": 1, "
+        "\"score\": 10}\n";
+    struct Case {
+        std::string lines;
+        int clock;
+    };
+    for (const Case& c :
+         {Case{end, 0}, Case{tick + tick + tick + end, 3}, Case{tick + end + tick + tick, 1}}) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(GameOutcome::fromEvents(c.lines).clock, c.clock);
+    }
+}
+
+TEST(DifficultyTest, EachSkillAndTheValidationSeedsAreSeriesOfTheirOwn) {
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
+    int status = -1;
+    const auto lines = run(
+        "difficulty --levels 2 --seeds 2 --validation 1001-1003 --skill expert,2.5 --games --quiet",
+        &status);
+    ASSERT_EQ(status, 0);
+    std::map<std::string, std::vector<int>> seeds;
+    for (const std::string& text : lines) {
+        rapidjson::Document line;
+        line.Parse(text.c_str());
+        ASSERT_FALSE(line.HasParseError()) << text;
+        if (std::string(line["event"].GetString()) == "game") {
+            seeds[line["skill"].GetString()].push_back(line["seed"].GetInt());
+            continue;
+        }
+        for (const auto& [name, games] : std::map<std::string, int>{
+                 {"expert", 2}, {"2.5", 2}, {"expert@1001-1003", 3}, {"2.5@1001-1003", 3}}) {
+            ASSERT_TRUE(line["skills"].HasMember(name.c_str())) << name;
+            EXPECT_EQ(line["skills"][name.c_str()]["games"].GetInt(), games) << name;
+        }
+    }
+    const std::map<std::string, std::vector<int>> expected = {
+        {"expert", {1, 2}},
+        {"2.5", {1, 2}},
+        {"expert@1001-1003", {1001, 1002, 1003}},
+        {"2.5@1001-1003", {1001, 1002, 1003}}};
+    EXPECT_EQ(seeds, expected);
+}
+
 TEST(DifficultyTest, BadCommandLinesAreRefused) {
     if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
     for (const char* args :
          {"--levels 0-3", "--levels 5-2", "--levels 61", "--levels x", "--seeds 0", "--jobs 0",
+          "--seeds 6-5", "--seeds 0-3", "--seeds 3-", "--seeds 1-20000", "--seeds x",
+          "--skill expert,pro", "--skill expert,expert", "--skill ,", "--validation 3-1",
           "--skill pro", "--levels 1 --assets /nowhere"}) {
         SCOPED_TRACE(args);
         int status = -1;

@@ -2,7 +2,9 @@
 // and that the expert repeats itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,12 @@ namespace {
 Trial lost() {
     return {};
 }
+// Made-up shots fly the reference path unless a case says otherwise.
 Trial miss(float height = 1000.f) {
     Trial t;
     t.hit = true;
     t.height = height;
+    t.path = PlayerModel::kReferencePath;
     return t;
 }
 Trial pop(int popped, int dropped, int bounces = 0) {
@@ -169,6 +173,130 @@ TEST(PlayerModelTest, TheSameSeedGivesTheSameCasualGame) {
         differs = differs || x != c.choose(trial, true).degrees;
     }
     EXPECT_TRUE(differs);
+}
+
+TEST(PlayerModelTest, EachLevelOfASeedHasAPlayerOfItsOwn) {
+    // The seeds of the tuning and validation sets on every level: no two games share a player.
+    std::set<unsigned> seen;
+    for (long long seed : {1LL, 2LL, 8LL, 9LL, 40LL, 1001LL, 1080LL})
+        for (int level = 1; level <= 60; ++level) seen.insert(PlayerModel::seedFor(seed, level));
+    EXPECT_EQ(seen.size(), 7u * 60u);
+    EXPECT_EQ(PlayerModel::seedFor(9, 12), PlayerModel::seedFor(9, 12));
+
+    // And the same seed misses otherwise on two levels.
+    const auto trial = window(-30.0, -29.0, pop(5, 2));
+    PlayerModel one(Skill::casual(), PlayerModel::seedFor(5, 1));
+    PlayerModel two(Skill::casual(), PlayerModel::seedFor(5, 2));
+    bool differs = false;
+    for (int i = 0; i < 20; ++i)
+        differs = differs || one.choose(trial, true).degrees != two.choose(trial, true).degrees;
+    EXPECT_TRUE(differs);
+}
+
+TEST(PlayerModelTest, TheAimErrorGrowsWithThePathAndEveryBounce) {
+    struct Case {
+        double path;
+        int bounces;
+        double deviation;  // for an aim error of 2 degrees
+    };
+    const Case cases[] = {
+        {PlayerModel::kReferencePath, 0, 2.0},
+        {2 * PlayerModel::kReferencePath, 0, 3.0},
+        {0.5 * PlayerModel::kReferencePath, 0, 1.5},
+        {PlayerModel::kReferencePath, 1, 2.0 * (1 + PlayerModel::kBounceError)},
+        {PlayerModel::kReferencePath, 2, 2.0 * (1 + 2 * PlayerModel::kBounceError)},
+        {2 * PlayerModel::kReferencePath, 1, 3.0 * (1 + PlayerModel::kBounceError)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " " << c.bounces);
+        Trial t = pop(3, 0, c.bounces);
+        t.path = c.path;
+        EXPECT_NEAR(PlayerModel::aimDeviation(2.0, t), c.deviation, 1e-9);
+        EXPECT_EQ(PlayerModel::aimDeviation(0.0, t), 0.0);
+    }
+
+    // And a casual player misses a long bank shot by that much more.
+    Trial far = pop(3, 0, 1);
+    far.path = 2 * PlayerModel::kReferencePath;
+    Skill banker = Skill::casual(1.0);
+    banker.safeShotChance = 0.0;
+    PlayerModel player(banker, 11);
+    double squares = 0;
+    const int shots = 4000;
+    for (int i = 0; i < shots; ++i) {
+        const double error = player.choose(window(20.0, 20.0, far), false).degrees - 20.0;
+        squares += error * error;
+    }
+    EXPECT_NEAR(std::sqrt(squares / shots), PlayerModel::aimDeviation(1.0, far), 0.1);
+}
+
+TEST(PlayerModelTest, ACasualPlayerAimsAtTheMiddleOfTheWindow) {
+    // Aims 10 to 14 pop; the expert takes the first, a person the middle.
+    PlayerModel casual(Skill::casual(0.0), 5), expert(Skill::expert(), 5);
+    const auto trial = window(10.0, 14.0, pop(4, 0));
+    EXPECT_EQ(casual.choose(trial, false).degrees, 12.0);
+    EXPECT_EQ(expert.choose(trial, false).degrees, 10.0);
+    // Of two windows of the same shot the wider one.
+    auto two = [](double degrees, bool) {
+        return (degrees >= -30 && degrees <= -29) || (degrees >= 40 && degrees <= 44) ? pop(4, 0)
+                                                                                      : miss();
+    };
+    EXPECT_EQ(casual.choose(two, false).degrees, 42.0);
+}
+
+TEST(PlayerModelTest, ACasualPlayerPrefersDirectShotsAndSeesNoLongBank) {
+    struct Case {
+        const char* name;
+        Trial bank;    // at 50 degrees
+        Trial direct;  // at -5 degrees
+        double casualTakes, expertTakes;
+    };
+    const Case cases[] = {
+        {"a bank pop against a direct shot that pops nothing", pop(3, 0, 1), miss(1700.f), 50.0,
+         50.0},
+        {"a bank pop a little better than a direct pop", pop(4, 1, 1), pop(3, 0, 0), -5.0, 50.0},
+        {"a bank pop that drops far more", pop(4, 6, 1), pop(3, 0, 0), 50.0, 50.0},
+        {"three bounces are not seen", pop(6, 6, 3), miss(1700.f), -5.0, 50.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto trial = [&c](double degrees, bool) {
+            if (degrees == 50.0) return c.bank;
+            if (degrees == -5.0) return c.direct;
+            Trial lower = miss(900.f);
+            lower.bounces = degrees > 45.0 || degrees < -45.0 ? 1 : 0;
+            return lower;
+        };
+        Skill steady = Skill::casual(0.0);
+        steady.safeShotChance = 0.0;
+        PlayerModel casual(steady, 2), expert(Skill::expert(), 2);
+        EXPECT_EQ(casual.choose(trial, false).degrees, c.casualTakes);
+        EXPECT_EQ(expert.choose(trial, false).degrees, c.expertTakes);
+    }
+}
+
+TEST(PlayerModelTest, APersonTakesItsTimeAndTheExpertNone) {
+    PlayerModel casual(Skill::casual(), 8), expert(Skill::expert(), 8);
+    double least = 1e9, most = 0, sum = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double t = casual.thinkSeconds();
+        least = std::min(least, t);
+        most = std::max(most, t);
+        sum += t;
+        EXPECT_EQ(expert.thinkSeconds(), 0.0);
+    }
+    EXPECT_GE(least, PlayerModel::kThinkLeast);
+    EXPECT_LT(least, PlayerModel::kThinkLeast + 0.05);
+    EXPECT_LE(most, PlayerModel::kThinkMost);
+    EXPECT_GT(most, PlayerModel::kThinkMost - 0.05);
+    EXPECT_NEAR(sum / 2000, (PlayerModel::kThinkLeast + PlayerModel::kThinkMost) / 2, 0.05);
+    // Thinking draws nothing the aims use: the same seed aims alike with or without it.
+    PlayerModel a(Skill::casual(), 4), b(Skill::casual(), 4);
+    const auto trial = window(-20.0, -18.0, pop(3, 0));
+    for (int i = 0; i < 10; ++i) {
+        b.thinkSeconds();
+        EXPECT_EQ(a.choose(trial, false).degrees, b.choose(trial, false).degrees);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +155,11 @@ const RefusedFile kRefusedFiles[] = {
     {"backwards.jsonl", "frames go backwards"},
     {"far-frame.jsonl", "line 2: no frame"},
     {"empty.jsonl", "not a replay file"},
+    {"huge-point.jsonl", "line 2: no point"},
+    {"huge-finger.jsonl", "line 2: no point"},
+    {"far-point.jsonl", "line 2: no point"},
+    {"late-clock.jsonl", "the header's clock is not a time"},
+    {"huge-clock.jsonl", "line 1: not a JSON object (Number too big"},
 };
 
 TEST_F(ReplayTest, ABadReplayFileIsRefusedWithOneMessage) {
@@ -176,6 +184,105 @@ TEST_F(ReplayTest, ABadReplayFileIsRefusedWithOneMessage) {
     SimRun missing = runSim("replay " + dir.file("none.jsonl"), dir.file("err"));
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.errors.find("cannot be read"), std::string::npos) << missing.errors;
+}
+
+std::string header() {
+    Replay game;
+    game.level = 2;
+    game.seed = 3;
+    return game.headerLine() + "\n";
+}
+
+// Files too large to keep as fixtures: made here, each refused with one line.
+TEST_F(ReplayTest, AFileTooDeepOrTooLargeIsRefusedWithOneMessage) {
+    const std::string deep = dir.file("deep.jsonl");
+    std::ofstream(deep) << header() << std::string(150000, '[') << "\n";
+    // One byte past the limit, mostly a hole: refused before it is parsed.
+    const std::string large = dir.file("large.jsonl");
+    std::ofstream(large) << header();
+    std::filesystem::resize_file(large, Replay::kMaxBytes + 1);
+    const std::pair<std::string, const char*> cases[] = {
+        {deep, "line 2: not a JSON object (nested deeper than"},
+        {large, "larger than 32 MB"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        SimRun run = runSim("replay " + file + " --data-dir " + dir.file("data"), dir.file("err"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
+// Every double and float the file holds reads back bit for bit: game times as the engine keeps
+// them and as arbitrary bit patterns in the range of times, coordinates as floats.
+TEST(ReplayFile, EveryNumberReadsBackAsItWasWritten) {
+    std::mt19937_64 bits(25);
+    auto anyDouble = [&bits] {
+        for (;;) {
+            double value;
+            const uint64_t pattern = bits() & ~(1ULL << 63);  // times are not negative
+            std::memcpy(&value, &pattern, sizeof value);
+            if (value <= 1e9) return value;  // a time of up to 31 years, subnormals too
+        }
+    };
+    std::uniform_real_distribution<double> gameTime(0, 100000);
+    std::uniform_real_distribution<float> coordinate(-2000, 4000);
+    for (int i = 0; i < 20000; ++i) {
+        Replay written;
+        written.level = 2;
+        written.built = i % 2 ? anyDouble() : gameTime(bits);
+        written.clock = i % 2 ? gameTime(bits) : anyDouble();
+        ReplayInput tap;
+        tap.frame = i;
+        tap.x = coordinate(bits);
+        tap.y = coordinate(bits);
+        const std::string text = written.headerLine() + "\n" + Replay::inputLine(tap) + "\n";
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(read.parse(text, "round-trip", &error)) << error;
+        ASSERT_EQ(read.built, written.built) << text;
+        ASSERT_EQ(read.clock, written.clock) << text;
+        ASSERT_EQ(read.inputs.size(), 1u);
+        ASSERT_EQ(read.inputs[0].x, tap.x) << text;
+        ASSERT_EQ(read.inputs[0].y, tap.y) << text;
+    }
+}
+
+// The count limits, on the limit: a file of as many inputs and hashes as allowed loads; one
+// more of either is refused.
+TEST(ReplayFile, InputsAndHashesAreBoundedOnTheLimit) {
+    std::string text = header();
+    for (size_t i = 0; i < Replay::kMaxInputs; ++i) text += "{\"frame\":1,\"input\":\"menu\"}\n";
+    for (size_t i = 0; i < Replay::kMaxChecks; ++i)
+        text += "{\"frame\":1,\"hash\":\"0123456789abcdef\"}\n";
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.parse(text, "full", &error)) << error;
+    EXPECT_EQ(replay.inputs.size(), Replay::kMaxInputs);
+    EXPECT_EQ(replay.checks.size(), Replay::kMaxChecks);
+    const std::pair<const char*, std::string> oneMore[] = {
+        {"{\"frame\":1,\"input\":\"menu\"}\n",
+         "more than " + std::to_string(Replay::kMaxInputs) + " inputs"},
+        {"{\"frame\":1,\"hash\":\"0123456789abcdef\"}\n",
+         "more than " + std::to_string(Replay::kMaxChecks) + " hashes"},
+    };
+    for (const auto& [line, message] : oneMore) {
+        EXPECT_FALSE(replay.parse(text + line, "over", &error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(ReplayFile, TheSizeIsBoundedOnTheLimit) {
+    std::string text = header();
+    text.resize(Replay::kMaxBytes, ' ');
+    Replay replay;
+    std::string error;
+    EXPECT_TRUE(replay.parse(text, "full", &error)) << error;
+    text += ' ';
+    EXPECT_FALSE(replay.parse(text, "over", &error));
+    EXPECT_NE(error.find("larger than 32 MB"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A level file, read as the game reads level 1.
 #include "FuzzWorkspace.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& workspace = FuzzWorkspace::get();

@@ -1,7 +1,8 @@
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
 
 #include <rapidjson/document.h>
 
+#include <array>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -67,6 +68,28 @@ class LevelFileReader {
         }
         for (int i = 0; i < count; ++i) readPoint(list[i], key, i, out[i].x, out[i].y);
         return count;
+    }
+
+    // The three ascending scores under key; the old cut-offs, with a log line, for anything else.
+    StarTargets starTargets(const char* key) const {
+        StarTargets targets;
+        auto it = object_.FindMember(key);
+        if (it == object_.MemberEnd()) return targets;
+        std::array<int, StarTargets::kCount> scores{};
+        bool ok = it->value.IsArray() && it->value.Size() == StarTargets::kCount;
+        for (int i = 0; ok && i < StarTargets::kCount; ++i) {
+            ok = it->value[i].IsInt();
+            if (ok) scores[i] = it->value[i].GetInt();
+        }
+        if (!ok || !StarTargets::valid(scores)) {
+            engine::log(
+                "LevelData: %s: \"%s\" is not three ascending scores of 0 or more; the level "
+                "keeps the stars of %s",
+                fileName_.c_str(), key, targets.text().c_str());
+            return targets;
+        }
+        targets.scores = scores;
+        return targets;
     }
 
   private:
@@ -159,6 +182,7 @@ void LevelData::readFile(const std::string& fileName) {
     moves_ = read.integer("shooting_size");
     baseSize_ = read.points("base_list", basePoints_, kMaxPoints);
     electricSize_ = read.points("electric_list", electricPoints_, kMaxPoints);
+    starTargets_ = read.starTargets("star_targets");
     read_ = true;
 }
 

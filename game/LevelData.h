@@ -1,20 +1,24 @@
 // One level's settings, read once from "json/Level%d.json": game type, clock, shots, colours, the
 // board scene file with its placeholder counts, and the anchor (or fruit-code) and electric point
-// lists. The briefing creates it and hands the pointer to the game scene, which retains it; a
-// missing or broken file leaves every setting at its default (0, false, empty) and wasRead false,
-// never a failure.
+// lists, and the level's star targets. The briefing creates it and hands the pointer to the game
+// scene, which retains it; a missing or broken file leaves every setting at its default (0, false,
+// empty) and wasRead false, never a failure.
 #pragma once
 
 #include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "game/StarTargets.h"
 
 class LevelData : public engine::Ref {
   public:
     // Capacity of each point list; entries past it are ignored (with a log line).
     static constexpr int kMaxPoints = 10;
     static constexpr int kTimedGameType = 3;
+    // The game ships levels 1 to kLevelCount: the map's pots, the catalogue's levels, the hosts'
+    // --level range; the last one is the game's end.
+    static constexpr int kLevelCount = 60;
 
     // Reads the level file of the given number; returns it autoreleased. Never null.
     static LevelData* create(int levelNumber);
@@ -57,6 +61,10 @@ class LevelData : public engine::Ref {
     // Kept within 0 to kMaxPoints.
     virtual void setElectricSize(int value);
 
+    // The scores of one, two and three stars: "star_targets", the old cut-offs when it is absent.
+    const StarTargets& getStarTargets() const { return starTargets_; }
+    void setStarTargets(const StarTargets& value) { starTargets_ = value; }
+
     // Whether the level file was there and read as a JSON object; a level without one is not
     // played.
     bool wasRead() const { return read_; }
@@ -94,4 +102,5 @@ class LevelData : public engine::Ref {
     int electricSize_ = 0;
     IntPoint basePoints_[kMaxPoints];
     IntPoint electricPoints_[kMaxPoints];
+    StarTargets starTargets_;
 };

@@ -1,0 +1,678 @@
+#include "hosts/desktop/EditorScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "hosts/editor/LevelGrid.h"
+
+namespace desktop {
+namespace {
+
+namespace grid = editor::grid;
+using editor::BoardPoint;
+using editor::Piece;
+using editor::Tool;
+using engine::Color3B;
+using engine::Vec2;
+
+const char* const kFont = "DejaVuSans.ttf";
+const char* const kPlain = "whitebh.png";  // a white picture, stretched and tinted into panels
+constexpr float kPanelX = 1110.f;
+constexpr float kBoardOffsetY = -94.f;  // where the game scene puts its board node
+constexpr int kMinRowsShown = 22;
+constexpr double kEstimateDelay = 0.5;  // seconds after the last change
+const Color3B kPanelColor(38, 42, 52);
+const Color3B kText(235, 235, 240);
+const Color3B kProblemColor(255, 120, 110);
+
+struct FieldSpec {
+    const char* name;
+    const char* label;
+    bool number;
+};
+const FieldSpec kFields[] = {
+    {"level", "Level", true},
+    {"game_type", "Game type (3: timed)", true},
+    {"colours", "Colours", true},
+    {"shots", "Shots", true},
+    {"timer", "Timer (s)", true},
+    {"stars", "Star targets", false},
+    {"description", "Description (en)", false},
+    {"description_ru", "Description (ru)", false},
+    {"scene", "Board scene", false},
+};
+
+struct ToolSpec {
+    Tool tool;
+    const char* title;
+};
+const ToolSpec kTools[] = {{Tool::Bubble, "Bubble B"},
+                           {Tool::Fruit, "Fruit F"},
+                           {Tool::Electric, "Electric E"},
+                           {Tool::Anchor, "Anchor A"},
+                           {Tool::Erase, "Erase X"}};
+
+// The text shortened to a number of characters (UTF-8 code points) with an ellipsis.
+std::string shortened(const std::string& text, size_t most) {
+    size_t points = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++points > most)
+            return text.substr(0, i) + "\xe2\x80\xa6";
+    }
+    return text;
+}
+
+// The end of the text, at most a number of characters, after an ellipsis: what is being typed.
+std::string lastPart(const std::string& text, size_t most) {
+    size_t points = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++points == most)
+            return i == 0 ? text : "\xe2\x80\xa6" + text.substr(i);
+    }
+    return text;
+}
+
+void dropLastCodePoint(std::string& text) {
+    while (!text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+engine::Sprite* plainBox(float w, float h, const Color3B& color) {
+    engine::Sprite* box = engine::Sprite::create(kPlain);
+    if (!box) box = engine::Sprite::create();
+    box->setContentSize(engine::Size(w, h));
+    box->setColor(color);
+    return box;
+}
+
+std::string percent(double share) {
+    char text[16];
+    snprintf(text, sizeof text, "%.0f%%", 100.0 * share);
+    return text;
+}
+
+}  // namespace
+
+EditorScene* EditorScene::create(const Setup& setup) {
+    auto* layer = new EditorScene();
+    if (layer->init(setup)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+engine::Scene* EditorScene::createScene(const Setup& setup, EditorScene** layer) {
+    EditorScene* made = create(setup);
+    if (!made) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(made);
+    if (layer) *layer = made;
+    return scene;
+}
+
+bool EditorScene::init(const Setup& setup) {
+    if (!Layer::init()) return false;
+    setup_ = setup;
+    files_ = std::make_unique<editor::LevelFiles>(setup.root);
+    std::string opened;
+    if (setup.level > 0) {
+        editor::LevelDocument doc;
+        std::vector<std::string> notes;
+        if (!files_->open(setup.level, &doc, &notes)) {
+            engine::log("kolbaro --editor: %s",
+                        notes.empty() ? "cannot open the level" : notes.front().c_str());
+            return false;
+        }
+        for (const std::string& note : notes) engine::log("kolbaro --editor: %s", note.c_str());
+        editor_ = editor::LevelEditor(std::move(doc));
+        opened = "opened " + files_->levelPath(setup.level);
+    } else {
+        const int level = files_->nextFreeLevel();
+        editor_ = editor::LevelEditor(editor::LevelDocument::blank(level));
+        opened = "a new level " + std::to_string(level);
+    }
+    others_ = editor::LayoutCatalogue::read(setup.root);
+    if (!setup.sim.empty()) {
+        const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+        estimate_ = std::make_unique<editor::DifficultyEstimate>(setup.sim, setup.seeds, jobs);
+    }
+    setContentSize(engine::Size(kWidth, kHeight));
+    buildBoard();
+    buildPanel();
+    setStatus(opened);
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) { return onTouchBegan(t); };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event*) { onTouchMoved(t); };
+    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnded(); };
+    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onTouchEnded(); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, this);
+    scheduleUpdate();
+    refresh();
+    estimatePending_ = true;  // the level as opened
+    return true;
+}
+
+void EditorScene::buildBoard() {
+    viewport_ = engine::Widget::create();
+    viewport_->setAnchorPoint(Vec2(0, 0));
+    viewport_->setContentSize(engine::Size(kBoardWidth, kHeight));
+    viewport_->setClippingEnabled(true);
+    addChild(viewport_.get(), 0, std::string("board"));
+    if (auto* background = engine::Sprite::create("background1.png")) {
+        background->setPosition(kBoardWidth / 2, kHeight / 2);
+        viewport_->addChild(background, -1);
+    }
+    content_ = engine::Node::create();
+    content_->setAnchorPoint(Vec2(0, 0));
+    viewport_->addChild(content_.get(), 0);
+    mirrorLine_ = plainBox(4.f, kHeight, Color3B(90, 220, 255));
+    mirrorLine_->setPosition(kBoardWidth / 2, kHeight / 2);
+    mirrorLine_->setOpacity(150);
+    viewport_->addChild(mirrorLine_.get(), 5);
+    placeView();
+}
+
+engine::Button* EditorScene::addButton(float x, float y, float w, float h, const std::string& title,
+                                       const std::function<void()>& action) {
+    engine::Button* button =
+        engine::Button::create("ui/button_blue.png", "ui/button_blue_pressed.png");
+    button->setAnchorPoint(Vec2(0, 0.5f));
+    button->setContentSize(engine::Size(w, h));
+    button->setPosition(x, y);
+    button->setTitleText(title);
+    button->setTitleFontName(kFont);
+    button->setTitleFontSize(std::min(26.f, h * 0.42f));
+    button->addClickEventListener([action](engine::Ref*) { action(); });
+    addChild(button, 2);
+    return button;
+}
+
+engine::Label* EditorScene::addLabel(const std::string& text, float x, float y, float size,
+                                     float width) {
+    engine::Label* label = engine::Label::createWithSystemFont(text, kFont, size);
+    label->setAnchorPoint(Vec2(0, 0.5f));
+    label->setPosition(x, y);
+    label->setTextColor(kText);
+    if (width > 0) label->setMaxLineWidth(width);
+    addChild(label, 2);
+    return label;
+}
+
+void EditorScene::buildPanel() {
+    engine::Sprite* panel = plainBox(kWidth - kBoardWidth, kHeight, kPanelColor);
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(kBoardWidth, 0);
+    addChild(panel, 1);
+
+    titleLabel_ = addLabel("", kPanelX, 1870, 38);
+    float x = kPanelX;
+    for (const ToolSpec& spec : kTools) {
+        const Tool tool = spec.tool;
+        engine::Button* b = addButton(x, 1780, 148, 72, spec.title, [this, tool] {
+            editor_.setTool(tool);
+            refreshPanel();
+        });
+        tools_.push_back({tool, b});
+        x += 156;
+    }
+    mirrorButton_ = addButton(kPanelX, 1690, 200, 72, "Mirror M", [this] {
+        editor_.setMirror(!editor_.mirror());
+        refreshPanel();
+    });
+    addButton(kPanelX + 210, 1690, 250, 72, "Copy left > right",
+              [this] { editor_.mirrorLeftOntoRight(); });
+    fruitLabel_ = addLabel("", kPanelX + 480, 1690, 28);
+    addButton(kPanelX + 640, 1690, 60, 72, "<", [this] {
+        editor_.setFruitCode(std::max(editor::LevelDocument::kFirstFruit, editor_.fruitCode() - 1));
+        refreshPanel();
+    });
+    addButton(kPanelX + 710, 1690, 60, 72, ">", [this] {
+        editor_.setFruitCode(std::min(editor::LevelDocument::kLastFruit, editor_.fruitCode() + 1));
+        refreshPanel();
+    });
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"Undo", [this] { editor_.undo(); }},
+        {"Redo", [this] { editor_.redo(); }},
+        {"Save", [this] { save(); }},
+        {"Play P",
+         [this] {
+             if (setup_.play) setup_.play();
+         }},
+        {"Keep replay",
+         [this] {
+             if (setup_.saveReplay) setup_.saveReplay();
+         }},
+    };
+    x = kPanelX;
+    for (const auto& [title, action] : actions) {
+        addButton(x, 1600, 148, 72, title, action);
+        x += 156;
+    }
+    float y = 1490;
+    for (size_t i = 0; i < std::size(kFields); ++i) {
+        const FieldSpec& spec = kFields[i];
+        FieldRow row;
+        row.name = spec.name;
+        row.label = addLabel(spec.label, kPanelX, y, 28);
+        const float width = spec.number ? 300.f : 470.f;
+        row.value = addButton(kPanelX + 310, y, width, 60, "", [this, i] { beginEditing(i); });
+        if (spec.number) {
+            const std::string name = spec.name;
+            addButton(kPanelX + 620, y, 70, 60, "-", [this, name] { stepField(name, -1); });
+            addButton(kPanelX + 700, y, 70, 60, "+", [this, name] { stepField(name, 1); });
+        }
+        fields_.push_back(row);
+        y -= 72;
+    }
+    estimateLabel_ = addLabel("", kPanelX, 800, 28, 780);
+    engine::Sprite* bar = plainBox(780, 22, Color3B(80, 84, 96));
+    bar->setAnchorPoint(Vec2(0, 0.5f));
+    bar->setPosition(kPanelX, 740);
+    addChild(bar, 2);
+    progressFill_ = plainBox(780, 22, Color3B(110, 210, 120));
+    progressFill_->setAnchorPoint(Vec2(0, 0.5f));
+    progressFill_->setPosition(kPanelX, 740);
+    addChild(progressFill_.get(), 3);
+    problemsLabel_ = addLabel("", kPanelX, 700, 26, 780);
+    problemsLabel_->setAnchorPoint(Vec2(0, 1));
+    addLabel(
+        "B F E A X tools, M mirror, [ ] fruit, Ctrl+Z undo, Ctrl+Shift+Z redo, Ctrl+S save, "
+        "P play (Esc back), Ctrl+R keep replay, wheel scroll, Ctrl+wheel zoom, 0 view",
+        kPanelX, 120, 22, 780);
+    statusLabel_ = addLabel("", kPanelX, 40, 26, 780);
+}
+
+void EditorScene::setStatus(const std::string& text) {
+    if (statusLabel_) statusLabel_->setString(text);
+    engine::log("kolbaro --editor: %s", text.c_str());
+}
+
+void EditorScene::update(float dt) {
+    clock_ += dt;
+    if (editor_.revision() != shownRevision_) {
+        refresh();
+        changedAt_ = clock_;
+        estimatePending_ = true;
+    }
+    if (estimate_) {
+        if (estimatePending_ && !editor_.inStroke() && clock_ - changedAt_ >= kEstimateDelay) {
+            estimatePending_ = false;
+            if (!estimate_->start(editor_.document())) setStatus(estimate_->error());
+        }
+        estimate_->poll();
+    }
+    refreshEstimate();
+}
+
+void EditorScene::refresh() {
+    shownRevision_ = editor_.revision();
+    problems_ = editor::checkLevel(editor_.document(), &others_);
+    refreshBoard();
+    refreshPanel();
+}
+
+void EditorScene::refreshBoard() {
+    content_->removeAllChildren();
+    const editor::LevelDocument& doc = editor_.document();
+    std::vector<BoardPoint> marked;
+    for (const editor::Problem& p : problems_)
+        marked.insert(marked.end(), p.places.begin(), p.places.end());
+    int lowest = 0;
+    for (const BoardPoint& p : doc.placeholders())
+        lowest = std::max(lowest, grid::nearestCell(p.x, p.y).row);
+    const int rows = std::min(grid::kMaxRows, std::max(kMinRowsShown, lowest + 5));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < grid::columnsIn(row); ++column) {
+            const BoardPoint at = grid::positionOf({row, column});
+            if (doc.pieceAt(at) != Piece::Empty) continue;
+            if (auto* dot = engine::Sprite::create("ui/aim_dot.png")) {
+                dot->setPosition(at.x, at.y);
+                dot->setScale(1.3f);
+                dot->setColor(Color3B(120, 90, 60));
+                dot->setOpacity(150);
+                content_->addChild(dot, 0);
+            }
+        }
+    auto show = [&](const BoardPoint& at, const std::string& picture, const Color3B& tint) {
+        engine::Sprite* s = engine::Sprite::create(picture);
+        if (!s) return;
+        s->setPosition(at.x, at.y);
+        s->setColor(tint);
+        content_->addChild(s, 1);
+    };
+    for (const BoardPoint& at : doc.bubbles) {
+        if (doc.isElectric(at))
+            show(at, "13.png", Color3B(255, 255, 255));
+        else  // an ordinary placeholder: a colour is drawn for it in play
+            show(at, "1.png", Color3B(150, 150, 160));
+    }
+    for (const editor::Fruit& f : doc.fruits) {
+        const bool known = f.code >= editor::LevelDocument::kFirstFruit &&
+                           f.code <= editor::LevelDocument::kLastFruit;
+        show(f.at, std::to_string(known ? f.code : 21) + ".png",
+             known ? Color3B(255, 255, 255) : Color3B(255, 90, 90));
+    }
+    auto anchorMark = [&](const BoardPoint& at) {
+        if (auto* badge = engine::Sprite::create("ui/badge.png")) {
+            badge->setPosition(at.x + 28, at.y + 28);
+            badge->setScale(0.5f);
+            badge->setColor(Color3B(255, 205, 60));
+            content_->addChild(badge, 2);
+        }
+    };
+    if (doc.isFruitLevel())
+        anchorMark(doc.fruits.front().at);
+    else
+        for (const BoardPoint& at : doc.anchors) anchorMark(at);
+    for (const BoardPoint& at : marked) {
+        if (auto* ring = engine::Sprite::create("ui/aim_dot.png")) {
+            ring->setPosition(at.x, at.y);
+            ring->setScale(4.2f);
+            ring->setColor(Color3B(255, 40, 40));
+            ring->setOpacity(170);
+            content_->addChild(ring, 3);
+        }
+    }
+    mirrorLine_->setVisible(editor_.mirror());
+}
+
+void EditorScene::refreshPanel() {
+    const editor::LevelDocument& doc = editor_.document();
+    const bool modified = editor_.revision() != savedRevision_;
+    titleLabel_->setString("Level " + std::to_string(doc.levelId) + (modified ? " *" : "") + "   " +
+                           std::to_string(doc.bubbles.size()) + " bubbles, " +
+                           std::to_string(doc.fruits.size()) + " fruits, " +
+                           std::to_string(doc.rows()) + " rows");
+    for (ToolButton& t : tools_) {
+        const bool chosen = t.tool == editor_.tool();
+        t.button->loadTextures(
+            chosen ? "ui/button_green.png" : "ui/button_blue.png",
+            chosen ? "ui/button_green_pressed.png" : "ui/button_blue_pressed.png", "");
+        t.button->setContentSize(engine::Size(148, 72));
+    }
+    mirrorButton_->loadTextures(editor_.mirror() ? "ui/button_green.png" : "ui/button_blue.png",
+                                "ui/button_blue_pressed.png", "");
+    mirrorButton_->setContentSize(engine::Size(200, 72));
+    fruitLabel_->setString("Fruit " + std::to_string(editor_.fruitCode()));
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const bool typing = static_cast<int>(i) == editing_;
+        const std::string text = typing ? typed_ + "|" : editor_.field(fields_[i].name);
+        const size_t most = kFields[i].number ? 14 : 28;
+        fields_[i].value->setTitleText(typing ? lastPart(text, most) : shortened(text, most));
+        fields_[i].value->loadTextures(typing ? "ui/button_orange.png" : "ui/button_blue.png",
+                                       "ui/button_blue_pressed.png", "");
+        fields_[i].value->setContentSize(engine::Size(kFields[i].number ? 300.f : 470.f, 60.f));
+    }
+    std::string text;
+    if (problems_.empty()) {
+        text = "No problems: the linter's rules all hold.";
+        problemsLabel_->setTextColor(Color3B(140, 230, 150));
+    } else {
+        text = std::to_string(problems_.size()) +
+               (problems_.size() == 1 ? " problem" : " problems") +
+               " (marked in red on the board):";
+        for (size_t i = 0; i < problems_.size() && i < 14; ++i) text += "\n- " + problems_[i].text;
+        if (problems_.size() > 14) text += "\n...";
+        problemsLabel_->setTextColor(kProblemColor);
+    }
+    problemsLabel_->setString(text);
+}
+
+void EditorScene::refreshEstimate() {
+    if (!estimate_) {
+        estimateLabel_->setString("Difficulty: no simulator beside this program");
+        progressFill_->setVisible(false);
+        return;
+    }
+    progressFill_->setVisible(true);
+    const editor::DifficultyEstimate& e = *estimate_;
+    const double shown = e.done() ? 1.0 : e.progress();
+    progressFill_->setContentSize(engine::Size(static_cast<float>(780 * shown), 22));
+    std::string text = "Difficulty over " + std::to_string(e.seeds()) + " seeds";
+    if (e.done()) {
+        char figures[200];
+        snprintf(figures, sizeof figures,
+                 ":\nexpert wins %s in %.1f shots, casual wins %s in %.1f shots (of %d)",
+                 percent(e.expert().winRate).c_str(), e.expert().shotsUsed,
+                 percent(e.casual().winRate).c_str(), e.casual().shotsUsed,
+                 editor_.document().shots);
+        text += figures;
+        if (e.expert().games > 0 && e.expert().wins == 0)
+            text += "\nthe expert never clears this board: it may not be clearable";
+    } else if (e.running() || estimatePending_) {
+        text += ": playing...";
+    } else if (!e.error().empty()) {
+        text += ": " + e.error();
+    }
+    estimateLabel_->setString(text);
+}
+
+void EditorScene::beginEditing(size_t field) {
+    if (editing_ >= 0) commitEditing();
+    editing_ = static_cast<int>(field);
+    typed_ = editor_.field(fields_[field].name);
+    SDL_StartTextInput();
+    refreshPanel();
+}
+
+void EditorScene::commitEditing() {
+    if (editing_ < 0) return;
+    const std::string name = fields_[static_cast<size_t>(editing_)].name;
+    editing_ = -1;
+    SDL_StopTextInput();
+    std::string error;
+    if (typed_ != editor_.field(name) && !editor_.setField(name, typed_, &error)) setStatus(error);
+    refreshPanel();
+}
+
+void EditorScene::stepField(const std::string& name, int by) {
+    const int now = std::atoi(editor_.field(name).c_str());
+    std::string error;
+    if (!editor_.setField(name, std::to_string(now + by), &error)) setStatus(error);
+}
+
+void EditorScene::save() {
+    if (editing_ >= 0) commitEditing();
+    std::string message;
+    if (files_->save(editor_.document(), &message)) {
+        savedRevision_ = editor_.revision();
+        others_ = editor::LayoutCatalogue::read(setup_.root);
+        refresh();
+    }
+    setStatus(message);
+}
+
+void EditorScene::placeView() {
+    const float z = zoom_;
+    const float top = kHeight - kBoardOffsetY;  // the board height at the top of the window
+    content_->setScale(z);
+    content_->setPosition(kBoardWidth / 2 - z * kBoardWidth / 2,
+                          kHeight - z * top + scrollRows_ * grid::kRowHeight * z);
+}
+
+void EditorScene::scrollBy(float rows) {
+    scrollRows_ = std::max(0.f, std::min(static_cast<float>(grid::kMaxRows), scrollRows_ + rows));
+    placeView();
+}
+
+void EditorScene::zoomBy(float factor) {
+    zoom_ = std::max(0.4f, std::min(2.5f, zoom_ * factor));
+    placeView();
+}
+
+Vec2 EditorScene::boardPointAt(const Vec2& world) const {
+    return content_->convertToNodeSpace(world);
+}
+
+bool EditorScene::onTouchBegan(engine::Touch* touch) {
+    if (touch->getLocation().x >= kBoardWidth) return false;
+    if (editing_ >= 0) commitEditing();
+    const Vec2 p = boardPointAt(touch->getLocation());
+    editor_.beginStroke();
+    editor_.paint(grid::nearestCell(p.x, p.y));
+    painting_ = true;
+    return true;
+}
+
+void EditorScene::onTouchMoved(engine::Touch* touch) {
+    if (!painting_ || touch->getLocation().x >= kBoardWidth) return;
+    const Vec2 p = boardPointAt(touch->getLocation());
+    editor_.paint(grid::nearestCell(p.x, p.y));
+}
+
+void EditorScene::onTouchEnded() {
+    if (!painting_) return;
+    painting_ = false;
+    editor_.endStroke();
+}
+
+bool EditorScene::onText(const std::string& text) {
+    if (editing_ < 0) return false;
+    typed_ += text;
+    refreshPanel();
+    return true;
+}
+
+bool EditorScene::onKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    if (editing_ >= 0) {
+        if (code == SDLK_RETURN || code == SDLK_KP_ENTER || code == SDLK_TAB) {
+            const int next = editing_ + 1;
+            commitEditing();
+            if (code == SDLK_TAB && next < static_cast<int>(fields_.size()))
+                beginEditing(static_cast<size_t>(next));
+        } else if (code == SDLK_ESCAPE) {
+            editing_ = -1;
+            SDL_StopTextInput();
+            refreshPanel();
+        } else if (code == SDLK_BACKSPACE) {
+            dropLastCodePoint(typed_);
+            refreshPanel();
+        }
+        return true;  // every other key types
+    }
+    if (ctrl) {
+        if (code == SDLK_z && shift)
+            editor_.redo();
+        else if (code == SDLK_z || code == SDLK_u)
+            editor_.undo();
+        else if (code == SDLK_y)
+            editor_.redo();
+        else if (code == SDLK_s)
+            save();
+        else if (code == SDLK_r && setup_.saveReplay)
+            setup_.saveReplay();
+        else if (code == SDLK_EQUALS || code == SDLK_PLUS)
+            zoomBy(1.15f);
+        else if (code == SDLK_MINUS)
+            zoomBy(1 / 1.15f);
+        else
+            return false;
+        return true;
+    }
+    switch (code) {
+        case SDLK_b:
+            editor_.setTool(Tool::Bubble);
+            break;
+        case SDLK_f:
+            editor_.setTool(Tool::Fruit);
+            break;
+        case SDLK_e:
+            editor_.setTool(Tool::Electric);
+            break;
+        case SDLK_a:
+            editor_.setTool(Tool::Anchor);
+            break;
+        case SDLK_x:
+            editor_.setTool(Tool::Erase);
+            break;
+        case SDLK_m:
+            if (shift)
+                editor_.mirrorLeftOntoRight();
+            else
+                editor_.setMirror(!editor_.mirror());
+            break;
+        case SDLK_LEFTBRACKET:
+            editor_.setFruitCode(
+                std::max(editor::LevelDocument::kFirstFruit, editor_.fruitCode() - 1));
+            break;
+        case SDLK_RIGHTBRACKET:
+            editor_.setFruitCode(
+                std::min(editor::LevelDocument::kLastFruit, editor_.fruitCode() + 1));
+            break;
+        case SDLK_p:
+        case SDLK_F5:
+            if (setup_.play) setup_.play();
+            return true;
+        case SDLK_DOWN:
+            scrollBy(1);
+            return true;
+        case SDLK_UP:
+            scrollBy(-1);
+            return true;
+        case SDLK_PAGEDOWN:
+            scrollBy(10);
+            return true;
+        case SDLK_PAGEUP:
+            scrollBy(-10);
+            return true;
+        case SDLK_EQUALS:
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS:
+            zoomBy(1.15f);
+            return true;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            zoomBy(1 / 1.15f);
+            return true;
+        case SDLK_0:
+            zoom_ = 1.f;
+            scrollRows_ = 0.f;
+            placeView();
+            return true;
+        default:
+            return false;
+    }
+    refreshBoard();
+    refreshPanel();
+    return true;
+}
+
+bool EditorScene::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            return onKey(event.key);
+        case SDL_KEYUP:
+            return true;  // the game's back key is not the editor's
+        case SDL_TEXTINPUT:
+            return onText(event.text.text);
+        case SDL_MOUSEWHEEL: {
+            const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+            if (ctrl)
+                zoomBy(event.wheel.y > 0 ? 1.15f : 1 / 1.15f);
+            else
+                scrollBy(static_cast<float>(-event.wheel.y));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace desktop

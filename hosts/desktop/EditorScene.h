@@ -1,0 +1,129 @@
+// The level editor's view in the desktop window: the board drawn with the game's pictures on its
+// background, in board coordinates, over the grid the snap uses (scrolled and zoomed), and a side
+// panel of tools, the level's fields, the checks' messages and the difficulty estimate. It reads
+// the window's keys, typed text and wheel itself (handleEvent); touches paint. Made by the
+// editor run (EditorRun), which owns the window and the game the level is played in.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "hosts/editor/DifficultyEstimate.h"
+#include "hosts/editor/EditorChecks.h"
+#include "hosts/editor/LevelEditor.h"
+#include "hosts/editor/LevelFiles.h"
+
+namespace desktop {
+
+class EditorScene : public engine::Layer {
+  public:
+    // The editor's design space: the board's 1080 x 1920 and a panel 840 wide to its right.
+    static constexpr float kWidth = 1920.f;
+    static constexpr float kHeight = 1920.f;
+    static constexpr float kBoardWidth = 1080.f;
+
+    struct Setup {
+        std::string root;  // the assets folder levels are opened from and saved to
+        int level = 0;     // 0: a new level
+        std::string sim;   // the simulator the estimate runs; empty: no estimate
+        int seeds = 8;
+        std::function<void()> play;        // plays the level as drawn
+        std::function<void()> saveReplay;  // keeps the replay of the last game played
+    };
+
+    // Null (logged) when the level cannot be opened. Autoreleased.
+    static EditorScene* create(const Setup& setup);
+    // A scene holding a new editor layer, or null.
+    static engine::Scene* createScene(const Setup& setup, EditorScene** layer);
+
+    // One window event; true when the editor took it.
+    bool handleEvent(const SDL_Event& event);
+    void update(float dt) override;
+
+    const editor::LevelEditor& levelEditor() const { return editor_; }
+    void setStatus(const std::string& text);
+
+  protected:
+    EditorScene() = default;
+    ~EditorScene() override = default;
+
+  private:
+    struct FieldRow {
+        std::string name;
+        engine::RefPtr<engine::Button> value;
+        engine::RefPtr<engine::Label> label;
+    };
+    struct ToolButton {
+        editor::Tool tool;
+        engine::RefPtr<engine::Button> button;
+    };
+
+    bool init(const Setup& setup);
+    void buildBoard();
+    void buildPanel();
+    engine::Button* addButton(float x, float y, float w, float h, const std::string& title,
+                              const std::function<void()>& action);
+    engine::Label* addLabel(const std::string& text, float x, float y, float size,
+                            float width = 0.f);
+
+    void refresh();
+    void refreshBoard();
+    void refreshPanel();
+    void refreshEstimate();
+
+    bool onKey(const SDL_KeyboardEvent& key);
+    bool onText(const std::string& text);
+    void beginEditing(size_t field);
+    void commitEditing();
+    void stepField(const std::string& name, int by);
+    void save();
+    void scrollBy(float rows);
+    void zoomBy(float factor);
+    void placeView();
+
+    // Board point of a point of the design space.
+    engine::Vec2 boardPointAt(const engine::Vec2& world) const;
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded();
+
+    Setup setup_;
+    editor::LevelEditor editor_;
+    std::unique_ptr<editor::LevelFiles> files_;
+    editor::LayoutCatalogue others_;
+    std::unique_ptr<editor::DifficultyEstimate> estimate_;
+    std::vector<editor::Problem> problems_;
+
+    engine::RefPtr<engine::Widget> viewport_;
+    engine::RefPtr<engine::Node> content_;
+    engine::RefPtr<engine::Sprite> mirrorLine_;
+    engine::RefPtr<engine::Label> titleLabel_, problemsLabel_, estimateLabel_, statusLabel_;
+    engine::RefPtr<engine::Label> fruitLabel_;
+    engine::RefPtr<engine::Sprite> progressFill_;
+    engine::RefPtr<engine::Button> mirrorButton_;
+    std::vector<ToolButton> tools_;
+    std::vector<FieldRow> fields_;
+
+    uint64_t shownRevision_ = UINT64_MAX;
+    uint64_t savedRevision_ = 0;
+    double clock_ = 0.0;
+    double changedAt_ = 0.0;
+    bool estimatePending_ = false;
+    bool painting_ = false;
+    float scrollRows_ = 0.f;  // rows scrolled down from the top
+    float zoom_ = 1.f;
+    int editing_ = -1;  // the field being typed in, or -1
+    std::string typed_;
+};
+
+}  // namespace desktop

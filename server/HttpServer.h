@@ -1,0 +1,44 @@
+// The HTTP side of kolbaro-server, on cpp-httplib: a pool of request threads, limits on body,
+// headers and time, each request handed to Routes as a plain Request. One per process; run()
+// blocks until stop().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/Routes.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+struct HttpSettings {
+    std::string host = "127.0.0.1";
+    int port = 0;  // 0: a free port
+    int threads = 16;
+    int readTimeoutSeconds = 5, writeTimeoutSeconds = 5, keepAliveSeconds = 5;
+    size_t maxHeaders = 64;
+    size_t maxHeaderBytes = 16384;  // all header lines together (each line: 8 KiB at most)
+    bool accessLog = true;
+};
+
+class HttpServer {
+  public:
+    HttpServer(Routes& routes, HttpSettings settings);
+    ~HttpServer();
+    // Binds the address; the port taken (0 when it cannot bind).
+    int bind();
+    // Serves until stop(); false when it could not listen.
+    bool run();
+    void stop();
+
+  private:
+    Routes& routes_;
+    HttpSettings settings_;
+    std::unique_ptr<httplib::Server> server_;
+};
+
+}  // namespace server
