@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
 #include "game/BoardHash.h"
+#include "levels/GameScene.h"
 #include "levels/Replay.h"
 
 namespace web {
@@ -34,8 +35,7 @@ bool ReplayCheck::update(long long step) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
         scene = transition->getInScene();
-    auto* board =
-        scene ? dynamic_cast<BubbleMain*>(scene->getChildByTag(BubbleMain::kBoardTag)) : nullptr;
+    BubbleMain* board = scene ? GameScene::boardOf(scene) : nullptr;
     if (board && board != board_.get()) {
         detach();
         board_ = board;

@@ -14,16 +14,25 @@ namespace {
 
 // The page's kolbaroPersist writes the in-memory folder to IndexedDB (one writer at a time) and
 // settles once IndexedDB has taken it; 1 on success.
+// While it waits the game is paused inside a frame: kolbaroBusy tells the page to hold input back.
 EM_ASYNC_JS(int, persistFolder, (), {
+    Module.kolbaroBusy = true;
     try {
         return (await Module.kolbaroPersist()) ? 1 : 0;
     } catch (e) {
         console.warn('kolbaro: the data folder could not be written to IndexedDB: ' + e);
         return 0;
+    } finally {
+        Module.kolbaroBusy = false;
     }
 });
 
+// Outside a frame (start-up, the page's calls) nothing may wait: the write starts and the call
+// goes on.
+EM_JS(void, persistFolderLater, (), { Module.kolbaroPersist(); });
+
 sqlite3_vfs* base = nullptr;
+bool mayWait = false;
 sqlite3_vfs wrapped;
 std::string folder;
 int persists = 0;
@@ -63,8 +72,16 @@ bool StoreSync::install(const char* dataFolder) {
     return sqlite3_vfs_register(&wrapped, 1) == SQLITE_OK;
 }
 
+void StoreSync::setMayWait(bool wait) {
+    mayWait = wait;
+}
+
 bool StoreSync::persist() {
     ++persists;
+    if (!mayWait) {
+        persistFolderLater();
+        return true;
+    }
     if (persistFolder()) return true;
     engine::log("web: a commit could not be written to IndexedDB; it is kept in this tab only");
     return false;

@@ -13,8 +13,12 @@ class StoreSync {
     // Wraps SQLite's default file layer; call once, before any database is opened. False
     // (logged) when SQLite has no file layer to wrap.
     static bool install(const char* dataFolder);
-    // Writes the data folder out to IndexedDB and waits for it; false (logged) when it failed.
+    // Writes the data folder out to IndexedDB and, inside a frame, waits for it; false (logged)
+    // when it failed.
     static bool persist();
+    // Whether a write may wait for IndexedDB: only while the host runs a frame (the page's
+    // animation frame, which the wait pauses). Elsewhere the write starts and the call goes on.
+    static void setMayWait(bool wait);
     // Folder writes so far (the page's periodic ones not counted).
     static int persistCount();
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -22,13 +23,19 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/FileUtils.h"
+#include "game/BubbleMain.h"
 #include "hosts/desktop/ReplayRun.h"
 #include "hosts/desktop/ReplayShelf.h"
+#include "hosts/sim/PlayBot.h"
 #include "hosts/sim/ScreenName.h"
 #include "hosts/web/ReplayCheck.h"
 #include "hosts/web/StoreSync.h"
 #include "hosts/web/WebStart.h"
 #include "hosts/web/WebView.h"
+#include "levels/GameHUD.h"
+#include "levels/GameScene.h"
+#include "levels/LevelManager.h"
+#include "shell/Util.h"
 
 namespace web {
 
@@ -150,6 +157,7 @@ void runFrame() {
     if (host.ended) return;
     auto* director = engine::Director::getInstance();
     const int steps = stepsDue();
+    StoreSync::setMayWait(true);
     for (int i = 0; i < steps && !director->isEnded(); ++i) {
         ++host.frame;
         host.draw = i == steps - 1;
@@ -162,6 +170,7 @@ void runFrame() {
             host.check.reset();
         }
     }
+    StoreSync::setMayWait(false);
     if (steps && !host.drawn && host.frame > 0) {
         host.drawn = true;
         signalPage("frame", "");
@@ -287,6 +296,47 @@ EMSCRIPTEN_KEEPALIVE int kolbaro_web_node_center(const char* name, float* out) {
     out[0] = frame.x;
     out[1] = frame.y;
     return 1;
+}
+
+// What the simulator's expert bot would do on the board now, for tests that play by touch:
+// 0 nothing (no board, or not ready), 1 a shot: tap out[0], out[1] (drawing-buffer pixels, y down),
+// after tapping the preview at out[2], out[3] when out[4] is 1; 2 the game is over; 3 the
+// tutorial's overlay waits for a touch anywhere.
+EMSCRIPTEN_KEEPALIVE int kolbaro_web_bot_shot(float* out) {
+    BubbleMain* board = GameScene::runningBoard();
+    if (!board || !web::host.view) return 0;
+    if (board->isGameEnded()) return 2;
+    if (!board->isReadyToShoot()) return 0;
+    engine::Node* hud = Util::hudLayer();
+    engine::Node* overlay = hud ? hud->getChildByName("tutorial") : nullptr;
+    if (overlay && overlay->isVisible()) return 3;
+    const sim::PlayChoice choice = sim::PlayBot::choose(*board);
+    if (!choice.found) return 0;
+    const engine::Vec2 tap = web::host.view->designToFrame(choice.tap);
+    const engine::Vec2 preview = web::host.view->designToFrame(
+        board->getNextBubble() ? board->getNextBubble()->getPosition() : engine::Vec2());
+    out[0] = tap.x;
+    out[1] = tap.y;
+    out[2] = preview.x;
+    out[3] = preview.y;
+    out[4] = choice.swapFirst && board->getNextBubble() ? 1.f : 0.f;
+    return 1;
+}
+
+// The saved game as the game sees it, as JSON: {"coins": N, "stars": [level 1, level 2, ...
+// level 60], "menuOpen": the game's pause panel is open, "persisted": folder writes}. The text
+// lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kolbaro_web_status() {
+    static std::string text;
+    text = "{\"coins\":" + std::to_string(StoreEngine::getInstance()->getItem("coins")) +
+           ",\"stars\":[";
+    for (int level = 1; level <= 60; ++level)
+        text += (level > 1 ? "," : "") +
+                std::to_string(LevelManager::getInstance()->getBestStars(level));
+    GameHUD* hud = GameScene::runningHud();
+    text += std::string("],\"menuOpen\":") + (hud && hud->isMenuOpen() ? "true" : "false");
+    text += ",\"persisted\":" + std::to_string(web::StoreSync::persistCount()) + "}";
+    return text.c_str();
 }
 
 }  // extern "C"

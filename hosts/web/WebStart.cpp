@@ -5,8 +5,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/render/SdlAudioBackend.h"
-#include "game/BubbleMain.h"
-#include "levels/LevelData.h"
+#include "game/LevelData.h"
+#include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 
 namespace web {
@@ -21,7 +21,7 @@ bool startGame(AppDelegate& app, long long level) {
     if (level == 0) return true;
     LevelManager::getInstance()->setPresentLevelID(static_cast<int>(level));
     engine::Scene* game =
-        BubbleMain::createSceneWithLevelData(LevelData::create(static_cast<int>(level)));
+        GameScene::createSceneWithLevelData(LevelData::create(static_cast<int>(level)));
     if (!game) {
         engine::log("web: the game scene of level %lld could not be made", level);
         return false;

@@ -19,6 +19,8 @@ void silenceSdlInput() {
 WebView* WebView::create(int width, int height) {
     // Keys go to the page's handler; SDL listens on the canvas, which never takes the focus.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    // SDL_Delay must not pause the game's frame: only the saved data's writes do.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     if (!engine::SdlSystem::startVideo()) return nullptr;
     silenceSdlInput();
     auto* view = new WebView();

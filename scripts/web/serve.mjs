@@ -1,8 +1,11 @@
 // A small static server for the browser build: serves one folder on 127.0.0.1 (port 0 picks a
 // free one), prints the page's address on its first line, and answers only GET and HEAD for
 // files inside that folder. Compresses with gzip when the browser asks for it, as a real host
-// would, so what the page downloads is what a player's phone downloads.
-//   node scripts/web/serve.mjs DIR [PORT] [--extra DIR2]   (DIR2: more files at /extra/)
+// would, so what the page downloads is what a player's phone downloads. With --proxy it hands
+// /profile/... on to the profile server (kolbaro-server on loopback), so that the page reaches it
+// on its own origin, cookies and all, as behind a site's reverse proxy.
+//   node scripts/web/serve.mjs DIR [PORT] [--extra DIR2] [--proxy http://127.0.0.1:N/]
+//   (DIR2: more files at /extra/)
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,6 +16,27 @@ const root = path.resolve(args[0] || 'build-web/site');
 const port = Number(args[1] && !args[1].startsWith('--') ? args[1] : 0);
 const extraAt = args.indexOf('--extra');
 const extra = extraAt >= 0 ? path.resolve(args[extraAt + 1]) : null;
+const proxyAt = args.indexOf('--proxy');
+const upstream = proxyAt >= 0 ? new URL(args[proxyAt + 1]) : null;
+if (upstream && !['127.0.0.1', 'localhost', '[::1]'].includes(upstream.hostname)) {
+  console.error('serve: the profile server must be on this machine (127.0.0.1)');
+  process.exit(2);
+}
+
+// /profile/REST -> the upstream's REST, method, headers and body as they came.
+function proxy(request, response, rest) {
+  const target = new URL(rest, upstream);
+  const headers = {...request.headers, host: target.host};
+  const onward = http.request(target, {method: request.method, headers}, (answer) => {
+    response.writeHead(answer.statusCode, answer.headers);
+    answer.pipe(response);
+  });
+  onward.on('error', () => {
+    if (!response.headersSent) response.writeHead(502, {'Content-Type': 'text/plain'});
+    response.end('the profile server does not answer\n');
+  });
+  request.pipe(onward);
+}
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
@@ -39,6 +63,10 @@ function gzipped(file, stat) {
 }
 
 const server = http.createServer((request, response) => {
+  if (upstream && request.url.startsWith('/profile/')) {
+    proxy(request, response, request.url.slice('/profile/'.length));
+    return;
+  }
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.writeHead(405, {Allow: 'GET, HEAD'}).end();
     return;

@@ -99,13 +99,17 @@
 
   // Input waits here while the game is inside a frame that waits for IndexedDB, and goes in at
   // the start of the next frame.
+  // busy: a frame of the game is paused in such a wait (emscripten's Asyncify holds its state).
+  function busy() {
+    return Module.kolbaroBusy || (typeof Asyncify !== 'undefined' && Asyncify.currData !== null);
+  }
   const waiting = [];
   function toGame(call) {
-    if (Module.kolbaroBusy || !Module.calledRun) waiting.push(call);
+    if (busy() || !Module.calledRun) waiting.push(call);
     else call();
   }
   function flush() {
-    while (waiting.length && !Module.kolbaroBusy) waiting.shift()();
+    while (waiting.length && !busy()) waiting.shift()();
   }
 
   window.addEventListener('resize', () => {
@@ -249,7 +253,7 @@
 
   // For tests and tools: the centre of a visible node of the game, in the page's coordinates.
   state.nodePoint = function (name) {
-    if (!Module.calledRun) return null;
+    if (!Module.calledRun || busy()) return null;
     const buffer = Module._malloc(8);
     const bytes = Module.lengthBytesUTF8(name) + 1;
     const text = Module._malloc(bytes);
@@ -258,8 +262,30 @@
     const x = Module.HEAPF32[buffer >> 2], y = Module.HEAPF32[(buffer >> 2) + 1];
     Module._free(text);
     Module._free(buffer);
-    if (!found) return null;
+    return found ? toPage(x, y) : null;
+  };
+  function toPage(x, y) {
     const box = canvas.getBoundingClientRect();
     return {x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height};
+  }
+  // What the simulator's bot would do now (see kolbaro_web_bot_shot), in the page's coordinates:
+  // {state: 'wait'|'shot'|'over'|'tutorial', tap, preview (when it swaps first)}.
+  state.botShot = function () {
+    if (!Module.calledRun || busy()) return {state: 'wait'};
+    const buffer = Module._malloc(20);
+    const kind = Module._kolbaro_web_bot_shot(buffer);
+    const at = buffer >> 2, f = Module.HEAPF32;
+    const shot = {state: ['wait', 'shot', 'over', 'tutorial'][kind] || 'wait'};
+    if (kind === 1) {
+      shot.tap = toPage(f[at], f[at + 1]);
+      if (f[at + 4] === 1) shot.preview = toPage(f[at + 2], f[at + 3]);
+    }
+    Module._free(buffer);
+    return shot;
+  };
+  // The saved game as the game reads it: {coins, stars: [...60], persisted}.
+  state.status = function () {
+    if (!Module.calledRun || busy()) return null;
+    return JSON.parse(Module.UTF8ToString(Module._kolbaro_web_status()));
   };
 })();
