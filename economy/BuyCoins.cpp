@@ -1,15 +1,9 @@
 #include "economy/BuyCoins.h"
 
-#include "shell/Util.h"
+#include "common/Util.h"
 
 BuyCoins* BuyCoins::create() {
-    auto* layer = new BuyCoins();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new BuyCoins());
 }
 
 engine::Node* BuyCoins::createGameScene() {
@@ -17,5 +11,5 @@ engine::Node* BuyCoins::createGameScene() {
 }
 
 bool BuyCoins::init() {
-    return initWithTree(createGameScene());
+    return initFromSceneFile();
 }

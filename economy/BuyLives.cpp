@@ -1,15 +1,9 @@
 #include "economy/BuyLives.h"
 
-#include "shell/Util.h"
+#include "common/Util.h"
 
 BuyLives* BuyLives::create() {
-    auto* layer = new BuyLives();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new BuyLives());
 }
 
 engine::Node* BuyLives::createGameScene() {
@@ -17,5 +11,5 @@ engine::Node* BuyLives::createGameScene() {
 }
 
 bool BuyLives::init() {
-    return initWithTree(createGameScene());
+    return initFromSceneFile();
 }

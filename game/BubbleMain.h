@@ -99,6 +99,9 @@ class BubbleMain : public VorlixScene {
         virtual void onUnplayable() = 0;
         // The tutorial's overlay of the level, laid over the board; null when there is none.
         virtual engine::Node* showTutorial(int level) = 0;
+        // What goalLeft() counts may have changed: bubbles left the board, a falling fruit
+        // reached a pot or left the field.
+        virtual void onGoalChanged() {}
     };
 
     static constexpr float kRowHeight = BoardRules{}.rowHeight;  // one row of scrolling
@@ -191,6 +194,11 @@ class BubbleMain : public VorlixScene {
     // The rules' view of the board: the bubbles of getBubbles with their codes, links and anchors.
     const BoardCore& getCore() const { return core_; }
     const engine::RefVector<Bubble>& getBubbles() const { return bubbles; }
+    // What the level asks the player to clear and how much of it is left: on a fruit level the
+    // fruits still on the board or falling towards the pots (a fruit counts as collected once it
+    // reaches a pot, or leaves the field), on any other level the bubbles on the board.
+    bool isFruitGoal() const;
+    int goalLeft() const;
     const engine::RefVector<Bubble>& getBaseBubbles() const { return baseBubbles; }
     const std::vector<int>& getColorsInPlay() const { return core_.colorsInPlay(); }
     Bubble* getCurrentBubble() const { return currentBubble.get(); }
@@ -261,6 +269,8 @@ class BubbleMain : public VorlixScene {
     double clockTime() const;
     bool isOnSwapControl(const engine::Vec2& location) const;
     bool isTutorialShown() const;
+    // Takes the tutorial's overlay away, when it is shown.
+    void closeTutorial();
     // Shows the guide for a touch at location, or hides it where that touch would not fire.
     void updateAimGuide(const engine::Vec2& location);
     // Tells the HUD the points of the shot (or of the end bonus) at once.

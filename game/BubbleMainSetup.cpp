@@ -62,6 +62,10 @@ bool BubbleMain::init() {
     auto* audio = engine::AudioEngine::getInstance();
     audio->stopBackgroundMusic(false);
     audio->playBackgroundMusic(kMusic, true);
+    // Loaded with the level, not at a first pop in the middle of the game.
+    for (const char* effect :
+         {kBurstSmall, kBurstBig, kSplashSound, kPopSound, kSparkSound, kLostSound})
+        audio->preloadEffect(effect);
 
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     auto* touches = engine::EventListenerTouchOneByOne::create();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -46,7 +47,10 @@ void BubbleMain::applyBoardEvents() {
     engine::Scene* scene = getScene();
     // A drop's bodies enter the world together, when the events are read.
     engine::PhysicsWorld::Batch drop(scene ? scene->getPhysicsWorld() : nullptr);
+    bool boardChanged = false;  // bubbles came onto the board or left it
     for (const BoardEvent& e : core_.takeEvents()) {
+        boardChanged = boardChanged || e.kind == Kind::Snap || e.kind == Kind::PopMember ||
+                       e.kind == Kind::Fall;
         switch (e.kind) {
             case Kind::Snap:
                 if (Bubble* shot = shotSprite(e.token)) {
@@ -137,6 +141,7 @@ void BubbleMain::applyBoardEvents() {
         }
     }
     dropLeavers();
+    if (boardChanged && listener_) listener_->onGoalChanged();
     syncShooter();
     syncLinks();
     // The shots are counted in the same batch as the loading that follows them.
@@ -297,10 +302,14 @@ void BubbleMain::removeSpentBubbles(float dt) {
         bubble->addFallSeconds(dt);
         if (bubble->getFallSeconds() >= kSettleSeconds) bubble->letGo(kLetGoSpeed);
     }
+    bool goalChanged = false;
     for (Bubble* bubble : spent) {
         if (observer_ && bubble->getPhysicsBody()) observer_->onGone(bubble, bubble->getPot());
+        goalChanged =
+            goalChanged || (bubble->isFruit() && bubble->getPhysicsBody() && !bubble->getPot());
         mainNode->removeChild(bubble, true);
     }
+    if (goalChanged && listener_) listener_->onGoalChanged();
 }
 
 void BubbleMain::addSpark(const Vec2& boardPosition) {
@@ -311,4 +320,24 @@ void BubbleMain::addSpark(const Vec2& boardPosition) {
     spark->setAutoRemoveOnFinish(true);
     spark->resetSystem();
     mainNode->addChild(spark, 25, std::string("spark"));
+}
+
+bool BubbleMain::isFruitGoal() const {
+    return levelData && levelData->getContainsFruit();
+}
+
+int BubbleMain::goalLeft() const {
+    std::unordered_set<const Bubble*> onBoard;
+    for (const Bubble* b : bubbles)
+        if (!isFruitGoal() || b->isFruit()) onBoard.insert(b);
+    for (const Bubble* b : baseBubbles)
+        if (!isFruitGoal() || b->isFruit()) onBoard.insert(b);
+    int left = static_cast<int>(onBoard.size());
+    if (!isFruitGoal() || !mainNode) return left;
+    for (engine::Node* child : mainNode->getChildren()) {
+        if (!child->getPhysicsBody()) continue;
+        auto* fruit = dynamic_cast<const Bubble*>(child);
+        if (fruit && fruit->isFruit() && !fruit->getPot() && !onBoard.count(fruit)) ++left;
+    }
+    return left;
 }

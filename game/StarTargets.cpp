@@ -20,10 +20,17 @@ int StarTargets::stars(int total) const {
 }
 
 float StarTargets::fill(int score) const {
-    const int top = scores[kCount - 1];
-    if (score <= 0 || top <= 0) return score > 0 ? 1.f : 0.f;
-    if (score >= top) return 1.f;
-    return static_cast<float>(score) / static_cast<float>(top);
+    // Each star stands a third further along; between two targets the bar fills evenly.
+    float below = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const float target = static_cast<float>(scores[i]);
+        if (static_cast<float>(score) < target) {
+            const float part = score <= below ? 0.f : (score - below) / (target - below);
+            return (static_cast<float>(i) + part) / kCount;
+        }
+        below = target;
+    }
+    return 1.f;
 }
 
 std::string StarTargets::text() const {

@@ -20,7 +20,8 @@ struct StarTargets {
     int reached(int score) const;
     // Stars of a won game with this total: the targets reached, at least 1.
     int stars(int total) const;
-    // The share of the bar a score fills, 0 to 1: the third target fills it.
+    // The share of the bar a score fills, 0 to 1: each target a third further along (the third
+    // fills it), evenly between two targets.
     float fill(int score) const;
     // "0, 1501, 2501", for log lines and tools.
     std::string text() const;

@@ -14,6 +14,7 @@
 #include "engine/ui/Widget.h"
 #include "game/BoardRules.h"
 #include "game/BubbleMain.h"
+#include "levels/StarBar.h"
 
 namespace engine {
 class ActionTimeline;
@@ -34,7 +35,8 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     static constexpr int kPulseTag = 10;     // the countdown's pulse
     static constexpr int kResultsZ = 10;     // results screens; the tutorial lies above them
     static constexpr int kTutorialZ = 15;
-    static constexpr int kConfirmZ = 20;  // the question over the pause panel
+    static constexpr int kConfirmZ = 20;      // the question over the pause panel
+    static constexpr int kLeaderboardZ = 25;  // the score server's board over the results
     // Tag of the timeline each results screen runs on itself.
     static constexpr int kScreenTimelineTag = 4242;
     static constexpr int kContinuePrice = BoardRules{}.continuePrice;  // coins for more shots
@@ -60,10 +62,14 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     void onEnd(const End& end) override;
     void onUnplayable() override;
     engine::Node* showTutorial(int level) override;
+    void onGoalChanged() override { showGoal(); }
 
     // While the game is in progress.
-    // The score label shows the board's score.
+    // The score label and the star bar show the board's score.
     void showScore();
+    // The goal box: fruit left on a fruit level, bubbles left on any other.
+    void showGoal();
+    const StarBar& getStarBar() const { return starBar_; }
     void celebrate();
     void endCelebrate(float);
     // Opens the pause panel, or closes it when it is open. While it is open the game stands
@@ -84,7 +90,7 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     // button greyed) when no shooter is left to carry it.
     void powerupCallback(engine::Ref* sender, TouchType type);
     // The countdown for s seconds left (what a "tick" shows): the clock, and from 10 s on its
-    // warning.
+    // warning: red, a pulse, and a tick each second of the last ten.
     void showCountdown(int seconds);
 
     // The end of a game, as the board decides it. A won game is first committed: commitWin ends
@@ -104,7 +110,19 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     void buyCallback(engine::Ref* sender, TouchType type);
     void gameOverCallback(engine::Ref* sender, TouchType type);
     void closeCallback(engine::Ref* sender, TouchType type);
+    // The final defeat screen's retry: a new game of the same level (a new attempt, which the
+    // level's gate lets start as it did this one), faded in.
+    void retryCallback(engine::Ref* sender, TouchType type);
+    // The completion screen's next: the briefing of the next level (the map after the last).
+    void nextCallback(engine::Ref* sender, TouchType type);
     void showLeaderboard(engine::Ref* sender, TouchType type);
+    // After a won level: "HScore" and the level's best to the score server, with the replay.
+    void reportWinOnline(int levelBest);
+
+    // Why a game was lost, as the final defeat screen says it.
+    enum class Defeat { OutOfShots, TimeUp };
+    static const char* defeatTitleKey(Defeat reason);
+    Defeat getDefeat() const { return defeat_; }
 
     // Read access for the board, hosts and tests.
     // The board's score (its core's), 0 without a board.
@@ -157,9 +175,13 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     bool menuOpen_ = false;
     BackKey backKey_ = BackKey::IGNORED;
     engine::RefPtr<progression::Level> levelRecord_;
+    int wonLevel_ = 0;  // the level number victory was told
+    Defeat defeat_ = Defeat::OutOfShots;
 
     engine::Label* levelLabel_ = nullptr;  // nodes of the root, which holds them
     engine::Label* scoreLabel_ = nullptr;
+    engine::Label* goalLabel_ = nullptr;
+    StarBar starBar_;
     engine::Label* durationLabel_ = nullptr;
     bool clockShown_ = false;  // the clock shows a time: the level's at the start, then the ticks
     engine::Label* celebrateLabel_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/LanguageManager.h"
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "engine/base/Log.h"
@@ -17,8 +19,6 @@
 #include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
-#include "shell/LanguageManager.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 
@@ -48,6 +48,15 @@ LevelInfoScene* LevelInfoScene::createWithLevel(int level) {
 
 engine::Node* LevelInfoScene::createGameScene() {
     return Util::loadSceneFile(kSceneFile);
+}
+
+std::string LevelInfoScene::titleFor(int level) {
+    // The format comes from the string table: it holds one "%d" and nothing else to format.
+    std::string format = LanguageManager::getInstance()->getStringForKey("level_title");
+    const size_t at = format.find("%d");
+    if (at == std::string::npos || format.find('%', at + 2) != std::string::npos)
+        format = "Level %d";
+    return format.replace(format.find("%d"), 2, std::to_string(level));
 }
 
 const char* LevelInfoScene::descriptionKeyForGameType(int gameType) {
@@ -126,9 +135,11 @@ void LevelInfoScene::showTexts() {
         label->setString(text);
         return label;
     };
-    char title[32];
-    snprintf(title, sizeof title, "Level %d", getLevel());
-    setText("level1txt", title);
+    setText("level1txt", titleFor(getLevel()));
+    // The three star targets of the level, each under its star.
+    const StarTargets& targets = levelData_->getStarTargets();
+    for (int i = 0; i < StarTargets::kCount; ++i)
+        setText(("target" + std::to_string(i + 1)).c_str(), std::to_string(targets.scores[i]));
     Util::fitText(setText("description_label", levelData_->getDescription()),
                   engine::TextVAlignment::CENTER, "LevelInfoScene");
     Util::fitText(setText("description", LanguageManager::getInstance()->getStringForKey(

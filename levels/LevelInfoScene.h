@@ -4,6 +4,8 @@
 // by the map for one level number, which it makes the present level number.
 #pragma once
 
+#include <string>
+
 #include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
@@ -38,6 +40,8 @@ class LevelInfoScene : public engine::Layer {
     engine::Node* getRootNode() const { return root_; }
 
     // The string key explaining a game type.
+    // The title "Level N" in the device's language.
+    static std::string titleFor(int level);
     static const char* descriptionKeyForGameType(int gameType);
 
   protected:

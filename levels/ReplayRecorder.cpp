@@ -1,10 +1,31 @@
 #include "levels/ReplayRecorder.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/base/Log.h"
 #include "game/BoardHash.h"
 
+namespace {
+ReplayRecorder* current = nullptr;
+}
+
 ReplayRecorder::~ReplayRecorder() {
     if (file_) fclose(file_);
+    if (current == this) current = nullptr;
+}
+
+ReplayRecorder* ReplayRecorder::recording() {
+    return current;
+}
+
+std::string ReplayRecorder::text() const {
+    if (path_.empty()) return "";
+    std::ifstream file(path_, std::ios::binary);
+    if (!file) return "";
+    std::stringstream all;
+    all << file.rdbuf();
+    return all.str();
 }
 
 bool ReplayRecorder::start(const std::string& path, const Replay& header) {
@@ -16,6 +37,7 @@ bool ReplayRecorder::start(const std::string& path, const Replay& header) {
         return false;
     }
     write(header.headerLine());
+    current = this;
     return true;
 }
 
@@ -31,6 +53,7 @@ void ReplayRecorder::finish(long long frames) {
     write(Replay::endLine(frames));
     if (file_) fclose(file_);
     file_ = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void ReplayRecorder::write(const std::string& line) {

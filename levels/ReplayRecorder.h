@@ -26,6 +26,12 @@ class ReplayRecorder {
     // Writes the game's length and closes the file.
     void finish(long long frames);
 
+    // The recorder writing a game now (the last one started and not yet finished), or null: the
+    // results screen sends a won game's replay with its score.
+    static ReplayRecorder* recording();
+    // The file's lines written so far; empty when it cannot be read.
+    std::string text() const;
+
   private:
     void write(const std::string& line);
 

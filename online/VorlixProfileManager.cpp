@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "engine/platform/JsonReader.h"
 #include "engine/storage/UserDefault.h"
 #include "online/GPGSManager.h"
+#include "online/LeaderboardPage.h"
 #include "online/UserProfile.h"
 #include "platform/bridge/JavaBridge.h"
 
@@ -400,7 +403,12 @@ void VorlixProfileManager::fetchLeaderboard(int offset, int limit) {
 // Network failures are dropped without a trace: nothing stored, nothing posted, nothing retried.
 void VorlixProfileManager::onHttpRequestCompleted(engine::HttpClient*,
                                                   engine::HttpResponse* response) {
-    if (!response || !response->isSucceed() || !response->getHttpRequest()) return;
+    if (!response || !response->getHttpRequest()) return;
+    if (!response->isSucceed()) {
+        // Only the board pages say so: their screens show that the server is away.
+        handleOwnRoute(response->getHttpRequest()->getTag(), response, "");
+        return;
+    }
     const HttpRequest* request = response->getHttpRequest();
     const std::string& tag = request->getTag();
     const bool isPost = request->getRequestType() == HttpRequest::Type::POST;
@@ -409,6 +417,7 @@ void VorlixProfileManager::onHttpRequestCompleted(engine::HttpClient*,
 
     ensureUrls();
     const Settings& s = settings();
+    if (handleOwnRoute(tag, response, body)) return;
     if (tag == s.anonymousProfileUrl)
         handleAnonProfileResponse(body);
     else if (tag == s.profileUpdateUrl)
@@ -438,6 +447,8 @@ void VorlixProfileManager::handleUserLogin(const std::string& body) {
     if (uploadScoreAfterLogin_)
         updateScore(engine::UserDefault::getInstance()->getIntegerForKey("HScore", 0));
     uploadScoreAfterLogin_ = false;
+    loggedIn_ = true;
+    sendPendingLevelScores();
 }
 
 void VorlixProfileManager::handleProfileUpdate(const std::string& body) {
@@ -465,4 +476,129 @@ void VorlixProfileManager::handleFetchLeaderboard(const std::string& body) {
     rapidjson::Document doc;
     if (!parseJson(body, doc)) return;
     postEvent(kLeaderboardFetchedEvent, &doc);
+}
+
+// ---- our own routes: level bests with their replays, board pages ----
+
+namespace {
+const char* const kReplayType = "Content-Type: application/x-ndjson";
+const char* const kAroundTag = "#around";  // appended to the around URL's tag: GET like pages
+}  // namespace
+
+std::string VorlixProfileManager::getLevelScoreUrl(int level) {
+    return getScoreUrl() + "/level/" + std::to_string(level);
+}
+
+std::string VorlixProfileManager::getAroundUrl() {
+    return getScoreUrl() + "/around";
+}
+
+bool VorlixProfileManager::reportLevelWon(int level, int levelBest, int sumOfBests,
+                                          const std::string& replay) {
+    auto* store = engine::UserDefault::getInstance();
+    const bool rose = sumOfBests > store->getIntegerForKey("HScore", 0);
+    if (rose) store->setIntegerForKey("HScore", sumOfBests);
+    if (!rose || !instance) return rose;
+    instance->uploadLevelScore(level, levelBest, replay);
+    if (instance->loggedIn_) instance->updateScore(sumOfBests);
+    return rose;
+}
+
+void VorlixProfileManager::uploadLevelScore(int level, int score, const std::string& replay) {
+    if (level < 1 || score < 0) return;
+    if (!loggedIn_) {
+        PendingScore& pending = pendingLevelScores_[level];
+        if (score >= pending.score) pending = PendingScore{score, replay};
+        return;
+    }
+    sendLevelScore(level, score, replay);
+}
+
+void VorlixProfileManager::sendPendingLevelScores() {
+    std::map<int, PendingScore> pending;
+    pending.swap(pendingLevelScores_);
+    for (const auto& [level, score] : pending) sendLevelScore(level, score.score, score.replay);
+    if (!pending.empty())
+        updateScore(engine::UserDefault::getInstance()->getIntegerForKey("HScore", 0));
+}
+
+void VorlixProfileManager::sendLevelScore(int level, int score, const std::string& replay) {
+    const std::string url = getLevelScoreUrl(level);
+    if (refuseUnsafe(url)) return;
+    HttpRequest* request = HttpRequest::create();
+    request->setRequestType(HttpRequest::Type::POST);
+    request->setTag(url);
+    if (replay.empty()) {
+        const std::string form = "score=" + std::to_string(score);
+        request->setUrl(url);
+        request->setRequestData(form.data(), form.size());
+    } else {
+        // The replay goes as its own body: a form of that size is more than servers take.
+        request->setUrl(url + "?score=" + std::to_string(score));
+        request->setRequestData(replay.data(), replay.size());
+        request->setHeaders({kReplayType});
+    }
+    sendToServer(request);
+}
+
+void VorlixProfileManager::fetchBoardPage(int level, int offset, int limit) {
+    const std::string url = level > 0 ? getLevelScoreUrl(level) : getScoreUrl();
+    if (refuseUnsafe(url)) return;
+    char query[64];
+    std::snprintf(query, sizeof query, "?offset=%d&limit=%d", offset, limit);
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(url + query);
+    request->setRequestType(HttpRequest::Type::GET);
+    // The overall board's page shares the leaderboard URL: its tag says which reader it wants.
+    request->setTag(url + "#page");
+    sendToServer(request);
+}
+
+void VorlixProfileManager::fetchAroundMe(int level, int radius) {
+    const std::string url = getAroundUrl();
+    if (refuseUnsafe(url)) return;
+    char query[64];
+    std::snprintf(query, sizeof query, "?level=%d&radius=%d", level, radius);
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(url + query);
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setTag(url + kAroundTag + std::to_string(level));
+    sendToServer(request);
+}
+
+bool VorlixProfileManager::handleOwnRoute(const std::string& tag, engine::HttpResponse* response,
+                                          const std::string& body) {
+    const std::string scoreUrl = getScoreUrl();
+    const std::string levelPrefix = scoreUrl + "/level/";
+    const bool isPost = response->getHttpRequest()->getRequestType() == HttpRequest::Type::POST;
+    LeaderboardPage page;
+    if (tag.rfind(getAroundUrl() + kAroundTag, 0) == 0) {
+        page.kind = LeaderboardPage::Kind::AROUND;
+        page.level = std::atoi(tag.c_str() + getAroundUrl().size() + std::strlen(kAroundTag));
+    } else if (tag == scoreUrl + "#page") {
+        page.level = 0;
+    } else if (tag.rfind(levelPrefix, 0) == 0) {
+        const size_t hash = tag.find('#');
+        page.level = std::atoi(tag.c_str() + levelPrefix.size());
+        if (hash == std::string::npos) {
+            // A level score's answer: only a success is told.
+            rapidjson::Document doc;
+            if (isPost && response->isSucceed() && parseJson(body, doc) && isSuccess(doc))
+                postEvent(kLevelScoreUploadedEvent, nullptr);
+            return true;
+        }
+    } else {
+        return false;
+    }
+    const long code = response->getResponseCode();
+    rapidjson::Document doc;
+    if (!response->isSucceed()) {
+        // An answer of the server (no profile yet, a limit) is not the server being away.
+        page.refused = code >= 400 && code < 500;
+        page.offline = !page.refused;
+    } else if (!parseJson(body, doc) || !page.fromAnswer(doc)) {
+        page.offline = true;
+    }
+    postEvent(kLeaderboardPageEvent, &page);
+    return true;
 }

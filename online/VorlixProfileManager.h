@@ -4,6 +4,7 @@
 // UserProfile. One instance, started once per run (see isVorlixInitialized); main thread only.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -64,6 +65,22 @@ class VorlixProfileManager {
     void doAfterGPGSLogin();
     void updateScore(int score);
     void fetchLeaderboard(int offset, int limit);
+    // Our own routes beside the spec's: a won level's best score with the game's replay (kept
+    // until this run's first successful login when none has come yet; the best per level), the
+    // top of a board and the player's place on it. level 0 is the overall board. Each page
+    // answer, also when the server cannot be reached, posts kLeaderboardPageEvent with a
+    // LeaderboardPage (alive only while the event is dispatched).
+    void uploadLevelScore(int level, int score, const std::string& replay);
+    void fetchBoardPage(int level, int offset, int limit);
+    void fetchAroundMe(int level, int radius);
+    bool isLoggedIn() const { return loggedIn_; }
+    // The level's URL (score uploads and pages), the around-me URL.
+    static std::string getLevelScoreUrl(int level);
+    static std::string getAroundUrl();
+    // After a won level: "HScore" becomes the sum of the best level scores when that raised it,
+    // and, while the client runs, the level's best goes to the server with its replay, then the
+    // new "HScore". Returns whether "HScore" rose.
+    static bool reportLevelWon(int level, int levelBest, int sumOfBests, const std::string& replay);
     void doAfterFBLogin() {}
     void fetchFriendsScores() {}
 
@@ -79,6 +96,8 @@ class VorlixProfileManager {
 
     static constexpr const char* kScoresUploadedEvent = "SCORES_UPLOADED_EVENT";
     static constexpr const char* kLeaderboardFetchedEvent = "LEADERBOARD_FETCHED_EVENT";
+    static constexpr const char* kLeaderboardPageEvent = "LEADERBOARD_PAGE_EVENT";
+    static constexpr const char* kLevelScoreUploadedEvent = "LEVEL_SCORE_UPLOADED_EVENT";
 
   private:
     VorlixProfileManager() = default;
@@ -94,10 +113,21 @@ class VorlixProfileManager {
     void handleProfileUpdate(const std::string& body);
     void handleUpdateScore(const std::string& body);
     void handleFetchLeaderboard(const std::string& body);
+    // Our own routes' answers; false when the tag is none of theirs.
+    bool handleOwnRoute(const std::string& tag, engine::HttpResponse* response,
+                        const std::string& body);
+    void sendLevelScore(int level, int score, const std::string& replay);
+    void sendPendingLevelScores();
 
     UserProfile* profile_ = nullptr;
     bool uploadScoreAfterLogin_ = false;
     float waitedForUserAgent_ = 0.f;
+    bool loggedIn_ = false;
+    struct PendingScore {
+        int score = 0;
+        std::string replay;
+    };
+    std::map<int, PendingScore> pendingLevelScores_;
     // The bridge's handlers need a node to run for: this one, while the client waits.
     engine::RefPtr<engine::Node> bridgeTarget_;
 };

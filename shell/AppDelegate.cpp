@@ -1,5 +1,5 @@
 #include "shell/AppDelegate.h"
-#include "shell/SoundSetting.h"
+#include "common/SoundSetting.h"
 
 #include "economy/VorlixSampleAssets.h"
 #include "engine/audio/AudioEngine.h"
@@ -18,6 +18,7 @@
 #include "platform/push/PushPlugin.h"
 #include "platform/store/StoreController.h"
 #include "platform/store/StoreCore.h"
+#include "shell/SavedDataCheck.h"
 #include "shell/Splash.h"
 
 using engine::Director;
@@ -84,4 +85,5 @@ void AppDelegate::initializeStorePlugin() {
     store::StoreCore::initialize(engine::Config::getInstance()->getString("storeSecret"));
     store::StoreController::initialize(VorlixSampleAssets::create(), store::StoreParams{});
     progression::LevelProgress::getInstance()->initialize(VorlixLevelAssets::createInitialWorld());
+    SavedDataCheck::run();
 }

@@ -1,5 +1,9 @@
 #include "shell/MainScene.h"
 
+#include "common/LanguageManager.h"
+#include "common/LeaderboardPopUp.h"
+#include "common/SoundSetting.h"
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "engine/actions/Actions.h"
@@ -19,9 +23,7 @@
 #include "online/VorlixProfileManager.h"
 #include "platform/bridge/JavaBridge.h"
 #include "shell/Credits.h"
-#include "shell/LanguageManager.h"
-#include "shell/SoundSetting.h"
-#include "shell/Util.h"
+#include "shell/SavedDataCheck.h"
 
 using engine::Widget;
 
@@ -76,7 +78,7 @@ bool MainScene::init() {
     settingsOpen_ = false;
     if (Widget* b = wire("leaderboardbtn", &MainScene::socialCallback)) {
         b->setTag(kLeaderboardTag);
-        b->setVisible(false);
+        b->setVisible(LeaderboardPopUp::isShown());
     }
     // The store is open: wins pay coins, and the store is where they buy power-ups.
     wire("storebtn", &MainScene::storeCallback);
@@ -124,10 +126,14 @@ Widget* MainScene::wire(const std::string& name, Handler handler) {
 }
 
 void MainScene::showUnsavedNotice() {
-    if (engine::FileUtils::getInstance()->getUnwritableDataFolder().empty()) return;
+    const char* key = !engine::FileUtils::getInstance()->getUnwritableDataFolder().empty()
+                          ? "data_not_saved"
+                      : !SavedDataCheck::lostStores().empty() ? "data_lost"
+                                                              : nullptr;
+    if (!key) return;
     auto* notice = engine::Label::createWithTTF(
-        LanguageManager::getInstance()->getStringForKey("data_not_saved"), kNoticeFont,
-        kNoticeFontSize, engine::Size(), engine::TextHAlignment::CENTER);
+        LanguageManager::getInstance()->getStringForKey(key), kNoticeFont, kNoticeFontSize,
+        engine::Size(), engine::TextHAlignment::CENTER);
     notice->setPosition(Util::screenSize().width / 2, kNoticeY);
     notice->setColor(engine::Color3B(255, 230, 160));
     addChild(notice, kPopUpZ - 1, std::string("data_notice"));
@@ -204,6 +210,9 @@ void MainScene::socialCallback(engine::Ref* sender, Widget::TouchEventType type)
             GPGSManager::BeginUserInitiatedSignIn();
             StoreEngine::getInstance()->showLeaderBoard(
                 LanguageManager::getInstance()->getLeaderboardString(kOverallLeaderboard));
+            // The score server's overall board, over the menu.
+            if (LeaderboardPopUp::isShown())
+                if (LeaderboardPopUp* board = LeaderboardPopUp::create(0)) addChild(board, kPopUpZ);
             break;
         case kMoreGamesTag:
             engine::Application::openURL(config->getString("moreGamesUrl"));

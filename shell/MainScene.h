@@ -49,7 +49,8 @@ class MainScene : public VorlixScene {
     void infoCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void menuCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void startUpMenu(float dt);
-    // A small notice at the foot of the menu when the data folder cannot be written.
+    // A small notice at the foot of the menu when the data folder cannot be written, or when
+    // saved data was found lost (SavedDataCheck).
     void showUnsavedNotice();
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
     void onEnterTransitionDidFinish() override;

@@ -17,6 +17,9 @@ class AudioBackend {
                             float pitch, float pan, float gain) = 0;
     // Ids that are unknown or already finished are ignored.
     virtual void stopEffect(unsigned id) = 0;
+    // Makes the effect ready to play at once, so that its first play reads and decodes nothing.
+    // A backend that loads nothing ignores it.
+    virtual void preloadEffect(const std::string& file) { (void)file; }
     virtual void stopAllEffects() = 0;
     // Replaces whatever music was playing.
     virtual void playMusic(const std::string& file, bool loop, float volume) = 0;

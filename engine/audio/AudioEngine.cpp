@@ -34,6 +34,10 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     return id;
 }
 
+void AudioEngine::preloadEffect(const std::string& file) {
+    if (!file.empty()) backend_->preloadEffect(file);
+}
+
 void AudioEngine::stopEffect(unsigned id) {
     if (id != 0) backend_->stopEffect(id);
 }

@@ -32,6 +32,9 @@ class AudioEngine {
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f,
                         float pan = 0.f, float gain = 1.f);
     void stopEffect(unsigned id);
+    // Loads the effect now, not at its first play (a screen's sounds, while the screen is
+    // built). Plays and records nothing; an empty name is ignored.
+    void preloadEffect(const std::string& file);
     void stopAllEffects();
     // Replaces the music that was playing. An empty file name is logged and plays nothing.
     void playBackgroundMusic(const std::string& file, bool loop = false);

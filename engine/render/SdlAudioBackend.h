@@ -31,6 +31,7 @@ class SdlAudioBackend : public AudioBackend {
     void playEffect(unsigned id, const std::string& file, bool loop, float volume, float pitch,
                     float pan, float gain) override;
     void stopEffect(unsigned id) override;
+    void preloadEffect(const std::string& file) override { chunk(file); }
     void stopAllEffects() override;
     void playMusic(const std::string& file, bool loop, float volume) override;
     void stopMusic(bool releaseData) override;

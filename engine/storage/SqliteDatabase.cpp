@@ -35,6 +35,13 @@ bool nothingAt(const std::string& path) {
     return !exists(path) && !exists(path + "-journal") && !exists(path + "-wal");
 }
 
+// A file of zero bytes and no journal that could fill it back.
+bool emptyAt(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != 0 || ec) return false;
+    return !exists(path + "-journal") && !exists(path + "-wal");
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -91,7 +98,7 @@ bool SqliteDatabase::applySchema(const std::string& schema, bool checkFirst) {
     return true;
 }
 
-void SqliteDatabase::moveAside() {
+void SqliteDatabase::moveAside(const char* why) {
     close();
     std::error_code ec;
     std::string aside = FileUtils::keepAside(path_);
@@ -99,10 +106,10 @@ void SqliteDatabase::moveAside() {
     std::filesystem::remove(path_ + "-journal", ec);
     std::filesystem::remove(path_ + "-wal", ec);
     if (aside.empty())
-        log("SqliteDatabase: %s is damaged and cannot be moved aside; starting fresh",
-            path_.c_str());
+        log("SqliteDatabase: %s is %s and cannot be moved aside; starting fresh", path_.c_str(),
+            why);
     else
-        log("SqliteDatabase: %s is damaged; kept as %s and starting fresh", path_.c_str(),
+        log("SqliteDatabase: %s is %s; kept as %s and starting fresh", path_.c_str(), why,
             aside.c_str());
 }
 
@@ -129,12 +136,38 @@ bool SqliteDatabase::createFile(const std::string& schema) {
 bool SqliteDatabase::open(const std::string& path, const std::string& schema) {
     close();
     path_ = path;
+    found_ = Found::NOTHING;
     if (nothingAt(path_)) return createFile(schema);
+    if (emptyAt(path_)) {
+        // SQLite would take it for a new database: whatever it held is gone, and it is said so.
+        found_ = Found::EMPTY;
+        moveAside("empty");
+        if (nothingAt(path_)) return createFile(schema);
+        return openFile() && applySchema(schema, true);
+    }
     if (!openFile()) return false;
+    found_ = Found::DATA;
     if (applySchema(schema, true)) return true;
-    moveAside();
+    found_ = Found::DAMAGED;
+    moveAside("damaged");
     if (nothingAt(path_)) return createFile(schema);
     return openFile() && applySchema(schema, true);
+}
+
+bool SqliteDatabase::holdsData() {
+    std::vector<std::string> tables;
+    execute("SELECT name FROM sqlite_master WHERE type = 'table'", {},
+            [&](const std::vector<Value>& row) {
+                if (row[0]) tables.push_back(*row[0]);
+            });
+    for (const std::string& table : tables) {
+        std::string quoted = "\"";
+        for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += "\"";
+        auto any = queryValue("SELECT EXISTS (SELECT 1 FROM " + quoted + ")");
+        if (any && *any == "1") return true;
+    }
+    return false;
 }
 
 bool SqliteDatabase::prepareFreshFile(const std::string& schema) {

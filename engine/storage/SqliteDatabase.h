@@ -1,9 +1,10 @@
 // One SQLite file opened for the game's saved data. Opening checks the file: one that is not a
-// database, or fails its integrity check, is moved aside (name + ".corrupt") with a log line and a
-// fresh file takes its place, so bad data never stops the game; a file this open creates has
-// nothing to check. Each statement commits on its own unless run inside transaction(). Files stay
-// in rollback-journal mode, so a transaction that writes to attached files commits in all of them
-// or in none. Main thread only.
+// database, fails its integrity check or is empty (zero bytes: cut off, never a file this class
+// made) is moved aside (name + ".corrupt") with a log line and a fresh file takes its place, so
+// bad data never stops the game; a file this open creates has nothing to check. What the open
+// found is kept (found()), for the caller to tell a new player from lost data. Each statement
+// commits on its own unless run inside transaction(). Files stay in rollback-journal mode, so a
+// transaction that writes to attached files commits in all of them or in none. Main thread only.
 #pragma once
 
 #include <sqlite3.h>
@@ -19,6 +20,9 @@ class SqliteDatabase {
   public:
     // A bound value of a statement.
     using Value = std::optional<std::string>;
+    // What open() found at the path: no file (a new one made), an empty or a damaged file (kept
+    // aside, a new one made), or a database, which it opened.
+    enum class Found { NOTHING, EMPTY, DAMAGED, DATA };
 
     SqliteDatabase() = default;
     ~SqliteDatabase();
@@ -41,6 +45,9 @@ class SqliteDatabase {
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
+    Found found() const { return found_; }
+    // Whether any table of the open file holds a row.
+    bool holdsData();
 
     // Runs one statement with its parameters bound in order (nullopt binds NULL). For a query,
     // row is called with the text of each column of each row. False on any error, logged.
@@ -70,10 +77,11 @@ class SqliteDatabase {
     bool applySchema(const std::string& schema, bool checkFirst);
     bool copyFreshFile(const std::string& schema) const;
     bool createFile(const std::string& schema);
-    void moveAside();
+    void moveAside(const char* why);
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    Found found_ = Found::NOTHING;
 };
 
 }  // namespace engine

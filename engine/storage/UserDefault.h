@@ -30,6 +30,8 @@ class UserDefault {
     static std::string fileName() { return "UserDefault.sqlite"; }
     // New settings files are copies of one made now (see SqliteDatabase::prepareFreshFile).
     static bool prepareFreshFile();
+    // The store's connection: what its open found, whether it holds data.
+    SqliteDatabase& database() { return db_; }
     // The store's file, for attaching it to another connection (empty when it is not open).
     std::string filePath() const { return db_.isOpen() ? db_.path() : ""; }
     // setBoolForKey as one step of a transaction open on another connection, to which this

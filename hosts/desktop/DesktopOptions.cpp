@@ -17,9 +17,9 @@ namespace desktop {
 
 namespace {
 const std::set<std::string> kValued{
-    "--screenshot", "--frames",      "--level",       "--seed",   "--script",
-    "--size",       "--data-dir",    "--language",    "--config", "--profile-server",
-    "--replay",     "--editor-root", "--editor-seeds"};
+    "--screenshot", "--frames",      "--level",        "--seed",       "--script",
+    "--size",       "--data-dir",    "--language",     "--config",     "--profile-server",
+    "--replay",     "--editor-root", "--editor-seeds", "--frame-times"};
 
 // The folder the run saves in. A window keeps the player's data in the user's data folder; an
 // off-screen run, and a replay played back (whose purchases are not the player's), use a
@@ -88,51 +88,13 @@ const char* const kUsage =
     "  --silent         no sound at all (the engine's silent backend)\n"
     "  --java           the Java side in a Java VM (the JDK's), reached over JNI, instead of\n"
     "                   the built-in stand-in; without a JDK the stand-in answers\n"
-    "  --quiet          no engine log lines on stderr\n";
+    "  --quiet          no engine log lines on stderr\n"
+    "  --frame-times FILE  in a window, each frame's work (events, game, drawing; not the wait\n"
+    "                   for the next frame) in microseconds, a line \"FRAME WALL CPU\" each: the\n"
+    "                   time it took and the main thread's processor time in it\n";
 
 bool DesktopOptions::parse(const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (kValued.count(arg)) {
-            if (i + 1 >= args.size()) {
-                fprintf(stderr, "kolbaro: %s needs a value\n", arg.c_str());
-                return false;
-            }
-            values_.emplace(arg, args[++i]);
-        } else if (kFlags.count(arg)) {
-            flags_.insert(arg);
-        } else {
-            fprintf(stderr, "kolbaro: unknown option %s (see --help)\n", arg.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string DesktopOptions::get(const std::string& name, const std::string& fallback) const {
-    auto it = values_.find(name);
-    return it == values_.end() ? fallback : it->second;
-}
-
-std::vector<std::string> DesktopOptions::getAll(const std::string& name) const {
-    std::vector<std::string> all;
-    auto [from, to] = values_.equal_range(name);
-    for (auto it = from; it != to; ++it) all.push_back(it->second);
-    return all;
-}
-
-bool DesktopOptions::getInt(const std::string& name, long long fallback, long long* out) const {
-    *out = fallback;
-    std::string text = get(name);
-    if (text.empty()) return true;
-    char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0') {
-        fprintf(stderr, "kolbaro: %s wants a whole number, not %s\n", name.c_str(), text.c_str());
-        return false;
-    }
-    *out = value;
-    return true;
+    return CommandLine::parse(args, kValued, kFlags);
 }
 
 bool applyCommonOptions(const DesktopOptions& options) {
@@ -149,7 +111,7 @@ bool applyCommonOptions(const DesktopOptions& options) {
         options.has("--language") ? options.get("--language") : languageFromLocale());
     // Off-screen runs talk to no outside server: the profile server is a closed port on this
     // machine unless one is named. A window uses the configured server.
-    if (options.has("--profile-server") || options.has("--headless")) {
+    if (options.has("--profile-server") || options.has("--headless") || options.has("--editor")) {
         std::string server = options.get("--profile-server", "http://127.0.0.1:9/");
         engine::Config::getInstance()->setOverride("profileBaseUrl", server);
         engine::Config::getInstance()->setOverride("profileTestBaseUrl", server);

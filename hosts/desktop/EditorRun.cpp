@@ -60,6 +60,8 @@ class EditorRun {
             return false;
         }
         setup.seeds = static_cast<int>(seeds);
+        const std::string userData = engine::DataFolder::userFolder("kolbaro", std::getenv);
+        if (!userData.empty()) setup.recoveryFolder = userData + "/editor-recovery";
         setup.play = [this] { play(); };
         setup.saveReplay = [this] { keepReplay(); };
 
@@ -150,7 +152,8 @@ class EditorRun {
         playScene_ = game;
         playing_ = true;
         playShown_ = false;
-        engine::Director::getInstance()->replaceScene(game);
+        // Pushed: the editor's scene waits below it as it was, listeners and all.
+        engine::Director::getInstance()->pushScene(game);
     }
 
     void backToEditor(const std::string& why) {
@@ -159,7 +162,11 @@ class EditorRun {
         engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
         removePlayFolder();
         showEditorSpace();
-        engine::Director::getInstance()->replaceScene(editorScene_.get());
+        // The game may have replaced its scene or pushed others over it; all go.
+        auto* director = engine::Director::getInstance();
+        while (director->getSceneStack().size() > 1 &&
+               director->getSceneStack().back().get() != editorScene_.get())
+            director->popScene();
         layer_->setStatus(why + "; Keep replay (Ctrl+R) keeps its replay");
     }
 
@@ -179,7 +186,7 @@ class EditorRun {
         const std::string target = folder + "/level" +
                                    std::to_string(layer_->levelEditor().document().levelId) + "-" +
                                    stamp + ".jsonl";
-        std::filesystem::copy_file(ReplayShelf::folder() + "/" + files.back(), target,
+        std::filesystem::copy_file(files.back(), target,
                                    std::filesystem::copy_options::overwrite_existing, error);
         layer_->setStatus(error ? "cannot keep the replay: " + error.message()
                                 : "kept the replay as " + target);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -94,16 +95,8 @@ bool openInBrowser(const std::string& url) {
 
 // The screenshot paths go to standard output; everything else the libraries print there (the
 // physics library's banner) goes to standard error instead.
-FILE* takeStandardOutput() {
-    fflush(stdout);
-    int paths = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    FILE* out = paths >= 0 ? fdopen(paths, "w") : nullptr;
-    return out ? out : stderr;
-}
-
 int runHeadless(const DesktopOptions& options, Run& run) {
-    FILE* paths = takeStandardOutput();
+    FILE* paths = engine::takeStandardOutput();
     std::unique_ptr<FILE, int (*)(FILE*)> closer(paths != stderr ? paths : nullptr, fclose);
     long long frames = 0;
     if (!options.getInt("--frames", run.replay ? run.replay->endFrame() : 0, &frames)) return 2;
@@ -147,6 +140,13 @@ int runHeadless(const DesktopOptions& options, Run& run) {
     return failures || !missed.empty() ? 1 : 0;
 }
 
+// The processor time the main thread has used: a frame's work whatever else the machine runs.
+long long threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
 int runWindowed(const DesktopOptions& options, Run& run) {
     engine::WindowRenderView* view =
         engine::WindowRenderView::create("Kolbaro", run.width, run.height);
@@ -166,13 +166,30 @@ int runWindowed(const DesktopOptions& options, Run& run) {
         view->release();
         return 2;
     }
+    FILE* frameTimes = nullptr;
+    if (options.has("--frame-times")) {
+        frameTimes = fopen(options.get("--frame-times").c_str(), "w");
+        if (!frameTimes)
+            fprintf(stderr, "kolbaro: cannot write %s; no frame times\n",
+                    options.get("--frame-times").c_str());
+    }
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     for (long long frame = 1; !director->isEnded(); ++frame) {
+        const auto began = Clock::now();
+        const long long beganOnCpu = frameTimes ? threadCpuMicroseconds() : 0;
         view->pollEvents();
         run.beforeFrame(frame);
         double interval = director->getAnimationInterval();
         director->mainLoop(static_cast<float>(interval));
+        if (frameTimes) {
+            // A line at once: a measuring script may end the run at any moment.
+            const auto wall =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+            fprintf(frameTimes, "%lld %lld %lld\n", frame, static_cast<long long>(wall.count()),
+                    threadCpuMicroseconds() - beganOnCpu);
+            fflush(frameTimes);
+        }
         // Frames keep to the director's interval, never faster (presenting may already have
         // waited for the display); after a long stall the clock starts afresh instead of racing
         // to catch up.
@@ -184,6 +201,7 @@ int runWindowed(const DesktopOptions& options, Run& run) {
         else if (now - next > std::chrono::milliseconds(250))
             next = now;
     }
+    if (frameTimes) fclose(frameTimes);
     run.stop();
     director->reset();
     view->end();

@@ -13,7 +13,7 @@ namespace sim {
 namespace {
 
 int boot(const std::vector<std::string>& args) {
-    FILE* events = takeStandardOutput();
+    FILE* events = engine::takeStandardOutput();
     Options options;
     if (!options.parse(args, {"--frames"}, {}) || !applyCommonOptions(options)) return 2;
     long long frames = options.getInt("--frames", 600);

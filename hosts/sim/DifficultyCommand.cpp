@@ -428,7 +428,7 @@ void showSpeed(double gameSeconds, std::chrono::steady_clock::time_point begin) 
 
 int difficulty(const std::vector<std::string>& args) {
     const auto begin = std::chrono::steady_clock::now();
-    FILE* events = takeStandardOutput();
+    FILE* events = engine::takeStandardOutput();
     Options options;
     if (!options.parse(args, {"--levels", "--seeds", "--skill", "--plot", "--jobs", "--validation"},
                        {"--games"}) ||

@@ -25,7 +25,7 @@ std::string ownBinary() {
 }
 
 int edit(const std::vector<std::string>& args) {
-    FILE* events = takeStandardOutput();
+    FILE* events = engine::takeStandardOutput();
     Options options;
     if (!options.parse(args, {"--script", "--root"}, {}) || !applyCommonOptions(options)) return 2;
     if (!options.has("--script")) {

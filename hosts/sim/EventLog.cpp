@@ -1,7 +1,5 @@
 #include "hosts/sim/EventLog.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -147,14 +145,6 @@ void EventLog::emit(const std::string& event, const Field* first, const Field* l
 
 void EventLog::setLineByLine(bool on) {
     lineByLine = on;
-}
-
-FILE* takeStandardOutput() {
-    fflush(stdout);
-    int events = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    FILE* out = events >= 0 ? fdopen(events, "w") : nullptr;
-    return out ? out : stderr;
 }
 
 }  // namespace sim

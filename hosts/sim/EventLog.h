@@ -47,8 +47,4 @@ class EventLog {
     long long frame_ = 0;
 };
 
-// Moves standard output aside (to standard error) so that libraries printing there cannot mix
-// into the event stream, and returns a stream on the real standard output for the events.
-FILE* takeStandardOutput();
-
 }  // namespace sim

@@ -21,47 +21,11 @@ const std::set<std::string> kCommonFlags{"--quiet"};
 
 bool Options::parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
                     const std::set<std::string>& flags) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (valued.count(arg) || kCommonValued.count(arg)) {
-            if (i + 1 >= args.size()) {
-                fprintf(stderr, "kolbaro-sim: %s needs a value\n", arg.c_str());
-                return false;
-            }
-            values_.emplace(arg, args[++i]);
-        } else if (flags.count(arg) || kCommonFlags.count(arg)) {
-            flags_.insert(arg);
-        } else {
-            fprintf(stderr, "kolbaro-sim: unknown option %s\n", arg.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string Options::get(const std::string& name, const std::string& fallback) const {
-    auto it = values_.find(name);
-    return it == values_.end() ? fallback : it->second;
-}
-
-std::vector<std::string> Options::getAll(const std::string& name) const {
-    std::vector<std::string> all;
-    auto [from, to] = values_.equal_range(name);
-    for (auto it = from; it != to; ++it) all.push_back(it->second);
-    return all;
-}
-
-long long Options::getInt(const std::string& name, long long fallback) const {
-    std::string text = get(name);
-    if (text.empty()) return fallback;
-    char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0') {
-        fprintf(stderr, "kolbaro-sim: %s wants a whole number, not %s\n", name.c_str(),
-                text.c_str());
-        return fallback;
-    }
-    return value;
+    std::set<std::string> allValued = kCommonValued;
+    allValued.insert(valued.begin(), valued.end());
+    std::set<std::string> allFlags = kCommonFlags;
+    allFlags.insert(flags.begin(), flags.end());
+    return CommandLine::parse(args, allValued, allFlags);
 }
 
 bool applyCommonOptions(const Options& options) {

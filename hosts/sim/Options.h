@@ -1,27 +1,22 @@
-// Command-line options of the simulator's sub-commands: "--name value" pairs and bare flags.
+// Command-line options of the simulator's sub-commands: "--name value" pairs and bare flags, read
+// by the hosts' one parser (engine::CommandLine) with the options every sub-command takes.
 #pragma once
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/platform/CommandLine.h"
+
 namespace sim {
 
-class Options {
+class Options : public engine::CommandLine {
   public:
-    // flags: the options that take no value. False (with a message on stderr) on a bad line.
+    Options() : CommandLine("kolbaro-sim") {}
+    // valued and flags: the sub-command's own options, beside kCommonValued and kCommonFlags.
+    // False (with a message on stderr) on a bad line.
     bool parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
                const std::set<std::string>& flags);
-    bool has(const std::string& name) const { return values_.count(name) || flags_.count(name); }
-    std::string get(const std::string& name, const std::string& fallback = "") const;
-    // All values given for an option that may repeat.
-    std::vector<std::string> getAll(const std::string& name) const;
-    long long getInt(const std::string& name, long long fallback) const;
-
-  private:
-    std::multimap<std::string, std::string> values_;
-    std::set<std::string> flags_;
 };
 
 // What every sub-command sets up before the game starts: the writable directory (--data-dir),

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "common/SoundSetting.h"
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -51,8 +53,6 @@
 #include "levels/Replay.h"
 #include "levels/ReplayRecorder.h"
 #include "shell/AppDelegate.h"
-#include "shell/SoundSetting.h"
-#include "shell/Util.h"
 
 namespace sim {
 namespace {
@@ -471,7 +471,7 @@ class PlayStage {
 };
 
 int play(const std::vector<std::string>& args) {
-    FILE* events = takeStandardOutput();
+    FILE* events = engine::takeStandardOutput();
     Options options;
     if (!options.parse(args,
                        {"--level", "--script", "--coins", "--rainbow", "--bomb", "--moves",
@@ -569,7 +569,7 @@ long long firstDivergence(const std::vector<ReplayCheck>& recorded,
 }
 
 int replay(const std::vector<std::string>& args) {
-    FILE* events = takeStandardOutput();
+    FILE* events = engine::takeStandardOutput();
     if (args.empty() || args[0].rfind("--", 0) == 0) {
         fprintf(stderr, "kolbaro-sim replay: the replay FILE comes first\n");
         return 2;

@@ -3,15 +3,23 @@
 // enough to reach the title menu; 0 with one). Prints "scene", "push", "pop", "gift",
 // "sound-setting", "open-url", and the results screens' "coins", "stars" and "submit" as they
 // happen (RunWatch.h), "tap", "key" and "autoplay" (with the game's "result") for the input,
-// "quit" when the application ends itself, and last "balances" (coins, gold and both power-ups).
+// "event" for a custom event a wait-event step saw, "quit" when the application ends itself, and
+// last "balances" (coins, gold and both power-ups).
 // Exit status 1 when a step cannot be played (no such node to tap), 2 for a bad command line or
 // script.
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <thread>
+#include <vector>
 
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "game/BubbleMain.h"
 #include "hosts/sim/Autoplay.h"
 #include "hosts/sim/Command.h"
@@ -24,7 +32,6 @@
 #include "levels/GameInput.h"
 #include "levels/GameScene.h"
 #include "shell/AppDelegate.h"
-#include "shell/Util.h"
 
 namespace sim {
 namespace {
@@ -92,6 +99,23 @@ class Run {
                 log_.emit("key", {{"key", step.name}});
                 input_.key(step.key);
                 break;
+            case RunStep::Kind::WAIT_EVENT: {
+                const auto deadline =
+                    std::chrono::steady_clock::now() + std::chrono::seconds(step.frames);
+                while (seen_[step.name] == 0) {
+                    if (std::chrono::steady_clock::now() > deadline || ended()) {
+                        log_.emit("error", {{"line", step.line},
+                                            {"message", "no event \"" + step.name + "\" within " +
+                                                            std::to_string(step.frames) + " s"}});
+                        return false;
+                    }
+                    stepFrames(1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                --seen_[step.name];
+                log_.emit("event", {{"name", step.name}});
+                break;
+            }
             case RunStep::Kind::AUTOPLAY: {
                 std::string result;
                 if (!autoplay(result)) {
@@ -105,6 +129,16 @@ class Run {
         }
         watch_.check();
         return true;
+    }
+
+    // Counts the dispatches of a custom event from now on, for wait-event steps.
+    void watchEvent(const std::string& name) {
+        if (seen_.count(name)) return;
+        seen_[name] = 0;
+        engine::RefPtr<engine::EventListenerCustom> listener(engine::EventListenerCustom::create(
+            name, [this, name](engine::EventCustom*) { ++seen_[name]; }));
+        director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener.get(), 1);
+        listeners_.push_back(listener);
     }
 
     // The four balances as the run leaves them.
@@ -147,10 +181,12 @@ class Run {
     EventLog& log_;
     RunWatch watch_;
     RunInput input_;
+    std::map<std::string, int> seen_;
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
 };
 
 int run(const std::vector<std::string>& args) {
-    FILE* events = takeStandardOutput();
+    FILE* events = engine::takeStandardOutput();
     Options options;
     if (!options.parse(args, {"--script", "--frames"}, {}) || !applyCommonOptions(options))
         return 2;
@@ -166,6 +202,8 @@ int run(const std::vector<std::string>& args) {
     int status = 0;
     {
         Run session(log);
+        for (const RunStep& step : script.steps())
+            if (step.kind == RunStep::Kind::WAIT_EVENT) session.watchEvent(step.name);
         AppDelegate app;
         session.launch(app);
         for (const RunStep& step : script.steps()) {

@@ -89,6 +89,14 @@ bool RunScript::parse(const std::string& text) {
                 return fail(number, "key takes one of back, escape, backspace, space, enter");
             step.name = w[1];
             step.key = keyNamed(w[1]);
+        } else if (verb == "wait-event") {
+            step.kind = RunStep::Kind::WAIT_EVENT;
+            step.frames = 30;
+            if (w.size() < 2 || w.size() > 3 ||
+                (w.size() == 3 &&
+                 (!readInteger(w[2], step.frames) || step.frames < 1 || step.frames > 600)))
+                return fail(number, "wait-event takes an event name and 1 to 600 seconds");
+            step.name = w[1];
         } else if (verb == "autoplay") {
             step.kind = RunStep::Kind::AUTOPLAY;
             if (w.size() != 1) return fail(number, "autoplay takes nothing more");

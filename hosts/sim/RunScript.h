@@ -6,6 +6,10 @@
 //                   the run stops with an error
 //   key NAME        press and release a key: back, escape, backspace, space, enter
 //   autoplay        the play command's bot plays the running game to its end
+//   wait-event NAME [S]  frames run, each after a millisecond of real time, until the custom
+//                   event NAME has been dispatched (since the run began, one dispatch per
+//                   step): what a run that talks to a real server waits for its answer with;
+//                   after S seconds of real time (30 by default) the run stops with an error
 // Blank lines and lines starting with '#' are skipped. Parsing stops at the first bad line.
 #pragma once
 
@@ -18,12 +22,12 @@
 namespace sim {
 
 struct RunStep {
-    enum class Kind { WAIT, TAP, TAP_NODE, KEY, AUTOPLAY };
+    enum class Kind { WAIT, TAP, TAP_NODE, KEY, AUTOPLAY, WAIT_EVENT };
     Kind kind = Kind::WAIT;
-    int line = 0;  // 1-based line of the script
-    long long frames = 0;
+    int line = 0;          // 1-based line of the script
+    long long frames = 0;  // wait: frames; wait-event: seconds
     engine::Vec2 point;
-    std::string name;  // node name, or key name
+    std::string name;  // node name, key name or event name
     engine::KeyCode key = engine::KeyCode::KEY_NONE;
 };
 

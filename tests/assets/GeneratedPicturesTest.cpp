@@ -65,6 +65,8 @@ std::vector<Picture> screenPictures() {
         {"ui/hud_bar.png", 1080, 150},
         {"ui/hud_box.png", 0, 0},
         {"ui/label_box.png", 0, 0},
+        {"ui/bar_track.png", 240, 22},
+        {"ui/bar_fill.png", 240, 22},
         {"ui/dim.png", 0, 0},
         {"ui/badge.png", 0, 0},
         {"ui/icon_coin.png", 0, 0},

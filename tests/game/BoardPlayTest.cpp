@@ -121,20 +121,29 @@ TEST_F(BoardPlayTest, TheTracedFlightIsTheFlightTheShotFlies) {
     }
 }
 
-TEST_F(BoardPlayTest, LinksReachTwoAndThreeQuarterRadii) {
+// The reach itself is the core's (BoardCoreTest): here the sprites' links after the board is
+// arranged anew from where the sprites stand are the core's links, both ways.
+TEST_F(BoardPlayTest, SpriteLinksAreTheCoresAfterTheBoardIsArrangedAgain) {
     ASSERT_TRUE(start(903));
     Bubble* a = board->getBubbles().at(0);
     Bubble* b = board->getBubbles().at(1);
-    struct Case {
-        float dx, dy;
-        bool linked;
-    };
-    for (const Case& c : {Case{94, 0, true}, Case{47, 80.84f, true}, Case{129.25f, 0, true},
-                          Case{129.3f, 0, false}, Case{0, 161.68f, false}}) {
-        b->setPosition(a->getPositionX() + c.dx, a->getPositionY() + c.dy);
+    for (const auto& [dx, linked] : {std::pair<float, bool>{129.25f, true}, {300.f, false}}) {
+        b->setPosition(a->getPositionX() + dx, a->getPositionY());
         board->arrangeLinkedBubbles();
-        EXPECT_EQ(a->isLinkedTo(b), c.linked) << c.dx << ", " << c.dy;
-        EXPECT_EQ(b->isLinkedTo(a), c.linked) << c.dx << ", " << c.dy;
+        const BoardCore& core = board->getCore();
+        const std::vector<BoardCore::Id> ids = core.bubbles();
+        ASSERT_EQ(ids.size(), board->getBubbles().size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            std::vector<Bubble*> fromCore;
+            for (BoardCore::Id n : core.cell(ids[i]).links) {
+                const auto at = std::find(ids.begin(), ids.end(), n);
+                ASSERT_NE(at, ids.end());
+                fromCore.push_back(board->getBubbles().at(static_cast<size_t>(at - ids.begin())));
+            }
+            EXPECT_EQ(board->getBubbles().at(i)->getLinkedBubbles(), fromCore) << dx << " " << i;
+        }
+        EXPECT_EQ(a->isLinkedTo(b), linked) << dx;
+        EXPECT_EQ(b->isLinkedTo(a), linked) << dx;
     }
 }
 

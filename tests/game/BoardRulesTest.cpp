@@ -50,8 +50,8 @@ TEST(BoardRulesTest, ScrollDecisionsFollowTheRowsInView) {
     for (const ScrollStep& s : steps) {
         setRows(core, s.rows);
         ASSERT_EQ(core.checkHeight(), s.rows);
-        const BoardCore::Scroll planned = core.planScroll();
         const int before = core.shiftedRows();
+        const BoardCore::Scroll planned = core.planScroll();
         EXPECT_EQ(core.shiftedRows(), before) << "a plan changes nothing";
         const BoardCore::Scroll taken = core.takeScroll();
         EXPECT_EQ(planned.move, taken.move);

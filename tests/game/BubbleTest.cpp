@@ -15,12 +15,12 @@ using engine::Vec2;
 
 namespace {
 
-// The cells around a hit bubble at (500, 1000) with r = 47, in the rule's order.
-const double kRow = 1.72f;
-Vec2 cell(int index) {
-    const double offsets[6][2] = {{-1, -kRow}, {1, -kRow}, {2, 0}, {1, kRow}, {-1, kRow}, {-2, 0}};
-    return Vec2(static_cast<float>(500 + 47.0 * offsets[index][0]),
-                static_cast<float>(1000 + 47.0 * offsets[index][1]));
+// The cells around a hit bubble at (500, 1000) with r = 47, worked out by hand: a row is
+// 47 x 1.72 = 80.84 high, a neighbour in the row 94 away, one in the next row 47 across.
+const Vec2 kCells[6] = {{453, 919.16f},  {547, 919.16f},  {594, 1000},
+                        {547, 1080.84f}, {453, 1080.84f}, {406, 1000}};
+bool near(const Vec2& a, const Vec2& b) {
+    return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
 }
 
 struct SnapCase {
@@ -36,11 +36,11 @@ TEST_P(SnapRule, ChoosesTheCell) {
     const SnapCase& c = GetParam();
     auto occupied = [&](const Vec2& p) {
         for (int i : c.taken)
-            if (p == cell(i)) return true;
+            if (near(p, kCells[i])) return true;
         return false;
     };
     Vec2 chosen = Bubble::chooseNearCell(Vec2(500, 1000), 47.0, c.shot, occupied);
-    EXPECT_EQ(chosen, cell(c.expected))
+    EXPECT_TRUE(near(chosen, kCells[c.expected]))
         << c.what << ": got (" << chosen.x << ", " << chosen.y << ")";
 }
 

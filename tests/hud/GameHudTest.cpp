@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/storage/SqliteDatabase.h"
+#include "engine/ui/Sprite.h"
 #include "levels/GameScene.h"
 
 using engine::Color3B;
@@ -70,6 +71,58 @@ TEST_F(GameHudTest, ScoreShowsTheBoardsScore) {
         EXPECT_EQ(hud->getTotalScore(), board->getCore().score());
     }
     EXPECT_EQ(board->getCore().score(), 270);
+}
+
+// The star bar under the score: level 936's targets are 400, 900 and 2000, each star a third along
+// the bar; it fills as the score rises and lights each star its target reaches.
+TEST_F(GameHudTest, TheStarBarFillsAndLightsAStarAtEachTarget) {
+    ASSERT_TRUE(start(kOwnStarsLevel));
+    engine::Node* bar = rootChild("star_bar");
+    ASSERT_NE(bar, nullptr);
+    auto picture = [&](int star) {
+        auto* sprite =
+            dynamic_cast<engine::Sprite*>(bar->getChildByName("star" + std::to_string(star)));
+        return sprite ? sprite->getTextureName() : std::string("no star");
+    };
+    const float track = bar->getChildByName("star_track")->getContentSize().width;
+    for (int star = 1; star <= 3; ++star) {
+        EXPECT_EQ(picture(star), StarBar::kUnlitPicture);
+        EXPECT_FLOAT_EQ(bar->getChildByName("star" + std::to_string(star))->getPositionX(),
+                        -track / 2 + track * star / 3.f);
+    }
+    const struct {
+        int points;  // added
+        int lit;
+        float fill;
+    } steps[] = {{200, 0, 1.f / 6},  {200, 1, 1.f / 3}, {499, 1, 0.666f}, {1, 2, 2.f / 3},
+                 {1099, 2, 0.9998f}, {1, 3, 1.f},       {5000, 3, 1.f}};
+    for (const auto& step : steps) {
+        board->score(1, 0, step.points);
+        SCOPED_TRACE(board->getCore().score());
+        EXPECT_EQ(hud->getStarBar().getStarsLit(), step.lit);
+        EXPECT_NEAR(hud->getStarBar().getFill(), step.fill, 0.001f);
+        for (int star = 1; star <= 3; ++star)
+            EXPECT_EQ(picture(star),
+                      star <= step.lit ? StarBar::kLitPicture : StarBar::kUnlitPicture);
+    }
+}
+
+// The goal box counts what the level asks to clear: bubbles on a plain level, fruit on a fruit
+// level (a fruit leaves the count when it reaches a pot).
+TEST_F(GameHudTest, TheGoalBoxCountsWhatIsLeftToClear) {
+    ASSERT_TRUE(start(kLostLevel));  // one bubble
+    EXPECT_EQ(labelText(rootChild("goal_caption")), "BUBBLES");
+    EXPECT_EQ(labelText(rootChild("goal_value")), std::to_string(board->goalLeft()));
+    EXPECT_EQ(board->goalLeft(), 1);
+    ASSERT_TRUE(stepUntilReady());
+    tap(engine::Vec2(540, 1500));  // lost straight up: the bubble stays
+    frames(120);
+    EXPECT_EQ(labelText(rootChild("goal_value")), "1");
+
+    engine::Director::getInstance()->reset();
+    ASSERT_TRUE(start(kFruitLevel));
+    EXPECT_EQ(labelText(rootChild("goal_caption")), "FRUIT");
+    EXPECT_EQ(labelText(rootChild("goal_value")), "2");
 }
 
 TEST_F(GameHudTest, APowerUpPressArmsTheShooterAndTakesOneFromTheStock) {
@@ -195,12 +248,14 @@ TEST_F(GameHudTest, CountdownTextColourPulseAndTickSound) {
         const char* text;
         Color3B color;
         bool pulse;
-        int tickSounds;  // so far
+        int tickSounds;  // so far: one a second of the last ten, none at 0
     };
     const Case cases[] = {{125, "02:05", Color3B::green(), false, 0},
                           {11, "00:11", Color3B::green(), false, 0},
                           {10, "00:10", Color3B::red(), true, 1},
-                          {0, "00:00", Color3B::red(), true, 1}};
+                          {9, "00:09", Color3B::red(), true, 2},
+                          {1, "00:01", Color3B::red(), true, 3},
+                          {0, "00:00", Color3B::red(), true, 3}};
     auto* events = engine::Director::getInstance()->getEventDispatcher();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -245,7 +300,7 @@ TEST_F(GameHudTest, ATimedGameShowsEveryTickDownToZeroThenTimeUp) {
     // The level's time from the start, then each tick.
     EXPECT_EQ(shown, (std::vector<std::string>{"00:02", "00:01", "00:00"}));
     EXPECT_EQ(hud->getEndings(), std::vector<std::string>{"timeUp"});
-    EXPECT_EQ(soundsPlayed("sound/tick.mp3"), 1);
+    EXPECT_EQ(soundsPlayed("sound/tick.mp3"), 2);  // at 2 and 1 s left
 }
 
 TEST_F(GameHudTest, TheHudsOwnTickListenerLeavesWithIt) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TempWritableDir.h"
+#include "common/LanguageManager.h"
 #include "economy/StoreEngine.h"
 #include "economy/VorlixSampleAssets.h"
 #include "engine/audio/AudioEngine.h"
@@ -37,7 +38,6 @@
 #include "platform/levels/LevelProgress.h"
 #include "platform/store/StoreController.h"
 #include "platform/store/StoreCore.h"
-#include "shell/LanguageManager.h"
 
 // Fixture levels (tests/fixtures/hud/json).
 constexpr int kLostLevel = 931;    // untimed, 2 shots, straight-up shots are lost (level number 5)
@@ -45,6 +45,7 @@ constexpr int kTimeUpLevel = 932;  // timed, 2 s, 10 shots (level number 5)
 constexpr int kWinLevel = 933;     // one shot straight up wins (level number 1)
 constexpr int kTimedLostLevel = 934;  // timed, 100 s, 2 shots (level number 5)
 constexpr int kSevenShotLevel = 935;  // untimed, 7 shots, all lost straight up (level number 5)
+constexpr int kFruitLevel = 937;      // level 9 as it shipped: two fruits (level number 9)
 constexpr int kOwnStarsLevel = 936;   // as 931, with the star targets 400, 900 and 2000
 
 struct ResultsRecord : GameEvents::Listener {

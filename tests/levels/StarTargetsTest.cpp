@@ -41,13 +41,15 @@ TEST(StarTargetsTest, TargetsReachedAndTheBarsFillAsTheScoreRises) {
         int score;
         int reached;
         float fill;
-    } cases[] = {{-10, 0, 0.f},   {0, 0, 0.f},    {399, 0, 0.1995f}, {400, 1, 0.2f},
-                 {900, 2, 0.45f}, {2000, 3, 1.f}, {5000, 3, 1.f}};
+    } cases[] = {{-10, 0, 0.f},      {0, 0, 0.f},    {200, 0, 1.f / 6},
+                 {400, 1, 1.f / 3},  {650, 1, 0.5f}, {900, 2, 2.f / 3},
+                 {1450, 2, 5.f / 6}, {2000, 3, 1.f}, {5000, 3, 1.f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
         EXPECT_EQ(own.reached(c.score), c.reached);
         EXPECT_FLOAT_EQ(own.fill(c.score), c.fill);
     }
+    EXPECT_FLOAT_EQ(StarTargets().fill(0), 1.f / 3) << "the old first target is 0";
 }
 
 TEST(StarTargetsTest, OnlyThreeRisingScoresOfZeroOrMoreAreTargets) {

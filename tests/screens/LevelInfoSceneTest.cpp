@@ -2,6 +2,7 @@
 #include "economy/StoreScene.h"
 #include "engine/base/Log.h"
 #include "engine/effects/SkeletonAnimation.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Label.h"
 #include "game/BubbleMain.h"
 #include "levels/LevelInfoScene.h"
@@ -57,6 +58,31 @@ TEST_F(LevelInfoSceneTest, ExplainsTheGameTypeAndShowsTheLevelFile) {
         EXPECT_EQ(text(briefing, "description_label"), briefing->getLevelData()->getDescription());
         EXPECT_EQ(briefing->getLevelData()->getDescription().empty(), c.emptyDescription);
     }
+}
+
+// The title in the device's language, and under each star the score its target asks for.
+TEST_F(LevelInfoSceneTest, TheTitleIsInTheDevicesLanguageAndTheStarTargetsAreShown) {
+    const struct {
+        const char* language;
+        const char* title;
+    } cases[] = {{"en", "Level 3"}, {"ru", "Уровень 3"}};
+    const std::string before = engine::Application::getCurrentLanguageCode();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        director()->reset();
+        engine::Application::setCurrentLanguageCode(c.language);
+        LanguageManager::destroyInstance();
+        LevelInfoScene* briefing = showBriefing(3);
+        ASSERT_NE(briefing, nullptr);
+        EXPECT_EQ(text(briefing, "level1txt"), c.title);
+        const StarTargets& targets = briefing->getLevelData()->getStarTargets();
+        EXPECT_FALSE(targets == StarTargets()) << "level 3 has its own targets";
+        for (int i = 0; i < StarTargets::kCount; ++i)
+            EXPECT_EQ(text(briefing, ("target" + std::to_string(i + 1)).c_str()),
+                      std::to_string(targets.scores[i]));
+    }
+    engine::Application::setCurrentLanguageCode(before);
+    LanguageManager::destroyInstance();
 }
 
 TEST_F(LevelInfoSceneTest, MakesItsLevelThePresentOne) {

@@ -249,6 +249,8 @@ TEST_F(MainSceneTest, AnUnwritableDataFolderShowsANotice) {
 }
 
 TEST_F(MainSceneTest, LinkButtonsAreHiddenAndTaggedAndTheStoreIsShown) {
+    // Without the score server's boards the leaderboard button is hidden like the links.
+    engine::Config::getInstance()->setOverride("serverLeaderboards", "off");
     MainScene* menu = showMenu();
     ASSERT_NE(menu, nullptr);
     struct Case {

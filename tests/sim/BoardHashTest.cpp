@@ -9,6 +9,7 @@
 
 #include "SimRun.h"
 #include "TempWritableDir.h"
+#include "game/BoardCore.h"
 #include "game/BoardHash.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct PinnedGame {
 };
 
 const PinnedGame kPinnedGames[] = {
-    {1, "8cb05ebb43675beb"},   // the tutorial, an ordinary board
+    {1, "fa2e2f06e2727de8"},   // the tutorial (the touch that closes it fires), an ordinary board
     {9, "376d67d0d2107340"},   // fruit
     {14, "b145d183e81fe64f"},  // timed
     {22, "048127d9ed649500"},  // electric bubbles
@@ -99,7 +100,15 @@ TEST(BoardHashTest, BoardsThatDifferInOneFieldHashApart) {
     others[5].shiftedRows = 1;
     others[6].bubbles.pop_back();  // a bubble fewer
     const uint64_t baseHash = hashOf(base);
-    EXPECT_EQ(hashOf(base), baseHash);
+    // The board core holding the same board hashes it the same.
+    BoardCore core;
+    core.startGame(base.movesLeft, 2, false);
+    for (const auto& b : base.bubbles)
+        core.add(engine::Vec2(b[0], b[1]), static_cast<int>(b[2]), 94, 94);
+    core.addScore(base.score);
+    EXPECT_EQ(core.hash(), baseHash);
+    core.addScore(10);
+    EXPECT_NE(core.hash(), baseHash);
     for (size_t i = 0; i < others.size(); ++i) EXPECT_NE(hashOf(others[i]), baseHash) << i;
 }
 

@@ -521,6 +521,9 @@ bool drawBoards(const std::string& dir) {
         {"ui/alert_board.png", 720, 240, hex(0x4a2a18, 0.92), hex(0x2a160c, 0.92)},
         {"ui/hud_box.png", 300, 100, hex(0x3a2010, 0.7), hex(0x1a0c06, 0.75)},
         {"ui/label_box.png", 280, 90, hex(0x3a2010, 0.7), hex(0x1a0c06, 0.75)},
+        // the HUD's star bar: its track, and the fill the score draws across it
+        {"ui/bar_track.png", 240, 22, hex(0x1a0c06, 0.8), hex(0x3a2010, 0.8)},
+        {"ui/bar_fill.png", 240, 22, hex(0xffe070), hex(0xe09a10)},
     };
     for (const Box& b : boxes) {
         Canvas canvas(b.w, b.h);

@@ -182,8 +182,14 @@ def level_info():
         # The texts stand in the right column, clear of the cook on the left (feet on tula_node,
         # up to 1240 high at the briefing's scale) and of the title's ribbon, above the power-up
         # buttons; the briefing wraps them and shrinks their font to fit their boxes.
-        node("Text", "description_label", text="", font=TTF, fontSize=44, x=760, y=1015,
-             width=440, height=330),
+        node("Text", "description_label", text="", font=TTF, fontSize=44, x=760, y=975,
+             width=440, height=250),
+        # The level's three star targets: a star each, with the score it takes under it.
+        node("Node", "star_targets", x=760, y=1170, children=[
+            c for k in range(3) for c in (
+                sprite("target_star%d" % (k + 1), "ui/star_full.png", 120 * (k - 1), 30,
+                       scale=0.3),
+                label("target%d" % (k + 1), HUD_FONT, "0", 120 * (k - 1), -22, scale=0.5))]),
         label("description", HUD_FONT, "", 760, 685, width=440, height=290),
         node("Node", "tula_node", x=250, y=40),
         sprite("storemulticoloredbubble", "ui/store_rainbow.png", 640, 425, scale=0.45),

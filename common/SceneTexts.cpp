@@ -1,9 +1,9 @@
-#include "shell/SceneTexts.h"
+#include "common/SceneTexts.h"
 
+#include "common/LanguageManager.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "shell/LanguageManager.h"
 
 namespace SceneTexts {
 
@@ -12,6 +12,7 @@ const std::map<std::string, std::vector<Text>>& table() {
         {"GameHUD.csb",
          {{"level_caption", "hud_level"},
           {"score_caption", "hud_score"},
+          {"goal_caption", "hud_bubbles"},
           {"pause_title", "pause_title"},
           {"resume_button", "resume"},
           {"map_button", "back_to_map"}}},
@@ -26,7 +27,7 @@ const std::map<std::string, std::vector<Text>>& table() {
           {"offer_text", "more_shots_offer"},
           {"buybtn", "buy"},
           {"nobtn", "no_thanks"}}},
-        {"gameover2.csb", {{"title", "game_over"}, {"hint", "try_again_from_map"}}},
+        {"gameover2.csb", {{"title", "game_over"}, {"hint", "try_again"}}},
         {"gameover3.csb", {{"title", "time_up"}}},
         {"victory.csb", {{"title", "well_cooked"}}},
         {"Congrats.csb", {{"title", "congratulations"}, {"message", "all_levels_cooked"}}},
@@ -43,6 +44,7 @@ const std::map<std::string, std::vector<Text>>& table() {
           {"line3", "credits_line3"},
           {"line4", "credits_line4"}}},
         {"buycoins.csb", {{"title", "coins"}, {"info", "more_coins_coming"}}},
+        {"Leaderboard.csb", {{"title", "leaderboard"}, {"status", "leaderboard_loading"}}},
         {"buylives.csb", {{"title", "lives"}, {"info", "more_lives_coming"}}},
     };
     return texts;

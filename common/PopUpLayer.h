@@ -21,6 +21,19 @@ class PopUpLayer : public engine::Layer {
         : sceneFile_(sceneFile), closePath_(closePath) {}
     // False when the scene file cannot be loaded.
     bool initWithTree(engine::Node* tree);
+    // The init of a pop-up that is its scene file's tree and nothing more.
+    bool initFromSceneFile();
+    // What a pop-up's create does: popUp initialised and autoreleased, or null (and deleted)
+    // when its init fails.
+    template <typename T>
+    static T* initialised(T* popUp) {
+        if (!popUp->init()) {
+            delete popUp;
+            return nullptr;
+        }
+        popUp->autorelease();
+        return popUp;
+    }
 
   private:
     const char* sceneFile_;

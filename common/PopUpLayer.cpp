@@ -1,11 +1,15 @@
-#include "economy/PopUpLayer.h"
+#include "common/PopUpLayer.h"
 
+#include "common/Util.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
-#include "shell/Util.h"
 
 using engine::Widget;
+
+bool PopUpLayer::initFromSceneFile() {
+    return initWithTree(Util::loadSceneFile(sceneFile_));
+}
 
 bool PopUpLayer::initWithTree(engine::Node* tree) {
     if (!Layer::init() || !tree) return false;

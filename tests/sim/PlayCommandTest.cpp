@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "SimRun.h"
 #include "TempWritableDir.h"
-#include "sim/SimRun.h"
 
 namespace {
 
