@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -35,7 +36,6 @@
 #include "levels/GameHUD.h"
 #include "levels/GameScene.h"
 #include "levels/LevelManager.h"
-#include "shell/Util.h"
 
 namespace web {
 
