@@ -274,7 +274,7 @@ void EditorScene::buildPanel() {
     };
     x = kPanelX;
     for (const auto& [title, action] : actions) {
-        addButton(x, 1600, 148, 72, title, action);
+        addButton(x, 1600, 148, 72, title, action)->setTitleFontSize(22);
         x += 156;
     }
     float y = 1490;
@@ -566,6 +566,7 @@ void EditorScene::placeView() {
     content_->setScale(z);
     content_->setPosition(kBoardWidth / 2 - z * kBoardWidth / 2,
                           kHeight - z * top + scrollRows_ * grid::kRowHeight * z);
+    if (pointerX_ >= 0 && hover_) showCellUnder(pointerX_, pointerY_);
 }
 
 void EditorScene::scrollBy(float rows) {
@@ -727,7 +728,9 @@ bool EditorScene::handleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             return onText(event.text.text);
         case SDL_MOUSEMOTION:
-            showCellUnder(event.motion.x, event.motion.y);
+            pointerX_ = event.motion.x;
+            pointerY_ = event.motion.y;
+            showCellUnder(pointerX_, pointerY_);
             return false;  // a drag paints through the touches as well
         case SDL_MOUSEWHEEL: {
             const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;

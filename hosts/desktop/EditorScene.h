@@ -130,7 +130,8 @@ class EditorScene : public engine::Layer {
     bool painting_ = false;
     float scrollRows_ = 0.f;  // rows scrolled down from the top
     float zoom_ = 1.f;
-    int editing_ = -1;  // the field being typed in, or -1
+    int editing_ = -1;                   // the field being typed in, or -1
+    int pointerX_ = -1, pointerY_ = -1;  // the pointer in window pixels, once it moved
     std::string typed_;
 };
 
