@@ -1,6 +1,6 @@
 #include "economy/BuyCoins.h"
 
-#include "shell/Util.h"
+#include "common/Util.h"
 
 BuyCoins* BuyCoins::create() {
     return initialised(new BuyCoins());

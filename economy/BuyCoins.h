@@ -3,7 +3,7 @@
 // pop-up removes only itself.
 #pragma once
 
-#include "economy/PopUpLayer.h"
+#include "common/PopUpLayer.h"
 
 class BuyCoins : public PopUpLayer {
   public:

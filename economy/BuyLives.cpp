@@ -1,6 +1,6 @@
 #include "economy/BuyLives.h"
 
-#include "shell/Util.h"
+#include "common/Util.h"
 
 BuyLives* BuyLives::create() {
     return initialised(new BuyLives());

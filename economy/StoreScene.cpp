@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/LanguageManager.h"
+#include "common/Util.h"
 #include "economy/BuyCoins.h"
 #include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
@@ -11,8 +13,6 @@
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Label.h"
-#include "shell/LanguageManager.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 

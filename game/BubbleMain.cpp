@@ -272,8 +272,7 @@ double BubbleMain::clockTime() const {
 void BubbleMain::update(float) {
     // A touch held still keeps the guide; a game that ends or a board that stops taking shots
     // takes it away.
-    if (aimGuide_ && aimGuide_->isShown() && (!isReadyToShoot() || isTutorialShown()))
-        aimGuide_->hide();
+    if (aimGuide_ && aimGuide_->isShown() && !isReadyToShoot()) aimGuide_->hide();
     if (gameOver()) return;
     processTime();
     if (!core_.isShooting() || !currentBubble) return;

@@ -269,6 +269,8 @@ class BubbleMain : public VorlixScene {
     double clockTime() const;
     bool isOnSwapControl(const engine::Vec2& location) const;
     bool isTutorialShown() const;
+    // Takes the tutorial's overlay away, when it is shown.
+    void closeTutorial();
     // Shows the guide for a touch at location, or hides it where that touch would not fire.
     void updateAimGuide(const engine::Vec2& location);
     // Tells the HUD the points of the shot (or of the end bonus) at once.

@@ -41,8 +41,16 @@ using namespace bubble_main;
 // ---- touches and contacts ----
 
 bool BubbleMain::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    // The hint goes at the first touch, which then aims (and fires) as any other.
+    closeTutorial();
     updateAimGuide(touch->getLocation());
     return true;
+}
+
+void BubbleMain::closeTutorial() {
+    if (!isTutorialShown()) return;
+    tutorialOverlay_->removeFromParentAndCleanup(true);
+    tutorialOverlay_ = nullptr;
 }
 
 void BubbleMain::onTouchMoved(engine::Touch* touch, engine::Event*) {
@@ -85,7 +93,7 @@ void BubbleMain::updateAimGuide(const Vec2& location) {
     if (!aimGuide_) return;
     float step = 0.f;
     // Shown only where the touch, ended now, would fire.
-    if (!isReadyToShoot() || isTutorialShown() || !aimStep(location, &step)) {
+    if (!isReadyToShoot() || !aimStep(location, &step)) {
         aimGuide_->hide();
         return;
     }
@@ -97,11 +105,8 @@ void BubbleMain::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (aimGuide_) aimGuide_->hide();
     if (!canShoot || core_.isShooting()) return;
     const Vec2 location = touch->getLocation();
-    if (isTutorialShown()) {
-        tutorialOverlay_->removeFromParentAndCleanup(true);
-        tutorialOverlay_ = nullptr;
-        return;
-    }
+    // A touch begun before the hint came fires as aimed; the hint goes with it.
+    closeTutorial();
     if (powerShoot) powerShoot = false;
 
     Bubble* shooter = currentBubble.get();

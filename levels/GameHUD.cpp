@@ -5,12 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/ConfirmPopUp.h"
+#include "common/LanguageManager.h"
+#include "common/LeaderboardPopUp.h"
+#include "common/SceneTexts.h"
+#include "common/SoundSetting.h"
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/core/Transition.h"
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -21,18 +28,14 @@
 #include "game/LevelData.h"
 #include "game/WinReward.h"
 #include "levels/GameEvents.h"
+#include "levels/GameScene.h"
+#include "levels/LevelInfoScene.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
 #include "levels/ReplayRecorder.h"
 #include "online/VorlixProfileManager.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
-#include "shell/ConfirmPopUp.h"
-#include "shell/LanguageManager.h"
-#include "shell/LeaderboardPopUp.h"
-#include "shell/SceneTexts.h"
-#include "shell/SoundSetting.h"
-#include "shell/Util.h"
 
 namespace {
 
@@ -539,6 +542,7 @@ void GameHUD::commitWin(progression::Level* levelRecord, int levelNumber,
 
 void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
     endings_.push_back("victory");
+    wonLevel_ = levelNumber;
     auto* audio = engine::AudioEngine::getInstance();
     audio->stopAllEffects();
     playEffect(kCheering);
@@ -565,6 +569,11 @@ void GameHUD::victory(progression::Level* levelRecord, int levelNumber) {
     }
 
     if (engine::Node* screen = addResultsScreen("victory.csb", "victory")) {
+        // The word stays on its ribbon, in a smaller font where it is long.
+        engine::Node* ribbon = screen->getChildByName("ribbon");
+        Util::fitText(
+            dynamic_cast<engine::Label*>(ribbon ? ribbon->getChildByName("title") : nullptr),
+            engine::TextVAlignment::CENTER, "GameHUD");
         showCook(screen, "victory.csb", "hurray", 1.0f);
         if (engine::ActionTimeline* timeline = runScreenTimeline(screen, "victory.csb"))
             timeline->gotoFrameAndPlay(0, 60, false);
@@ -578,6 +587,7 @@ void GameHUD::levelCompleted() {
     engine::Node* screen = addResultsScreen("Layer.csb", "");
     engine::Node* panel = childOf(screen, "winbg", "Layer.csb");
     bindButton(childOf(panel, "Button_1", "Layer.csb"), &GameHUD::closeCallback);
+    bindButton(childOf(panel, "next_button", "Layer.csb"), &GameHUD::nextCallback);
     backKey_ = BackKey::LEAVES;
     if (engine::Node* leaderboard = childOf(screen, "leaderboard_button", "Layer.csb")) {
         bindButton(leaderboard, &GameHUD::showLeaderboard);
@@ -626,6 +636,7 @@ void GameHUD::levelCompleted() {
 
 void GameHUD::noMoreBubbles() {
     endings_.push_back("noMoreBubbles");
+    defeat_ = Defeat::OutOfShots;
     playEffect(kFail);
     if (rootNode_) rootNode_->setVisible(false);
     engine::Node* screen = addResultsScreen("gameover.csb", "defeat");
@@ -664,6 +675,7 @@ void GameHUD::buyCallback(engine::Ref*, TouchType type) {
 
 void GameHUD::timeUp() {
     endings_.push_back("timeUp");
+    defeat_ = Defeat::TimeUp;
     playEffect(kFail);
     if (rootNode_) rootNode_->setVisible(false);
     engine::Node* screen = addResultsScreen("gameover3.csb", "defeat");
@@ -678,6 +690,7 @@ void GameHUD::timeUp() {
 
 void GameHUD::callGameOver() {
     endings_.push_back("callGameOver");
+    defeat_ = Defeat::OutOfShots;
     showGameOver();
 }
 
@@ -699,7 +712,13 @@ void GameHUD::gameOverCallback(engine::Ref*, TouchType type) {
         goToLevelMap();
         return;
     }
-    bindButton(childOf(screen, "retrybtn", "gameover2.csb"), &GameHUD::closeCallback);
+    bindButton(childOf(screen, "retrybtn", "gameover2.csb"), &GameHUD::retryCallback);
+    bindButton(childOf(screen, "map_button", "gameover2.csb"), &GameHUD::closeCallback);
+    if (auto* title = dynamic_cast<engine::Label*>(
+            childOf(childOf(screen, "panel", "gameover2.csb"), "title", "gameover2.csb"))) {
+        title->setString(text(defeatTitleKey(defeat_)));
+        Util::fitText(title, engine::TextVAlignment::CENTER, "GameHUD");
+    }
     backKey_ = BackKey::LEAVES;
     if (engine::Node* leaderboard = childOf(screen, "leaderboard_button", "gameover2.csb")) {
         bindButton(leaderboard, &GameHUD::showLeaderboard);
@@ -711,6 +730,47 @@ void GameHUD::gameOverCallback(engine::Ref*, TouchType type) {
 void GameHUD::closeCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     goToLevelMap();
+}
+
+const char* GameHUD::defeatTitleKey(Defeat reason) {
+    return reason == Defeat::TimeUp ? "time_up" : "out_of_shots";
+}
+
+void GameHUD::retryCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    LevelData* level = board_ ? board_->getLevelData() : nullptr;
+    if (!level) {
+        goToLevelMap();
+        return;
+    }
+    Util::playButtonSound();
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->stopBackgroundMusic(false);
+    audio->stopAllEffects();
+    engine::RefPtr<LevelData> keep(level);  // the scene being replaced holds it
+    engine::Scene* game = GameScene::createSceneWithLevelData(level);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(LevelInfoScene::kFadeSeconds, game));
+}
+
+void GameHUD::nextCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    const int next = wonLevel_ + 1;
+    if (wonLevel_ < 1 || next > LevelData::kLevelCount) {
+        goToLevelMap();
+        return;
+    }
+    Util::playButtonSound();
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->stopBackgroundMusic(false);
+    audio->stopAllEffects();
+    engine::Scene* briefing = LevelInfoScene::createScene(next);
+    if (!briefing) {
+        engine::log("GameHUD: the briefing of level %d cannot be built; the map comes", next);
+        goToLevelMap();
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(briefing);
 }
 
 void GameHUD::goToLevelMap() {

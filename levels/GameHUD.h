@@ -110,9 +110,19 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     void buyCallback(engine::Ref* sender, TouchType type);
     void gameOverCallback(engine::Ref* sender, TouchType type);
     void closeCallback(engine::Ref* sender, TouchType type);
+    // The final defeat screen's retry: a new game of the same level (a new attempt, which the
+    // level's gate lets start as it did this one), faded in.
+    void retryCallback(engine::Ref* sender, TouchType type);
+    // The completion screen's next: the briefing of the next level (the map after the last).
+    void nextCallback(engine::Ref* sender, TouchType type);
     void showLeaderboard(engine::Ref* sender, TouchType type);
     // After a won level: "HScore" and the level's best to the score server, with the replay.
     void reportWinOnline(int levelBest);
+
+    // Why a game was lost, as the final defeat screen says it.
+    enum class Defeat { OutOfShots, TimeUp };
+    static const char* defeatTitleKey(Defeat reason);
+    Defeat getDefeat() const { return defeat_; }
 
     // Read access for the board, hosts and tests.
     // The board's score (its core's), 0 without a board.
@@ -165,6 +175,8 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     bool menuOpen_ = false;
     BackKey backKey_ = BackKey::IGNORED;
     engine::RefPtr<progression::Level> levelRecord_;
+    int wonLevel_ = 0;  // the level number victory was told
+    Defeat defeat_ = Defeat::OutOfShots;
 
     engine::Label* levelLabel_ = nullptr;  // nodes of the root, which holds them
     engine::Label* scoreLabel_ = nullptr;

@@ -1,12 +1,12 @@
 #include "levels/GameInput.h"
 
+#include "common/Util.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/events/EventDispatcher.h"
 #include "levels/GameHUD.h"
 #include "levels/GameScene.h"
-#include "shell/Util.h"
 
 namespace {
 

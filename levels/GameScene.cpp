@@ -1,5 +1,6 @@
 #include "levels/GameScene.h"
 
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -9,7 +10,6 @@
 #include "game/BubbleMain.h"
 #include "levels/GameHUD.h"
 #include "levels/LevelManager.h"
-#include "shell/Util.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/LanguageManager.h"
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "engine/base/Log.h"
@@ -17,8 +19,6 @@
 #include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
-#include "shell/LanguageManager.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 

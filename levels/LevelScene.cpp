@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/LanguageManager.h"
+#include "common/Util.h"
 #include "economy/BuyCoins.h"
 #include "economy/BuyLives.h"
 #include "economy/StoreEngine.h"
@@ -25,8 +27,6 @@
 #include "levels/LevelInfoScene.h"
 #include "levels/LevelManager.h"
 #include "platform/levels/LevelProgress.h"
-#include "shell/LanguageManager.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 

@@ -1,5 +1,5 @@
 #include "shell/AppDelegate.h"
-#include "shell/SoundSetting.h"
+#include "common/SoundSetting.h"
 
 #include "economy/VorlixSampleAssets.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,9 +1,9 @@
 #include "shell/Credits.h"
 
+#include "common/Util.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 

@@ -1,5 +1,9 @@
 #include "shell/MainScene.h"
 
+#include "common/LanguageManager.h"
+#include "common/LeaderboardPopUp.h"
+#include "common/SoundSetting.h"
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "engine/actions/Actions.h"
@@ -19,11 +23,7 @@
 #include "online/VorlixProfileManager.h"
 #include "platform/bridge/JavaBridge.h"
 #include "shell/Credits.h"
-#include "shell/LanguageManager.h"
-#include "shell/LeaderboardPopUp.h"
 #include "shell/SavedDataCheck.h"
-#include "shell/SoundSetting.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 

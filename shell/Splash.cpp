@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/Util.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -11,7 +12,6 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Sprite.h"
 #include "shell/PosterScene.h"
-#include "shell/Util.h"
 
 engine::Scene* Splash::createScene() {
     Splash* layer = Splash::create();

@@ -62,6 +62,8 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
         }
         float duration = JsonFile::getFloat(member.value, "duration", 0.f, jsonFile);
         skeleton->durations_[name] = std::max(0.f, duration);
+        const std::string image = JsonFile::getString(member.value, "image", "", jsonFile);
+        if (!image.empty()) skeleton->animationImages_[name] = image;
     }
     skeleton->jsonFile_ = jsonFile;
     skeleton->atlasFile_ = atlasFile;
@@ -77,6 +79,14 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     skeleton->scheduleUpdate();
     skeleton->autorelease();
     return skeleton;
+}
+
+const std::string& SkeletonAnimation::getImageName() const {
+    if (const Track* playing = findTrack(0)) {
+        auto it = animationImages_.find(playing->name);
+        if (it != animationImages_.end()) return it->second;
+    }
+    return imageName_;
 }
 
 float SkeletonAnimation::getAnimationDuration(const std::string& name) const {

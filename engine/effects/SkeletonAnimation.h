@@ -47,8 +47,9 @@ class SkeletonAnimation : public Node {
     std::vector<std::string> getAnimationNames() const;
     const std::string& getJsonFile() const { return jsonFile_; }
     const std::string& getAtlasFile() const { return atlasFile_; }
-    // The picture: the json's "image", or the atlas's first line when the json names none.
-    const std::string& getImageName() const { return imageName_; }
+    // The picture drawn now: the "image" of the animation playing on track 0 when it names one,
+    // else the json's "image", or the atlas's first line when the json names none.
+    const std::string& getImageName() const;
     float getSkeletonScale() const { return skeletonScale_; }
 
     void update(float dt) override;
@@ -77,6 +78,7 @@ class SkeletonAnimation : public Node {
     std::string jsonFile_;
     std::string atlasFile_;
     std::string imageName_;
+    std::map<std::string, std::string> animationImages_;  // of the animations that name one
     float skeletonScale_ = 1.f;
     std::map<std::string, float> durations_;
     std::map<int, Track> tracks_;

@@ -60,6 +60,8 @@ class EditorRun {
             return false;
         }
         setup.seeds = static_cast<int>(seeds);
+        const std::string userData = engine::DataFolder::userFolder("kolbaro", std::getenv);
+        if (!userData.empty()) setup.recoveryFolder = userData + "/editor-recovery";
         setup.play = [this] { play(); };
         setup.saveReplay = [this] { keepReplay(); };
 

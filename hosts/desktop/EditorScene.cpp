@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/RenderView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "hosts/editor/LevelGrid.h"
@@ -144,6 +146,13 @@ bool EditorScene::init(const Setup& setup) {
         opened = "a new level " + std::to_string(level);
     }
     others_ = editor::LayoutCatalogue::read(setup.root);
+    if (!setup.recoveryFolder.empty()) {
+        recoveryRoot_ =
+            setup.recoveryFolder + "/level" + std::to_string(editor_.document().levelId);
+        if (std::filesystem::exists(recoveryRoot_))
+            opened += "; unsaved work of an earlier session is in " + recoveryRoot_ +
+                      " (open it with --editor-root)";
+    }
     if (!setup.sim.empty()) {
         const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
         estimate_ = std::make_unique<editor::DifficultyEstimate>(setup.sim, setup.seeds, jobs);
@@ -183,6 +192,12 @@ void EditorScene::buildBoard() {
     mirrorLine_->setPosition(kBoardWidth / 2, kHeight / 2);
     mirrorLine_->setOpacity(150);
     viewport_->addChild(mirrorLine_.get(), 5);
+    hover_ = engine::Sprite::create("ui/aim_dot.png");
+    if (!hover_) hover_ = engine::Sprite::create();
+    hover_->setScale(3.6f);
+    hover_->setColor(Color3B(90, 220, 255));
+    hover_->setOpacity(110);
+    hover_->setVisible(false);
     placeView();
 }
 
@@ -259,7 +274,7 @@ void EditorScene::buildPanel() {
     };
     x = kPanelX;
     for (const auto& [title, action] : actions) {
-        addButton(x, 1600, 148, 72, title, action);
+        addButton(x, 1600, 148, 72, title, action)->setTitleFontSize(22);
         x += 156;
     }
     float y = 1490;
@@ -294,6 +309,7 @@ void EditorScene::buildPanel() {
         "P play (Esc back), Ctrl+R keep replay, wheel scroll, Ctrl+wheel zoom, 0 view",
         kPanelX, 120, 22, 780);
     statusLabel_ = addLabel("", kPanelX, 40, 26, 780);
+    cellLabel_ = addLabel("", kPanelX, 190, 24, 780);
 }
 
 void EditorScene::setStatus(const std::string& text) {
@@ -307,6 +323,11 @@ void EditorScene::update(float dt) {
         refresh();
         changedAt_ = clock_;
         estimatePending_ = true;
+        recoveryPending_ = editor_.revision() != savedRevision_;
+    }
+    if (recoveryPending_ && !editor_.inStroke()) {
+        recoveryPending_ = false;
+        keepRecoveryCopy();
     }
     if (estimate_) {
         if (estimatePending_ && !editor_.inStroke() && clock_ - changedAt_ >= kEstimateDelay) {
@@ -387,6 +408,7 @@ void EditorScene::refreshBoard() {
             content_->addChild(ring, 3);
         }
     }
+    content_->addChild(hover_.get(), 4);
     mirrorLine_->setVisible(editor_.mirror());
 }
 
@@ -461,6 +483,45 @@ void EditorScene::refreshEstimate() {
     estimateLabel_->setString(text);
 }
 
+void EditorScene::keepRecoveryCopy() {
+    if (recoveryRoot_.empty()) return;
+    const editor::LevelDocument& doc = editor_.document();
+    editor::LevelFiles recovery(recoveryRoot_);
+    std::string error;
+    if (doc.levelId < 1 || doc.fileName.empty() || doc.fileName.find("..") != std::string::npos ||
+        doc.fileName.front() == '/')
+        return;
+    if (!editor::LevelFiles::writeWhole(recovery.levelPath(doc.levelId), editor::levelText(doc),
+                                        &error) ||
+        !editor::LevelFiles::writeWhole(recovery.scenePath(doc.fileName), editor::sceneText(doc),
+                                        &error))
+        engine::log("kolbaro --editor: no recovery copy: %s", error.c_str());
+}
+
+void EditorScene::showCellUnder(int windowX, int windowY) {
+    const Vec2 world = engine::Director::getInstance()->getRenderView()->frameToDesign(
+        Vec2(static_cast<float>(windowX), static_cast<float>(windowY)));
+    if (world.x < 0 || world.x >= kBoardWidth) {
+        hover_->setVisible(false);
+        return;
+    }
+    const Vec2 p = boardPointAt(world);
+    const editor::GridCell cell = grid::nearestCell(p.x, p.y);
+    const BoardPoint at = grid::positionOf(cell);
+    hover_->setVisible(true);
+    hover_->setPosition(at.x, at.y);
+    std::string text = "row " + std::to_string(cell.row) + ", column " +
+                       std::to_string(cell.column) + " at (" + std::to_string(at.x) + ", " +
+                       std::to_string(at.y) + ")";
+    for (const editor::Problem& problem : problems_)
+        for (const BoardPoint& place : problem.places)
+            if (place == at) {
+                text += ": " + problem.text;
+                break;
+            }
+    cellLabel_->setString(text);
+}
+
 void EditorScene::beginEditing(size_t field) {
     if (editing_ >= 0) commitEditing();
     editing_ = static_cast<int>(field);
@@ -490,6 +551,9 @@ void EditorScene::save() {
     std::string message;
     if (files_->save(editor_.document(), &message)) {
         savedRevision_ = editor_.revision();
+        recoveryPending_ = false;
+        std::error_code error;
+        if (!recoveryRoot_.empty()) std::filesystem::remove_all(recoveryRoot_, error);
         others_ = editor::LayoutCatalogue::read(setup_.root);
         refresh();
     }
@@ -502,6 +566,7 @@ void EditorScene::placeView() {
     content_->setScale(z);
     content_->setPosition(kBoardWidth / 2 - z * kBoardWidth / 2,
                           kHeight - z * top + scrollRows_ * grid::kRowHeight * z);
+    if (pointerX_ >= 0 && hover_) showCellUnder(pointerX_, pointerY_);
 }
 
 void EditorScene::scrollBy(float rows) {
@@ -662,6 +727,11 @@ bool EditorScene::handleEvent(const SDL_Event& event) {
             return true;  // the game's back key is not the editor's
         case SDL_TEXTINPUT:
             return onText(event.text.text);
+        case SDL_MOUSEMOTION:
+            pointerX_ = event.motion.x;
+            pointerY_ = event.motion.y;
+            showCellUnder(pointerX_, pointerY_);
+            return false;  // a drag paints through the touches as well
         case SDL_MOUSEWHEEL: {
             const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
             if (ctrl)

@@ -37,6 +37,8 @@ class EditorScene : public engine::Layer {
         int level = 0;     // 0: a new level
         std::string sim;   // the simulator the estimate runs; empty: no estimate
         int seeds = 8;
+        // Unsaved work is copied to <recoveryFolder>/level<N>/ after each change; empty: not.
+        std::string recoveryFolder;
         std::function<void()> play;        // plays the level as drawn
         std::function<void()> saveReplay;  // keeps the replay of the last game played
     };
@@ -87,6 +89,9 @@ class EditorScene : public engine::Layer {
     void commitEditing();
     void stepField(const std::string& name, int by);
     void save();
+    void showCellUnder(int windowX, int windowY);
+    // A copy of the level as it stands, for a session that ends without a save.
+    void keepRecoveryCopy();
     void scrollBy(float rows);
     void zoomBy(float factor);
     void placeView();
@@ -108,7 +113,10 @@ class EditorScene : public engine::Layer {
     engine::RefPtr<engine::Node> content_;
     engine::RefPtr<engine::Sprite> mirrorLine_;
     engine::RefPtr<engine::Label> titleLabel_, problemsLabel_, estimateLabel_, statusLabel_;
-    engine::RefPtr<engine::Label> fruitLabel_;
+    engine::RefPtr<engine::Label> fruitLabel_, cellLabel_;
+    engine::RefPtr<engine::Sprite> hover_;
+    std::string recoveryRoot_;  // where keepRecoveryCopy writes; empty: nowhere
+    bool recoveryPending_ = false;
     engine::RefPtr<engine::Sprite> progressFill_;
     engine::RefPtr<engine::Button> mirrorButton_;
     std::vector<ToolButton> tools_;
@@ -122,7 +130,8 @@ class EditorScene : public engine::Layer {
     bool painting_ = false;
     float scrollRows_ = 0.f;  // rows scrolled down from the top
     float zoom_ = 1.f;
-    int editing_ = -1;  // the field being typed in, or -1
+    int editing_ = -1;                   // the field being typed in, or -1
+    int pointerX_ = -1, pointerY_ = -1;  // the pointer in window pixels, once it moved
     std::string typed_;
 };
 

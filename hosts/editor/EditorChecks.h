@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/LevelData.h"
 #include "hosts/editor/LevelDocument.h"
 
 namespace editor {
@@ -28,7 +29,7 @@ struct LayoutCatalogue {
 
 constexpr int kMaxShots = 90;    // a level takes minutes to play, not a quarter of an hour
 constexpr int kMaxColours = 10;  // colour codes 1 to 10 are ordinary bubbles
-constexpr int kLastLevel = 60;
+constexpr int kLastLevel = LevelData::kLevelCount;
 
 std::vector<Problem> checkLevel(const LevelDocument& level, const LayoutCatalogue* others);
 

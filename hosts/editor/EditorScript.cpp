@@ -143,6 +143,10 @@ bool EditorScript::runLine(const std::string& line) {
         editor_.setMirror(words[1] == "on");
     } else if (command == "paint") {
         return stroke(words, 1);
+    } else if (command == "place") {
+        if (words.size() < 2 || !parseTool(words[1], &tool)) return fail("place TOOL ROW COL ...");
+        editor_.setTool(tool);
+        return stroke(words, 2);
     } else if (parseTool(command, &tool)) {
         editor_.setTool(tool);
         return stroke(words, 1);

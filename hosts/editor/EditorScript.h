@@ -8,6 +8,7 @@
 //   paint ROW COL ...      one stroke of the tool over the cells (row 0 at the top)
 //   row ROW [FROM TO]      one stroke over a row's cells, all of them or columns FROM to TO
 //   bubble|fruit|electric|anchor|erase ROW COL ...   the tool, then the stroke
+//   place TOOL ROW COL ... the same
 //   mirror-copy            the left half copied onto the right
 //   set FIELD VALUE...     level, game_type, colours, shots, timer, description,
 //                          description_ru, stars ("S1 S2 S3"), scene

@@ -1,7 +1,7 @@
 // JSON text as the level generator writes it (Python's json.dumps): indented objects with two
-// spaces a level and ", " / ": " separators, points {"x": .., "y": ..} and lists of numbers kept on one line, and
-// strings escaped either to plain ASCII (\uXXXX) or as UTF-8. Stateless functions; the level
-// writer builds its files from them, so a file it read comes out as it went in.
+// spaces a level and ", " / ": " separators, points {"x": .., "y": ..} and lists of numbers kept on
+// one line, and strings escaped either to plain ASCII (\uXXXX) or as UTF-8. Stateless functions;
+// the level writer builds its files from them, so a file it read comes out as it went in.
 #pragma once
 
 #include <rapidjson/document.h>

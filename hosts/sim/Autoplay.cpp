@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Util.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 #include "game/BubbleMain.h"
@@ -10,19 +11,12 @@
 #include "hosts/sim/PlayerModel.h"
 #include "levels/GameHUD.h"
 #include "levels/GameScene.h"
-#include "shell/Util.h"
 
 namespace sim {
 
 namespace {
 
 constexpr int kReadyLimit = 900;  // frames to wait for the board to be ready
-
-bool tutorialShown() {
-    engine::Node* hud = Util::hudLayer();
-    engine::Node* overlay = hud ? hud->getChildByName("tutorial") : nullptr;
-    return overlay && overlay->isVisible();
-}
 
 bool waitUntilReady(BubbleMain& board, const AutoplayHost& host) {
     for (int i = 0; i < kReadyLimit && host.running(); ++i) {
@@ -38,10 +32,6 @@ void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
     engine::RefPtr<BubbleMain> keep(&board);
     while (!board.isGameEnded() && host.running()) {
         if (!waitUntilReady(board, host)) break;
-        if (tutorialShown()) {
-            host.tap(engine::Vec2(540, 1000));  // the first touch only closes the overlay
-            continue;
-        }
         if (host.player && board.getLevelData()->isTimed()) {
             // A person's look at the board runs the clock; on other levels nothing waits.
             const int frames = static_cast<int>(std::lround(host.player->thinkSeconds() * 60.0));

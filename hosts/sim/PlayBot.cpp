@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/Util.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 #include "game/BoardCore.h"
 #include "game/BubbleMain.h"
-#include "shell/Util.h"
 
 namespace sim {
 namespace {

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "common/SoundSetting.h"
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -51,8 +53,6 @@
 #include "levels/Replay.h"
 #include "levels/ReplayRecorder.h"
 #include "shell/AppDelegate.h"
-#include "shell/SoundSetting.h"
-#include "shell/Util.h"
 
 namespace sim {
 namespace {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
@@ -31,7 +32,6 @@
 #include "levels/GameInput.h"
 #include "levels/GameScene.h"
 #include "shell/AppDelegate.h"
-#include "shell/Util.h"
 
 namespace sim {
 namespace {

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "LedgerBoardFixture.h"
+#include "common/Util.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/ui/Label.h"
 #include "levels/GameScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
-#include "shell/Util.h"
 
 using engine::Vec2;
 
@@ -30,13 +30,11 @@ constexpr int kNoFile = 952;        // no level file at all
 
 class EndOfGameTest : public LedgerBoardTest {
   protected:
-    // Ready to shoot, with level 1's tutorial overlay taken away by a first touch.
+    // Ready to shoot, with level 1's tutorial overlay shown (the first shot takes it away).
     void startPlaying(int level) {
         ASSERT_TRUE(start(level));
         ASSERT_TRUE(stepUntilReady());
         frames(100);
-        engine::Node* overlay = hud->getChildByName("tutorial");
-        if (overlay && overlay->isVisible()) tap(Vec2(540, 1000));
         ASSERT_TRUE(stepUntilReady());
     }
     void loseShots(int n) {

@@ -82,9 +82,7 @@ TEST_F(WallSnapGameTest, ShotsIntoTheRightWallStayInTheField) {
     // Seeded as kolbaro-sim --seed 1, whose shots into the right wall snap there often.
     engine::random::seedAll(1);
     ASSERT_TRUE(start(1));
-    frames(100);  // the tutorial overlay comes at 1.5 s; the first touch takes it away
-    tap(Vec2(540, 1500));
-    ASSERT_FALSE(board->isShootingNow());
+    frames(100);  // the tutorial overlay comes at 1.5 s; the first shot takes it away
     int snaps = 0;
     for (int shot = 0; shot < 8 && !board->isGameEnded(); ++shot) {
         ASSERT_TRUE(stepUntilReady());

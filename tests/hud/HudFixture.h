@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TempWritableDir.h"
+#include "common/LanguageManager.h"
 #include "economy/StoreEngine.h"
 #include "economy/VorlixSampleAssets.h"
 #include "engine/audio/AudioEngine.h"
@@ -37,7 +38,6 @@
 #include "platform/levels/LevelProgress.h"
 #include "platform/store/StoreController.h"
 #include "platform/store/StoreCore.h"
-#include "shell/LanguageManager.h"
 
 // Fixture levels (tests/fixtures/hud/json).
 constexpr int kLostLevel = 931;    // untimed, 2 shots, straight-up shots are lost (level number 5)

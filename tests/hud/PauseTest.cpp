@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "HudFixture.h"
+#include "common/ConfirmPopUp.h"
 #include "engine/events/EventListener.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scenefile/SceneReader.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Button.h"
 #include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
-#include "shell/ConfirmPopUp.h"
 
 namespace {
 

@@ -7,12 +7,14 @@
 
 #include "HudFixture.h"
 #include "WorldBox.h"
+#include "common/LeaderboardPopUp.h"
+#include "engine/platform/Application.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
+#include "levels/LevelInfoScene.h"
 #include "levels/LevelScene.h"
 #include "platform/levels/Level.h"
 #include "platform/levels/Score.h"
-#include "shell/LeaderboardPopUp.h"
 
 namespace {
 
@@ -357,9 +359,81 @@ TEST_F(ResultsTest, DecliningShowsTheFinalDefeatAndKeepsTheCoins) {
     EXPECT_EQ(soundsPlayed("sound/fail.mp3"), 1) << "only the offer's";
     EXPECT_EQ(ledger()->getItem("coins"), 5000);
 
-    press(defeat->getChildByName("retrybtn"));
+    press(defeat->getChildByName("map_button"));
     frames(1);
-    EXPECT_TRUE(onLevelMap()) << "retry leads to the map";
+    EXPECT_TRUE(onLevelMap()) << "the home button leads to the map";
+}
+
+// The final defeat says why the game was lost, in the device's language.
+TEST_F(ResultsTest, TheFinalDefeatSaysWhy) {
+    const struct {
+        int level;
+        const char* language;
+        const char* title;
+    } cases[] = {{kLostLevel, "en", "Out of shots!"},
+                 {kTimeUpLevel, "en", "Time's up!"},
+                 {kLostLevel, "ru", "Выстрелы кончились!"},
+                 {kTimeUpLevel, "ru", "Время вышло!"}};
+    const std::string before = engine::Application::getCurrentLanguageCode();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.title);
+        engine::Director::getInstance()->reset();
+        engine::Application::setCurrentLanguageCode(c.language);
+        LanguageManager::destroyInstance();
+        ASSERT_TRUE(start(c.level));
+        if (c.level == kLostLevel) playOutShots();  // the timed level runs out of time
+        ASSERT_TRUE(stepUntil([this] { return finalDefeat() != nullptr; }));
+        auto* title = dynamic_cast<engine::Label*>(
+            finalDefeat()->getChildByName("panel")->getChildByName("title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), c.title);
+    }
+    engine::Application::setCurrentLanguageCode(before);
+    LanguageManager::destroyInstance();
+}
+
+// Retry starts a new game of the same level: a new scene with a new board on the same settings,
+// with all its shots and no score, and a new attempt of the level's record.
+TEST_F(ResultsTest, RetryStartsANewGameOfTheSameLevel) {
+    ASSERT_TRUE(start(kLostLevel));
+    playOutShots();
+    ASSERT_NE(finalDefeat(), nullptr);
+    LevelData* level = board->getLevelData();
+    engine::RefPtr<BubbleMain> old(board);
+    press(finalDefeat()->getChildByName("retrybtn"));
+    seconds(1.f);  // the fade
+    BubbleMain* again = GameScene::runningBoard();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, old.get());
+    EXPECT_EQ(again->getLevelData(), level);
+    EXPECT_EQ(again->getMovesLeft(), level->getMoves());
+    EXPECT_EQ(again->getCore().score(), 0);
+    EXPECT_FALSE(again->isGameEnded());
+    ASSERT_NE(GameScene::runningHud(), nullptr);
+    EXPECT_TRUE(GameScene::runningHud()->getEndings().empty());
+}
+
+// After a win the next arrow opens the next level's briefing, and the home button the map.
+TEST_F(ResultsTest, NextOpensTheNextLevelsBriefingAndHomeTheMap) {
+    for (const char* button : {"next_button", "Button_1"}) {
+        SCOPED_TRACE(button);
+        engine::Director::getInstance()->reset();
+        ASSERT_TRUE(start(kLostLevel));
+        win(900);  // level number 1
+        seconds(4.1f);
+        ASSERT_NE(completion(), nullptr);
+        press(completion()->getChildByName("winbg")->getChildByName(button));
+        frames(1);
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        auto* briefing = dynamic_cast<LevelInfoScene*>(scene->getChildren().front());
+        if (std::string(button) == "next_button") {
+            ASSERT_NE(briefing, nullptr);
+            EXPECT_EQ(briefing->getLevel(), 2);
+        } else {
+            EXPECT_TRUE(onLevelMap());
+        }
+    }
 }
 
 TEST_F(ResultsTest, TimeUpShowsItsScreenForTwoSecondsThenTheFinalDefeat) {
@@ -429,12 +503,10 @@ TEST_F(ResultsTest, BrokenResultsFilesLeadToTheMapWithNothingLost) {
 
 TEST_F(ResultsTest, AWholeGameWonIsRecordedRewardedAndSubmitted) {
     ASSERT_TRUE(start(kWinLevel));
-    // Level 1 shows the tutorial first; the first touch only takes it away.
+    // Level 1 shows the tutorial first; the first shot takes it away.
     ASSERT_TRUE(stepUntil([this] { return hud->getChildByName("tutorial") != nullptr; }));
-    ASSERT_TRUE(stepUntilReady());
-    tap(engine::Vec2(540, 1500));
-    EXPECT_FALSE(board->isShootingNow());
     shootStraightUp();
+    EXPECT_EQ(hud->getChildByName("tutorial"), nullptr);
     frames(2);
     ASSERT_EQ(hud->getEndings(), std::vector<std::string>{"victory"});
     const int total = hud->getTotalScore();

@@ -1,7 +1,8 @@
 // The tutorial overlay on the real levels 1 and 3: shown 1.5 s after the start with its frames,
-// never on level 2, taken away by the first touch on the board (which fires nothing) or by the
-// HUD's menu button (which also toggles the menu).
+// never on level 2, taken away by the first touch on the board (which aims and fires as any
+// other) or by the HUD's menu button (which also toggles the menu).
 #include "HudFixture.h"
+#include "game/AimGuide.h"
 
 namespace {
 
@@ -61,19 +62,39 @@ TEST_F(TutorialTest, ShownOnLevelsOneAndThreeWithTheirFrames) {
     }
 }
 
-TEST_F(TutorialTest, TheFirstTouchOnTheBoardOnlyRemovesIt) {
-    ASSERT_TRUE(start(1));
-    ASSERT_TRUE(waitForOverlay());
-    ASSERT_TRUE(stepUntilReady());
-    const int moves = board->getMovesLeft();
-    tap(engine::Vec2(540, 1500));
-    EXPECT_EQ(overlay(), nullptr);
-    EXPECT_FALSE(board->isShootingNow());
-    EXPECT_EQ(board->getMovesLeft(), moves);
-    tap(engine::Vec2(540, 1500));
-    EXPECT_TRUE(board->isShootingNow()) << "the next touch is a shot";
-    seconds(5.f);
-    EXPECT_EQ(overlay(), nullptr) << "it does not come back";
+// The hint never swallows a shot: a touch begun before it came fires as aimed and takes it away;
+// a touch begun while it shows takes it away at once, shows the guide under the finger, and fires.
+TEST_F(TutorialTest, TheFirstTouchTakesTheHintAwayAndFiresAsAimed) {
+    const struct {
+        const char* name;
+        bool beganBeforeTheHint;
+    } cases[] = {{"begun before the hint", true}, {"begun while it shows", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::getInstance()->reset();
+        ASSERT_TRUE(start(1));
+        ASSERT_TRUE(stepUntilReady());
+        auto* events = engine::Director::getInstance()->getEventDispatcher();
+        const int moves = board->getMovesLeft();
+        if (c.beganBeforeTheHint) {
+            ASSERT_EQ(overlay(), nullptr);
+            events->dispatchTouchBegan(0, engine::Vec2(500, 1400));
+            ASSERT_TRUE(waitForOverlay()) << "the hint comes while the finger is down";
+        } else {
+            ASSERT_TRUE(waitForOverlay());
+            events->dispatchTouchBegan(0, engine::Vec2(500, 1400));
+            EXPECT_EQ(overlay(), nullptr) << "the touch takes it away";
+        }
+        events->dispatchTouchMoved(0, engine::Vec2(540, 1500));
+        EXPECT_TRUE(board->getAimGuide()->isShown()) << "the guide shows as the finger aims";
+        events->dispatchTouchEnded(0, engine::Vec2(540, 1500));
+        EXPECT_EQ(overlay(), nullptr);
+        EXPECT_TRUE(board->isShootingNow()) << "the touch fires";
+        ASSERT_TRUE(stepUntilReady());
+        EXPECT_EQ(board->getMovesLeft(), moves - 1);
+        seconds(5.f);
+        EXPECT_EQ(overlay(), nullptr) << "it does not come back";
+    }
 }
 
 TEST_F(TutorialTest, TheMenuButtonRemovesItAndTogglesTheMenu) {

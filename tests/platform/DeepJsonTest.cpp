@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TempWritableDir.h"
+#include "common/LanguageManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/effects/ParticleSystem.h"
@@ -21,7 +22,6 @@
 #include "game/LevelData.h"
 #include "online/UserProfile.h"
 #include "platform/push/OneSignalPush.h"
-#include "shell/LanguageManager.h"
 
 namespace {
 

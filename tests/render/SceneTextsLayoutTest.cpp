@@ -7,11 +7,11 @@
 
 #include "TextLayoutFixture.h"
 #include "WorldBox.h"
+#include "common/SceneTexts.h"
+#include "common/Util.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
-#include "shell/SceneTexts.h"
-#include "shell/Util.h"
 
 namespace {
 

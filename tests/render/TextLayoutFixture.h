@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/LanguageManager.h"
 #include "engine/base/Types.h"
 #include "engine/platform/Application.h"
 #include "engine/render/FontStore.h"
 #include "engine/render/SdlSystem.h"
 #include "engine/ui/Label.h"
 #include "screens/ScreensFixture.h"
-#include "shell/LanguageManager.h"
 
 // Design units: the smallest text a phone shows legibly.
 constexpr float kReadable = 26.f;

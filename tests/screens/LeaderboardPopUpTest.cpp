@@ -2,12 +2,12 @@
 // the rows the pages fill (the player's own marked), the player's place, the title menu's
 // leaderboard button opening the overall board and the close button.
 #include "ScreensFixture.h"
+#include "common/LanguageManager.h"
+#include "common/LeaderboardPopUp.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Label.h"
 #include "network/LoopbackServer.h"
 #include "online/LeaderboardPage.h"
-#include "shell/LanguageManager.h"
-#include "shell/LeaderboardPopUp.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <functional>
 
 #include "ScreensFixture.h"
+#include "common/ConfirmPopUp.h"
+#include "common/Util.h"
 #include "economy/BuyCoins.h"
 #include "economy/BuyLives.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
-#include "shell/ConfirmPopUp.h"
 #include "shell/Credits.h"
-#include "shell/Util.h"
 
 namespace {
 

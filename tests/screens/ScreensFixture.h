@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TempWritableDir.h"
+#include "common/LanguageManager.h"
 #include "economy/StoreEngine.h"
 #include "economy/VorlixSampleAssets.h"
 #include "engine/audio/AudioEngine.h"
@@ -39,7 +40,6 @@
 #include "platform/levels/Score.h"
 #include "platform/store/StoreController.h"
 #include "platform/store/StoreCore.h"
-#include "shell/LanguageManager.h"
 #include "shell/MainScene.h"
 
 // Keeps what the game sends to the Java side.

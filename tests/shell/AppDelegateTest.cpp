@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TempWritableDir.h"
+#include "common/Util.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/push/PluginRegistry.h"
 #include "platform/store/StoreController.h"
 #include "shell/AppDelegate.h"
-#include "shell/Util.h"
 
 using engine::Director;
 

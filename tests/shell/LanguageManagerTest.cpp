@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/LanguageManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "shell/LanguageManager.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ struct PinnedGame {
 };
 
 const PinnedGame kPinnedGames[] = {
-    {1, "8cb05ebb43675beb"},   // the tutorial, an ordinary board
+    {1, "fa2e2f06e2727de8"},   // the tutorial (the touch that closes it fires), an ordinary board
     {9, "376d67d0d2107340"},   // fruit
     {14, "b145d183e81fe64f"},  // timed
     {22, "048127d9ed649500"},  // electric bubbles

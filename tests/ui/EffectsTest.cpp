@@ -114,6 +114,29 @@ TEST_F(SkeletonTest, MissingOrBrokenFilesGiveNoSkeleton) {
     }
 }
 
+// An animation that names its own picture shows it while it plays on track 0; the others show
+// the skeleton's picture.
+TEST_F(SkeletonTest, AnAnimationsOwnPictureShowsWhileItPlays) {
+    SkeletonAnimation* cook =
+        SkeletonAnimation::createWithJsonFile("moods.json", "cook.atlas", 1.f);
+    ASSERT_NE(cook, nullptr);
+    scene->addChild(cook);
+    const struct {
+        int track;
+        const char* animation;
+        const char* picture;
+    } steps[] = {{0, "lost", "pot.png"},
+                 {1, "wave", "pot.png"},
+                 {0, "wave", "ball.png"},
+                 {0, "lost", "pot.png"}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(cook->setAnimation(step.track, step.animation, true));
+        EXPECT_EQ(cook->getImageName(), step.picture) << step.track << " " << step.animation;
+    }
+    cook->clearTracks();
+    EXPECT_EQ(cook->getImageName(), "ball.png");
+}
+
 TEST_F(SkeletonTest, AnimationsOnTracksWithLoopAndTimeScale) {
     SkeletonAnimation* cook = SkeletonAnimation::createWithJsonFile("cook.json", "cook.atlas", 1.f);
     ASSERT_NE(cook, nullptr);

@@ -1,6 +1,6 @@
 // A string file, read as both the string table (either language) and the leaderboard table.
 #include "FuzzWorkspace.h"
-#include "shell/LanguageManager.h"
+#include "common/LanguageManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& workspace = FuzzWorkspace::get();

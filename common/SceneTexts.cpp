@@ -1,9 +1,9 @@
-#include "shell/SceneTexts.h"
+#include "common/SceneTexts.h"
 
+#include "common/LanguageManager.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "shell/LanguageManager.h"
 
 namespace SceneTexts {
 
@@ -27,7 +27,7 @@ const std::map<std::string, std::vector<Text>>& table() {
           {"offer_text", "more_shots_offer"},
           {"buybtn", "buy"},
           {"nobtn", "no_thanks"}}},
-        {"gameover2.csb", {{"title", "game_over"}, {"hint", "try_again_from_map"}}},
+        {"gameover2.csb", {{"title", "game_over"}, {"hint", "try_again"}}},
         {"gameover3.csb", {{"title", "time_up"}}},
         {"victory.csb", {{"title", "well_cooked"}}},
         {"Congrats.csb", {{"title", "congratulations"}, {"message", "all_levels_cooked"}}},

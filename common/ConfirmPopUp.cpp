@@ -1,10 +1,10 @@
-#include "shell/ConfirmPopUp.h"
+#include "common/ConfirmPopUp.h"
 
+#include "common/Util.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 

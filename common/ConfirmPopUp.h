@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "economy/PopUpLayer.h"
+#include "common/PopUpLayer.h"
 
 class ConfirmPopUp : public PopUpLayer {
   public:

@@ -1,9 +1,9 @@
-#include "economy/PopUpLayer.h"
+#include "common/PopUpLayer.h"
 
+#include "common/Util.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 

@@ -1,4 +1,4 @@
-#include "shell/LanguageManager.h"
+#include "common/LanguageManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"

@@ -1,4 +1,4 @@
-#include "shell/SoundSetting.h"
+#include "common/SoundSetting.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/UserDefault.h"

@@ -1,5 +1,6 @@
-#include "shell/Util.h"
+#include "common/Util.h"
 
+#include "common/SceneTexts.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -8,7 +9,6 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "shell/SceneTexts.h"
 
 #include <cstdio>
 #include <string>

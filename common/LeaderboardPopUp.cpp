@@ -1,7 +1,9 @@
-#include "shell/LeaderboardPopUp.h"
+#include "common/LeaderboardPopUp.h"
 
 #include <cstdio>
 
+#include "common/LanguageManager.h"
+#include "common/Util.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -12,8 +14,6 @@
 #include "engine/ui/Label.h"
 #include "online/LeaderboardPage.h"
 #include "online/VorlixProfileManager.h"
-#include "shell/LanguageManager.h"
-#include "shell/Util.h"
 
 using engine::Widget;
 
