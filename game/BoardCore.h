@@ -213,6 +213,8 @@ class BoardCore {
     std::vector<Id> findMatchingBubbles(Id start) const;
     // Marks every bubble a link chain from an anchor reaches (an anchor only when reached back).
     void bubblesConnectedToBase();
+    // Clears every search mark.
+    void resetMarks();
     // The unmarked bubbles, last to first in list order: the order they fall in.
     std::vector<Id> hangingBubbles() const;
     // The size of the group of `code` that a bubble at `position` would join, itself included,

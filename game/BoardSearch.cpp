@@ -228,3 +228,7 @@ void BoardCore::clearHangingBubbles() {
     for (Id id : hangingBubbles()) fall(id, BoardEvent::Cause::Dropped);
     screenColors(0);
 }
+
+void BoardCore::resetMarks() {
+    for (Cell& c : cells_) c.mark = false;
+}

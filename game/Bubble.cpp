@@ -71,24 +71,55 @@ void Bubble::changeBubbleColor(int code) {
     color_ = code;
 }
 
+const BubbleMain* Bubble::board() const {
+    for (const engine::Node* up = getParent(); up; up = up->getParent())
+        if (const auto* board = dynamic_cast<const BubbleMain*>(up))
+            return board->holds(this) ? board : nullptr;
+    return nullptr;
+}
+
+bool Bubble::refusedOnBoard(const char* what) const {
+    if (!board()) return false;
+    engine::log("Bubble::%s: a board bubble's links are its board's; left as they are", what);
+    return true;
+}
+
+std::vector<Bubble*> Bubble::getLinkedBubbles() const {
+    if (const BubbleMain* on = board()) return on->linkedBubblesOf(this);
+    return links_;
+}
+
 bool Bubble::isLinkedTo(const Bubble* other) const {
-    return std::find(links_.begin(), links_.end(), other) != links_.end();
+    const std::vector<Bubble*> links = getLinkedBubbles();
+    return std::find(links.begin(), links.end(), other) != links.end();
+}
+
+bool Bubble::isTranversed() const {
+    if (const BubbleMain* on = board()) return on->isMarked(this);
+    return traversed_;
+}
+
+void Bubble::setTranversed(bool traversed) {
+    if (refusedOnBoard("setTranversed")) return;
+    traversed_ = traversed;
 }
 
 void Bubble::addToLinkedBubbles(Bubble* other) {
-    if (!other || isLinkedTo(other)) return;
+    if (!other || refusedOnBoard("addToLinkedBubbles") || isLinkedTo(other)) return;
     links_.push_back(other);
 }
 
 void Bubble::removeFromLinkedBubbles(Bubble* other) {
+    if (refusedOnBoard("removeFromLinkedBubbles")) return;
     links_.erase(std::remove(links_.begin(), links_.end(), other), links_.end());
 }
 
 void Bubble::removeFromAllLinkedBubbles() {
-    for (Bubble* neighbour : links_) neighbour->removeFromLinkedBubbles(this);
+    for (Bubble* neighbour : getLinkedBubbles()) neighbour->removeFromLinkedBubbles(this);
 }
 
 void Bubble::clearLinkedBubbles() {
+    if (refusedOnBoard("clearLinkedBubbles")) return;
     links_.clear();
 }
 
@@ -174,16 +205,14 @@ void Bubble::letGo(float downSpeed) {
 
 void Bubble::setInNearPosition(Bubble* shot) {
     if (!shot) return;
-    // The board this bubble hangs on: its node's parent layer.
-    const BubbleMain* board = nullptr;
-    for (engine::Node* up = getParent(); up && !board; up = up->getParent())
-        board = dynamic_cast<const BubbleMain*>(up);
-    if (!board)
+    const BubbleMain* on = board();
+    if (!on)
         engine::log("Bubble::setInNearPosition: the bubble is on no board, every cell counts free");
     double r = 0.5 * static_cast<double>(getContentSize().width);
-    engine::Vec2 cell = chooseNearCell(
-        getPosition(), r, shot->getPosition(),
-        [board](const engine::Vec2& p) { return board && board->isBubbleAtPosition(p); });
-    addToLinkedBubbles(shot);
+    engine::Vec2 cell =
+        chooseNearCell(getPosition(), r, shot->getPosition(),
+                       [on](const engine::Vec2& p) { return on && on->isBubbleAtPosition(p); });
+    // On a board the link comes with the shot's snap into the core.
+    if (!on) addToLinkedBubbles(shot);
     shot->setPosition(cell);
 }

@@ -1,7 +1,8 @@
 // The sprite of one bubble: its colour code, the bubbles touching it on the board (its links), the
 // traversal mark of the board's searches, its pop effect and its switch to a falling body, and the
 // snapping rule that places a shot next to it. Links are plain pointers, not ownership: the board
-// owns its bubbles, sets the links as its core makes them and clears them when a bubble leaves.
+// owns its bubbles; while a bubble is on it, its links and mark are the board core's, read when
+// asked, and a bubble on no board keeps links of its own.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,8 @@
 namespace engine {
 class Label;
 }
+
+class BubbleMain;
 
 class Bubble : public engine::Sprite {
   public:
@@ -42,7 +45,10 @@ class Bubble : public engine::Sprite {
     // Codes 1 to 13 only; any other code leaves the bubble as it is.
     void changeBubbleColor(int code);
 
-    const std::vector<Bubble*>& getLinkedBubbles() const { return links_; }
+    // A bubble on a board has the links and the mark its board's core gives it, read when asked
+    // (never a copy that could drift); the changes below then leave it as it is, with a log
+    // line. A bubble on no board keeps its own.
+    std::vector<Bubble*> getLinkedBubbles() const;
     bool isLinkedTo(const Bubble* other) const;
     // No bubble is listed twice.
     void addToLinkedBubbles(Bubble* other);
@@ -51,8 +57,8 @@ class Bubble : public engine::Sprite {
     void removeFromAllLinkedBubbles();
     void clearLinkedBubbles();
 
-    bool isTranversed() const { return traversed_; }
-    void setTranversed(bool traversed) { traversed_ = traversed; }
+    bool isTranversed() const;
+    void setTranversed(bool traversed);
 
     // Pop: after delay seconds startParticleEffect, 0.5 s later endParticleEffect.
     void matched(float delay);
@@ -92,6 +98,12 @@ class Bubble : public engine::Sprite {
     ~Bubble() override;
 
   private:
+    // The board whose core holds this bubble; null for a bubble on no board.
+    const BubbleMain* board() const;
+    // True (with a log line naming what) when the bubble is on a board, whose core's links and
+    // mark it shows.
+    bool refusedOnBoard(const char* what) const;
+
     int color_ = 0;
     std::vector<Bubble*> links_;
     bool traversed_ = false;

@@ -97,23 +97,38 @@ void BubbleMain::findLinkedBubbles(Bubble* bubble) {
         return;
     }
     core_.findLinkedBubbles(id);
-    syncLinks();
 }
 
 void BubbleMain::arrangeLinkedBubbles() {
     // The board as laid out now: the core is built afresh from the bubbles' places and codes.
     buildCore();
     core_.arrangeLinkedBubbles();
-    syncLinks();
 }
 
 void BubbleMain::resetAllBubbles() {
-    for (Bubble* bubble : bubbles) bubble->setTranversed(false);
+    core_.resetMarks();
 }
 
 void BubbleMain::bubblesConnectedToBase() {
     core_.bubblesConnectedToBase();
-    syncLinks();
+}
+
+bool BubbleMain::holds(const Bubble* bubble) const {
+    return idOf(bubble) != BoardCore::kNone;
+}
+
+std::vector<Bubble*> BubbleMain::linkedBubblesOf(const Bubble* bubble) const {
+    std::vector<Bubble*> links;
+    const BoardCore::Id id = idOf(bubble);
+    if (id == BoardCore::kNone) return links;
+    for (BoardCore::Id n : core_.cell(id).links)
+        if (Bubble* other = spriteOf(n)) links.push_back(other);
+    return links;
+}
+
+bool BubbleMain::isMarked(const Bubble* bubble) const {
+    const BoardCore::Id id = idOf(bubble);
+    return id != BoardCore::kNone && core_.cell(id).mark;
 }
 
 bool BubbleMain::isBubbleAtPosition(const Vec2& point) const {

@@ -137,9 +137,15 @@ class BubbleMain : public VorlixScene {
     // The grid.
     void findLinkedBubbles(Bubble* bubble);
     void arrangeLinkedBubbles();
+    // Clears the core's search marks, which the bubbles show.
     void resetAllBubbles();
     void bubblesConnectedToBase();
     bool isBubbleAtPosition(const engine::Vec2& point) const;
+    // What a board bubble shows of the core: whether the board holds it (in the core now), its
+    // links as sprites (in the core's order) and its search mark. Bubble asks these.
+    bool holds(const Bubble* bubble) const;
+    std::vector<Bubble*> linkedBubblesOf(const Bubble* bubble) const;
+    bool isMarked(const Bubble* bubble) const;
     // The same-colour group of start in discovery order; start is in it only when reached back.
     engine::RefVector<Bubble> findMatchingBubbles(Bubble* start);
     void collapseMatchingBubbles();
@@ -289,7 +295,6 @@ class BubbleMain : public VorlixScene {
     // Reads the core's events in order and shows each one.
     void applyBoardEvents();
     void syncShooter();
-    void syncLinks();
     engine::Vec2 shooterPlace() const;
     void makeShotSprite(int token, int code, BoardEvent::Place place);
     engine::FiniteTimeAction* scrollAction(const BoardCore::Scroll& scroll) const;

@@ -143,7 +143,6 @@ void BubbleMain::applyBoardEvents() {
     dropLeavers();
     if (boardChanged && listener_) listener_->onGoalChanged();
     syncShooter();
-    syncLinks();
     // The shots are counted in the same batch as the loading that follows them.
     showMovesLeft();
 }
@@ -157,18 +156,6 @@ void BubbleMain::syncShooter() {
             ++it;
         else
             it = shotSprites_.erase(it);
-    }
-}
-
-void BubbleMain::syncLinks() {
-    // Links are plain pointers between bubbles of `bubbles`, as the core links them.
-    for (Bubble* bubble : bubbles) {
-        bubble->clearLinkedBubbles();
-        const BoardCore::Id id = idOf(bubble);
-        if (id == BoardCore::kNone) continue;
-        for (BoardCore::Id n : core_.cell(id).links)
-            if (Bubble* other = spriteOf(n)) bubble->addToLinkedBubbles(other);
-        bubble->setTranversed(core_.cell(id).mark);
     }
 }
 

@@ -147,6 +147,40 @@ TEST_F(BoardPlayTest, SpriteLinksAreTheCoresAfterTheBoardIsArrangedAgain) {
     }
 }
 
+// Links and marks through the game's names: a board bubble shows the core's and keeps them when
+// asked to change them; resetAllBubbles clears the marks bubblesConnectedToBase set; the snap of
+// setInNearPosition asks the board which cells are taken.
+TEST_F(BoardPlayTest, BoardBubblesShowTheCoresLinksAndMarks) {
+    ASSERT_TRUE(start(903));
+    Bubble* a = board->getBubbles().at(0);  // the anchor at (101, 1800)
+    Bubble* b = board->getBubbles().at(1);
+    b->setPosition(a->getPositionX() + 94, a->getPositionY());  // the cell right of a
+    board->arrangeLinkedBubbles();
+    ASSERT_TRUE(a->isLinkedTo(b));
+    a->clearLinkedBubbles();
+    b->setTranversed(true);
+    EXPECT_TRUE(a->isLinkedTo(b)) << "a board bubble's links are the core's";
+    EXPECT_FALSE(b->isTranversed()) << "nor is its mark its own";
+
+    board->bubblesConnectedToBase();
+    EXPECT_TRUE(a->isTranversed());
+    EXPECT_TRUE(b->isTranversed());
+    board->resetAllBubbles();
+    EXPECT_FALSE(a->isTranversed());
+    EXPECT_FALSE(b->isTranversed());
+    board->bubblesConnectedToBase();
+    EXPECT_TRUE(b->isTranversed()) << "the marks come back from the core";
+
+    // A shot just right of a, a little low: the right cell is b's, so it takes the lower right.
+    engine::RefPtr<Bubble> shot(Bubble::createWithColor(1));
+    ASSERT_TRUE(shot);
+    shot->setPosition(a->getPositionX() + 85, a->getPositionY() - 15);
+    a->setInNearPosition(shot.get());
+    EXPECT_NEAR(shot->getPositionX(), a->getPositionX() + 47, 0.01);
+    EXPECT_NEAR(shot->getPositionY(), a->getPositionY() - 80.84f, 0.01);
+    EXPECT_FALSE(a->isLinkedTo(shot.get())) << "the shot links when it snaps into the core";
+}
+
 TEST_F(BoardPlayTest, StartBubbleJoinsItsGroupOnlyWhenReachedBack) {
     ASSERT_TRUE(start(902));  // a row of ten, 94 apart
     const auto& row = board->getBubbles();
