@@ -47,6 +47,14 @@ struct Run {
 
     // The game as the run starts it: the launch, then a level or a replay when asked for.
     bool start(AppDelegate& app) {
+        const bool started = startLaunch(app);
+        // On the desktop the picture keeps its proportions in a window of any shape, with bars;
+        // touches map through the same area (RenderView::designArea).
+        if (engine::RenderView* view = engine::Director::getInstance()->getRenderView())
+            view->setDesignResolutionSize(1080, 1920, engine::ResolutionPolicy::SHOW_ALL);
+        return started;
+    }
+    bool startLaunch(AppDelegate& app) {
         if (replay) return replay->start(app);
         // The first game's seed is the run's own when it opens a level at once.
         shelf = std::make_unique<ReplayShelf>(level ? seed : -1);
