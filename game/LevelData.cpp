@@ -172,6 +172,7 @@ void LevelData::readFile(const std::string& fileName) {
     gameType_ = read.integer("game_type");
     fileName_ = read.text("filename");
     description_ = read.text("description");
+    russianDescription_ = read.text("description_ru");
     rows_ = read.integer("no_of_rows");
     timer_ = read.integer("timer");
     containsFruit_ = read.boolean("isContainFruit");

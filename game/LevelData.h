@@ -50,6 +50,13 @@ class LevelData : public engine::Ref {
     virtual void setFileName(const std::string& value) { fileName_ = value; }
     virtual std::string getDescription() const { return description_; }
     virtual void setDescription(const std::string& value) { description_ = value; }
+    // The description in a language ("ru": the file's optional "description_ru"); the English
+    // one for any other language, or when the file has no text in that language.
+    std::string getDescriptionIn(const std::string& languageCode) const {
+        return languageCode == "ru" && !russianDescription_.empty() ? russianDescription_
+                                                                    : getDescription();
+    }
+    void setRussianDescription(const std::string& value) { russianDescription_ = value; }
     virtual int getBubbleSize() const { return bubbleSize_; }
     virtual void setBubbleSize(int value) { bubbleSize_ = value; }
     virtual int getFruitSize() const { return fruitSize_; }
@@ -96,6 +103,7 @@ class LevelData : public engine::Ref {
     int noOfColors_ = 0;
     std::string fileName_;
     std::string description_;
+    std::string russianDescription_;
     int bubbleSize_ = 0;
     int fruitSize_ = 0;
     int baseSize_ = 0;

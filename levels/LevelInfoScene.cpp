@@ -12,6 +12,7 @@
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/platform/Application.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Label.h"
@@ -140,7 +141,8 @@ void LevelInfoScene::showTexts() {
     const StarTargets& targets = levelData_->getStarTargets();
     for (int i = 0; i < StarTargets::kCount; ++i)
         setText(("target" + std::to_string(i + 1)).c_str(), std::to_string(targets.scores[i]));
-    Util::fitText(setText("description_label", levelData_->getDescription()),
+    Util::fitText(setText("description_label", levelData_->getDescriptionIn(
+                                                   engine::Application::getCurrentLanguageCode())),
                   engine::TextVAlignment::CENTER, "LevelInfoScene");
     Util::fitText(setText("description", LanguageManager::getInstance()->getStringForKey(
                                              descriptionKeyForGameType(levelData_->getGameType()))),

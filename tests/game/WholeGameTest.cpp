@@ -107,10 +107,12 @@ TEST_F(WholeGameTest, PressesLoadOnePowerUpTicksShowTheSecondsAndTheFirstScrollI
     EXPECT_EQ(ticks[1]["seconds"].GetInt(), timer - 1);
     engine::AutoreleasePool::getInstance()->clear();
 
-    // Level 60's board has 25 rows: it starts scrolled up by 15, showing its lowest 10.
+    // Level 60's board is taller than the screen: it starts scrolled up, showing its lowest 10.
+    const int rows = LevelData::create(60)->getRows();
+    ASSERT_GT(rows, 15);
     const auto scrolls = events("play --level 60 " + common(), "scroll");
     ASSERT_GE(scrolls.size(), 1u);
-    EXPECT_EQ(scrolls[0]["rows"].GetInt(), 15);
+    EXPECT_EQ(scrolls[0]["rows"].GetInt(), rows - 10);
 }
 
 TEST_F(WholeGameTest, APressOfAnotherButtonIsRefused) {

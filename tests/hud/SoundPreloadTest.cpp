@@ -48,10 +48,15 @@ class SoundPreloadTest : public HudTest {
 TEST_F(SoundPreloadTest, EveryEffectOfAGameWasLoadedWithItsLevel) {
     LoadingBackend::Record record;
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<LoadingBackend>(&record));
-    ASSERT_TRUE(start(3));
+    ASSERT_TRUE(start(4));  // no tutorial comes over its first shots
     EXPECT_FALSE(record.loaded.empty());
     // Pops, drops and splashes; every word of celebration (each picked at random); a lost game.
-    for (int i = 0; i < 4 && !board->isGameEnded(); ++i) shootStraightUp();
+    // Straight up until a shot pops (the level's board decides how soon), then a few more.
+    int after = 3;
+    for (int i = 0; i < 20 && after > 0 && !board->isGameEnded(); ++i) {
+        shootStraightUp();
+        if (soundsPlayed("sound/bursting_1.mp3") > 0) --after;
+    }
     for (int i = 0; i < 40; ++i) hud->celebrate();
     hud->callGameOver();
     seconds(3);

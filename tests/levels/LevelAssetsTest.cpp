@@ -230,7 +230,7 @@ TEST_F(LevelAssetsTest, TheLevelsCoverEveryKindOfGame) {
     EXPECT_GE(electric, 5);
     EXPECT_EQ(types, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(*rows.begin(), 4);
-    EXPECT_EQ(*rows.rbegin(), 25);
+    EXPECT_GE(*rows.rbegin(), 25);  // the tallest boards scroll through 25 rows or more
     EXPECT_EQ(load(1).data->getNoOfColors(), 3);
     EXPECT_EQ(load(kLevels).data->getNoOfColors(), 7);
 }

@@ -72,6 +72,28 @@ TEST_F(LevelDataTest, ReadsEveryKeyOfAWellFormedFile) {
     EXPECT_EQ(d->getElectricVec(0), Vec2(258.f, 1551.f));
 }
 
+TEST_F(LevelDataTest, TheDescriptionComesInTheDevicesLanguageOrInEnglish) {
+    struct Case {
+        int level;
+        const char* language;
+        const char* description;
+    };
+    const Case cases[] = {
+        {1, "ru", "Урони фрукт."},
+        {1, "en", "Drop the fruit."},
+        {1, "de", "Drop the fruit."},
+        {1, "", "Drop the fruit."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.language);
+        EXPECT_EQ(load(c.level)->getDescriptionIn(c.language), c.description);
+    }
+    // A level with no Russian text shows its English one to a Russian device.
+    auto english = load(1);
+    english->setRussianDescription("");
+    EXPECT_EQ(english->getDescriptionIn("ru"), "Drop the fruit.");
+}
+
 // Files whose every setting must stay at its default, each with the reason the log gives.
 TEST_F(LevelDataTest, UnreadableFilesGiveTheDefaults) {
     struct Case {

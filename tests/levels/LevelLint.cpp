@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -165,6 +166,52 @@ class Linter {
 
 std::vector<std::string> lintLevel(int level) {
     return Linter(level).run();
+}
+
+std::vector<std::pair<int, int>> layoutOf(int level) {
+    std::vector<std::pair<int, int>> cells;
+    engine::LogCapture quiet;  // lintLevel reports what is wrong with the files
+    engine::RefPtr<LevelData> data = LevelData::create(level);
+    const std::string file = data->getFileName();
+    if (file.empty() || !engine::FileUtils::getInstance()->isFileExist(file)) return cells;
+    engine::RefPtr<engine::Node> root = engine::SceneReader::createNode(file);
+    engine::Node* main = root ? root->getChildByName("main_node") : nullptr;
+    if (!main) return cells;
+    for (engine::Node* child : main->getChildren()) {
+        const std::string& name = child->getName();
+        if (name.rfind("bubble_", 0) != 0 && name.rfind("fruit_", 0) != 0) continue;
+        const Vec2 p = child->getPosition();
+        cells.emplace_back(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+std::vector<std::string> sharedLayouts(const std::vector<int>& levels, int boardWidth) {
+    struct Layout {
+        int level;
+        std::vector<std::pair<int, int>> cells, mirrored;
+    };
+    std::vector<Layout> layouts;
+    for (int level : levels) {
+        Layout layout{level, layoutOf(level), {}};
+        if (layout.cells.empty()) continue;
+        for (const auto& [x, y] : layout.cells) layout.mirrored.emplace_back(boardWidth - x, y);
+        std::sort(layout.mirrored.begin(), layout.mirrored.end());
+        layouts.push_back(std::move(layout));
+    }
+    engine::AutoreleasePool::getInstance()->clear();
+    std::vector<std::string> shared;
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        for (size_t j = i + 1; j < layouts.size(); ++j) {
+            const bool same = layouts[i].cells == layouts[j].cells;
+            if (!same && layouts[i].cells != layouts[j].mirrored) continue;
+            shared.push_back("levels " + std::to_string(layouts[i].level) + " and " +
+                             std::to_string(layouts[j].level) + " share one layout" +
+                             (same ? "" : ", mirrored"));
+        }
+    }
+    return shared;
 }
 
 std::vector<std::string> expertWins(const std::string& binary, const std::vector<int>& levels,

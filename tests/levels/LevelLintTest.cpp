@@ -8,7 +8,9 @@
 
 #include "LevelLint.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "game/LevelData.h"
 
 namespace {
 
@@ -40,6 +42,30 @@ TEST(LevelLintTest, EveryShippedLevelHasItsOwnStarTargets) {
         EXPECT_NE(text.find("\"star_targets\""), std::string::npos)
             << "level " << level << ": run tools/levelgen/stars.py";
     }
+}
+
+TEST(LevelLintTest, EveryShippedLevelHasALayoutOfItsOwn) {
+    std::vector<int> all;
+    for (int level = 1; level <= kLevels; ++level) {
+        all.push_back(level);
+        EXPECT_FALSE(levellint::layoutOf(level).empty()) << "level " << level;
+    }
+    EXPECT_EQ(joined(levellint::sharedLayouts(all)), "");
+}
+
+// Each level says its goal and what is new on it, in English and in Russian.
+TEST(LevelLintTest, EveryShippedLevelIsDescribedInEnglishAndRussian) {
+    for (int level = 1; level <= kLevels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        engine::RefPtr<LevelData> data = LevelData::create(level);
+        const std::string english = data->getDescriptionIn("en");
+        const std::string russian = data->getDescriptionIn("ru");
+        EXPECT_FALSE(english.empty());
+        EXPECT_NE(russian, english) << "no Russian description";
+        // Cyrillic letters are two bytes in UTF-8, the first 0xD0 or 0xD1.
+        EXPECT_NE(russian.find('\xD0'), std::string::npos) << russian;
+    }
+    engine::AutoreleasePool::getInstance()->clear();
 }
 
 TEST(LevelLintTest, TheExpertBotWinsEveryShippedLevelOnThreeSeeds) {
@@ -95,6 +121,25 @@ TEST_F(LevelLintFixtureTest, EachBrokenLevelIsCaughtWithWhatIsWrong) {
         }
         EXPECT_TRUE(found) << joined(problems);
     }
+}
+
+TEST_F(LevelLintFixtureTest, LevelsThatShareALayoutAreNamed) {
+    struct Case {
+        std::vector<int> levels;
+        std::string shared;
+    };
+    const Case cases[] = {
+        {{1, 15}, ""},
+        {{1, 4}, "levels 1 and 4 share one layout\n"},  // the same scene file
+        {{15, 16}, "levels 15 and 16 share one layout, mirrored\n"},
+        {{15, 2, 16}, "levels 15 and 16 share one layout, mirrored\n"},  // 2 has no scene
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.levels));
+        EXPECT_EQ(joined(levellint::sharedLayouts(c.levels)), c.shared);
+    }
+    EXPECT_TRUE(levellint::layoutOf(2).empty());
+    EXPECT_EQ(levellint::layoutOf(15).size(), 7u);
 }
 
 TEST_F(LevelLintFixtureTest, TheSoundFixtureAndTheUnwinnableOneLintClean) {

@@ -22,12 +22,12 @@ struct PinnedGame {
 };
 
 const PinnedGame kPinnedGames[] = {
-    {1, "fa2e2f06e2727de8"},   // the tutorial (the touch that closes it fires), an ordinary board
-    {9, "376d67d0d2107340"},   // fruit
-    {14, "b145d183e81fe64f"},  // timed
-    {22, "048127d9ed649500"},  // electric bubbles
-    {39, "6e5534c68ce0ede6"},  // a tall board that scrolls
-    {60, "772668f1a28c670c"},  // the last level, scrolled
+    {1, "26037404dc3c670a"},   // the tutorial (the touch that closes it fires), an ordinary board
+    {9, "b28764b1aa8708b0"},   // fruit
+    {14, "aff63e9282ed3379"},  // timed
+    {22, "0d25c90d2651ef53"},  // electric bubbles
+    {39, "e8579364ddbee186"},  // a tall board that scrolls
+    {60, "502ae3e8d296ce35"},  // the last level, scrolled
 };
 
 const char* const kScript =

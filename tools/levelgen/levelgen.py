@@ -23,86 +23,191 @@ import board
 # Game type 1 clears the board, 2 frees the fruit (fruit levels), 3 runs against the clock.
 # The board counts every shot and, in timed levels, the clock as well. Colours, fruit, the clock,
 # tall boards and electric bubbles come one at a time, then mixed; every tenth level is a
-# breather. Shots are the ones tune.py suggests from the player model's games (levels 1 to 6 the
-# larger of its suggestions on 20 and on 40 seeds, so the first levels hold on any seed); timers
-# give 3 s a shot.
+# breather. The boards grow with the campaign, and every level has a layout of its own (no two
+# levels' cells are the same, nor the same in a mirror: tests/levels checks it). A shape is named
+# as board.py's SHAPES name it, with its parameters: "neck(1, 2.5, 8.5)". Shots and timers are
+# the ones tune.py suggests from the player model's games on the tuning seeds.
 LEVELS = [
     # rows colours shape      type fruits electric shots timer
-    (4, 3, "full", 1, 0, 0, 30, 0),  # 1: the tutorial shows how to aim
-    (5, 3, "funnel", 1, 0, 0, 27, 0),
-    (5, 3, "full", 1, 0, 0, 34, 0),  # 3: the tutorial shows how to swap
-    (6, 3, "pillars", 1, 0, 0, 31, 0),
-    (6, 3, "diamond", 1, 0, 0, 35, 0),
-    (7, 3, "zigzag", 1, 0, 0, 30, 0),
-    (6, 4, "full", 1, 0, 0, 54, 0),  # 7: a fourth colour
-    (7, 4, "funnel", 1, 0, 0, 57, 0),
-    (6, 4, "chandelier", 2, 2, 0, 67, 0),  # 9: the first fruit
-    (5, 4, "full", 1, 0, 0, 71, 0),  # 10: a breather
-    (6, 4, "lattice", 1, 0, 0, 64, 0),
-    (7, 4, "chandelier", 2, 2, 0, 54, 0),
-    (8, 4, "hourglass", 1, 0, 0, 58, 0),
-    (7, 4, "funnel", 3, 0, 0, 54, 162),  # 14: the first clock
-    (8, 4, "towers", 1, 0, 0, 73, 0),
-    (8, 4, "diamond", 3, 0, 0, 44, 132),
-    (16, 4, "towers", 1, 0, 0, 77, 0),  # 17: the first board that scrolls
-    (8, 4, "chandelier", 2, 3, 0, 33, 0),
-    (8, 5, "funnel", 1, 0, 0, 58, 0),  # 19: a fifth colour
-    (7, 4, "funnel", 1, 0, 0, 61, 0),  # 20: a breather
-    (9, 5, "zigzag", 1, 0, 0, 41, 0),
-    (9, 4, "full", 1, 0, 2, 55, 0),  # 22: the first electric bubbles
-    (9, 5, "frame", 1, 0, 0, 66, 0),
-    (8, 5, "pillars", 1, 0, 2, 73, 0),
-    (9, 5, "funnel", 3, 0, 0, 54, 162),
-    (17, 5, "ropes", 1, 0, 0, 90, 0),
-    (6, 5, "chandelier", 2, 3, 1, 57, 0),  # 27: fruit and electric bubbles together
-    (10, 5, "hourglass", 1, 0, 0, 68, 0),
-    (9, 5, "diamond", 3, 0, 2, 66, 198),  # 29: electric bubbles against the clock
-    (8, 5, "funnel", 1, 0, 0, 64, 0),  # 30: a breather
-    (10, 5, "towers", 1, 0, 2, 66, 0),
-    (16, 5, "zigzag", 1, 0, 0, 68, 0),
-    (8, 6, "diamond", 1, 0, 0, 69, 0),  # 33: a sixth colour
-    (5, 6, "chandelier", 2, 3, 0, 84, 0),
-    (10, 6, "zigzag", 3, 0, 0, 42, 126),
-    (10, 6, "funnel", 1, 0, 3, 68, 0),
-    (9, 6, "diamond", 1, 0, 0, 81, 0),
-    (5, 6, "chandelier", 3, 3, 0, 84, 252),  # 38: fruit against the clock
-    (17, 5, "zigzag", 1, 0, 2, 49, 0),
-    (9, 5, "frame", 1, 0, 0, 74, 0),  # 40: a breather
-    (9, 6, "hourglass", 1, 0, 0, 83, 0),
-    (8, 6, "frame", 3, 0, 2, 57, 171),
-    (5, 6, "chandelier", 2, 3, 2, 43, 0),
-    (9, 6, "pillars", 1, 0, 0, 90, 0),
-    (8, 6, "towers", 1, 0, 3, 68, 0),
-    (12, 6, "zigzag", 1, 0, 0, 49, 0),
-    (9, 7, "zigzag", 1, 0, 0, 48, 0),  # 47: a seventh colour
-    (18, 5, "ropes", 1, 0, 3, 76, 0),
-    (5, 6, "chandelier", 2, 3, 0, 80, 0),
-    (10, 6, "funnel", 1, 0, 0, 82, 0),  # 50: a breather
-    (8, 7, "diamond", 3, 0, 2, 63, 189),
-    (12, 7, "zigzag", 1, 0, 0, 60, 0),
-    (5, 7, "chandelier", 2, 3, 2, 58, 0),
-    (7, 7, "hourglass", 1, 0, 3, 57, 0),
-    (16, 6, "zigzag", 1, 0, 2, 51, 0),
-    (7, 7, "frame", 3, 0, 0, 89, 267),
-    (5, 7, "chandelier", 3, 4, 2, 64, 192),
-    (6, 7, "towers", 1, 0, 3, 72, 0),
-    (10, 7, "frame", 1, 0, 0, 83, 0),
-    (25, 7, "spine", 1, 0, 4, 64, 0),  # 60: the last level
+    (4, 3, "full", 1, 0, 0, 28, 0),  # 1: the tutorial shows how to aim
+    (5, 3, "funnel", 1, 0, 0, 23, 0),
+    (6, 3, "diamond", 1, 0, 0, 22, 0),  # 3: the tutorial shows how to swap
+    (6, 3, "pillars", 1, 0, 0, 34, 0),
+    (7, 3, "hourglass", 1, 0, 0, 25, 0),
+    (7, 3, "neck(1, 2.5, 8.5)", 1, 0, 0, 25, 0),
+    (7, 4, "full", 1, 0, 0, 58, 0),  # 7: a fourth colour
+    (8, 4, "funnel(6)", 1, 0, 0, 45, 0),
+    (7, 4, "chandelier", 2, 2, 0, 42, 0),  # 9: the first fruit
+    (6, 4, "towers", 1, 0, 0, 65, 0),  # 10: a breather
+    (8, 4, "lattice", 1, 0, 0, 63, 0),
+    (8, 4, "clusters(2, 2)", 2, 3, 0, 39, 0),
+    (9, 4, "ring", 1, 0, 0, 37, 0),
+    (8, 4, "cup(3, 1)", 3, 0, 0, 53, 137),  # 14: the first clock
+    (9, 4, "clusters(3, 3)", 1, 0, 0, 47, 0),
+    (10, 4, "wave(4, 5, 1)", 3, 0, 0, 44, 105),
+    (16, 4, "shelves(4, 2)", 1, 0, 0, 50, 0),  # 17: the first board that scrolls
+    (9, 4, "neck(2, 2.5, 9.5)", 2, 3, 0, 56, 0),
+    (9, 5, "funnel", 1, 0, 0, 70, 0),  # 19: a fifth colour
+    (7, 4, "stairs(1.5, 5)", 1, 0, 0, 58, 0),  # 20: a breather
+    (10, 5, "zigzag", 1, 0, 0, 39, 0),
+    (10, 4, "full", 1, 0, 2, 48, 0),  # 22: the first electric bubbles
+    (10, 5, "frame", 1, 0, 0, 67, 0),
+    (10, 5, "comb(3, 3)", 1, 0, 2, 67, 0),
+    (10, 5, "hourglass(2.5)", 3, 0, 0, 76, 201),
+    (18, 5, "wave(3.5, 3, 2)", 1, 0, 0, 45, 0),
+    (8, 5, "chandelier", 2, 3, 1, 61, 0),  # 27: fruit and electric bubbles together
+    (11, 5, "arch(2, 4)", 1, 0, 0, 59, 0),
+    (12, 5, "mushroom(1.5, 5)", 3, 0, 2, 33, 91),  # 29: electric bubbles against the clock
+    (9, 5, "checker(2)", 1, 0, 0, 59, 0),  # 30: a breather
+    (11, 5, "towers", 1, 0, 2, 70, 0),
+    (11, 5, "holes(4, 1)", 1, 0, 0, 90, 0),
+    (9, 6, "diamond", 1, 0, 0, 79, 0),  # 33: a sixth colour
+    (8, 6, "clusters(3, 2)", 2, 3, 0, 76, 0),
+    (9, 6, "lean(0.5, 5.5)", 3, 0, 0, 86, 261),
+    (11, 6, "funnel(7)", 1, 0, 3, 79, 0),
+    (11, 6, "bridge(4, 3)", 1, 0, 0, 83, 0),
+    (11, 6, "cup(3, 2)", 3, 3, 0, 51, 131),  # 38: fruit against the clock
+    (20, 6, "spine(4.5)", 1, 0, 2, 89, 0),
+    (8, 5, "pillars", 1, 0, 0, 85, 0),  # 40: a breather
+    (10, 6, "mushroom(1.5, 3)", 1, 0, 0, 39, 0),
+    (13, 6, "frame", 3, 0, 2, 51, 163),
+    (10, 6, "neck(1, 1.5, 9.5)", 2, 4, 2, 83, 0),
+    (11, 6, "wave(4.5, 3, 1)", 1, 0, 0, 70, 0),
+    (14, 6, "shelves(3, 3)", 1, 0, 3, 60, 0),
+    (13, 6, "ring(4.5)", 1, 0, 0, 72, 0),
+    (9, 7, "frame", 1, 0, 0, 84, 0),  # 47: a seventh colour
+    (22, 5, "spine(4)", 1, 0, 3, 50, 0),
+    (10, 6, "clusters(3, 3)", 2, 4, 0, 88, 0),
+    (8, 6, "diamond", 1, 0, 0, 72, 0),  # 50: a breather
+    (10, 7, "wave(5.5, 4, 1)", 3, 0, 2, 81, 238),
+    (14, 7, "mushroom(2.5, 6)", 1, 0, 0, 69, 0),
+    (10, 7, "mushroom(2.5, 4)", 2, 3, 2, 61, 0),
+    (10, 7, "comb(2, 3)", 1, 0, 3, 73, 0),
+    (20, 6, "wave(3.5, 4, 2.5)", 1, 0, 2, 38, 0),
+    (10, 7, "arch(2, 3)", 3, 0, 0, 88, 257),
+    (10, 7, "neck(2, 1.5, 7.5)", 3, 4, 2, 50, 144),
+    (16, 7, "cross(6, 3.5)", 1, 0, 3, 63, 0),
+    (13, 7, "cross(4, 4.5)", 1, 0, 0, 90, 0),
+    (27, 7, "spine(3)", 1, 0, 4, 90, 0),  # 60: the last level
 ]
 
 # Pictures exist for these fruit codes.
 FRUIT_CODES = [21, 22, 23, 24, 25]
 ELECTRIC_CODE = 13
 
-DESCRIPTIONS = {
-    1: "Pop every bubble on the board.",
-    2: "Drop every fruit into the pots. The board hangs from the fruit at the top.",
-    3: "Clear the board before the clock runs out.",
+# What a level asks, by game type (and for a fruit level against the clock), in English and
+# Russian.
+GOALS = {
+    1: ("Pop every bubble.", "Лопни все пузыри."),
+    2: ("Drop every fruit into the pots.", "Урони все фрукты в кастрюли."),
+    3: ("Clear the board before the clock runs out.", "Очисти поле, пока не вышло время."),
 }
-TIMED_FRUIT = ("Drop every fruit into the pots before the clock runs out. The board hangs from "
-               "the fruit at the top.")
-ELECTRIC_NOTE = " Hit an electric bubble to clear its row and every row below it."
-SCROLL_NOTE = " The board is taller than the screen: it moves down as you clear it."
+TIMED_FRUIT_GOAL = ("Drop every fruit into the pots before the clock runs out.",
+                    "Урони все фрукты в кастрюли, пока не вышло время.")
+
+# What is new on each level, in one short sentence, in English and Russian.
+NOTES = {
+    1: ("Aim with your finger and lift it to shoot.",
+        "Прицелься пальцем и отпусти, чтобы выстрелить."),
+    2: ("The board narrows: pop high and what hangs below falls.",
+        "Поле сужается: лопай повыше, и всё, что висит ниже, упадёт."),
+    3: ("Tap the next bubble to swap it with the one you shoot.",
+        "Нажми на следующий пузырь, чтобы поменять его с тем, которым стреляешь."),
+    4: ("Four pillars: cut one at the top and it falls.",
+        "Четыре столба: подрежь столб наверху, и он упадёт."),
+    5: ("A narrow waist holds the whole bottom half.",
+        "Узкая талия держит всю нижнюю половину."),
+    6: ("A wide body hangs from a narrow neck: bank off a wall to reach it.",
+        "Широкое тело висит на узкой шее: отрази выстрел от стены, чтобы достать до неё."),
+    7: ("A fourth colour joins the board.", "На поле появился четвёртый цвет."),
+    8: ("A long funnel of four colours.", "Длинная воронка из четырёх цветов."),
+    9: ("The board hangs from the fruit at the top: free the fruit below.",
+        "Поле висит на фрукте наверху: освободи фрукты внизу."),
+    10: ("Three towers to take down: a breather.", "Три башни, которые нужно снести: передышка."),
+    11: ("A wall with windows: shoot through them.", "Стена с окнами: стреляй сквозь них."),
+    12: ("Two bunches of fruit hang on thin strings.",
+         "Две грозди с фруктами висят на тонких нитях."),
+    13: ("A ring with a hollow heart.", "Кольцо с пустой серединой."),
+    14: ("The clock runs: every second counts.", "Часы идут: дорога каждая секунда."),
+    15: ("Three bunches on strings: cut a string to drop its bunch.",
+         "Три грозди на нитях: перережь нить, и гроздь упадёт."),
+    16: ("A band that swings from side to side, against the clock.",
+         "Лента, которая вьётся из стороны в сторону, на время."),
+    17: ("The board is taller than the screen: it moves down as you clear it.",
+         "Поле выше экрана: оно опускается, пока ты его очищаешь."),
+    18: ("A wall of fruit under a narrow neck.", "Стена из фруктов под узкой шеей."),
+    19: ("A fifth colour joins the board.", "На поле появился пятый цвет."),
+    20: ("Steps down from the left: a breather.", "Ступени слева направо: передышка."),
+    21: ("A chain that turns back and forth.", "Цепь, которая петляет туда и обратно."),
+    22: ("Hit an electric bubble to clear its row and every row below it.",
+         "Попади в электрический пузырь, чтобы убрать его ряд и все ряды под ним."),
+    23: ("A frame with a bar across the middle.", "Рамка с перекладиной посередине."),
+    24: ("A comb of teeth with electric bubbles among them.",
+         "Гребень с зубцами и электрическими пузырями между ними."),
+    25: ("A thin waist, against the clock.", "Тонкая талия, на время."),
+    26: ("A thick band winds twice down a tall board.",
+         "Толстая лента дважды петляет по высокому полю."),
+    27: ("Fruit and electric bubbles on one board.",
+         "Фрукты и электрические пузыри на одном поле."),
+    28: ("An arch with a hollow inside: open a leg or the bottom bar.",
+         "Арка с пустотой внутри: пробей ножку или нижнюю перекладину."),
+    29: ("Electric bubbles against the clock.", "Электрические пузыри на время."),
+    30: ("A checkerboard of blocks: a breather.", "Шахматная доска из блоков: передышка."),
+    31: ("Three towers with electric bubbles inside.",
+         "Три башни с электрическими пузырями внутри."),
+    32: ("A wall of five colours with windows in it.",
+         "Стена из пяти цветов с окнами."),
+    33: ("A sixth colour joins the board.", "На поле появился шестой цвет."),
+    34: ("Three bunches of fruit on short strings.", "Три грозди с фруктами на коротких нитях."),
+    35: ("A band that leans to the right, against the clock.",
+         "Лента, которая клонится вправо, на время."),
+    36: ("A deep funnel with three electric bubbles.",
+         "Глубокая воронка с тремя электрическими пузырями."),
+    37: ("A bridge on two piers: cut a pier to bring it down.",
+         "Мост на двух опорах: подрежь опору, чтобы обрушить его."),
+    38: ("Fruit inside a cup, against the clock.", "Фрукты внутри чаши, на время."),
+    39: ("A tall, thick spine with electric bubbles.",
+         "Высокий толстый хребет с электрическими пузырями."),
+    40: ("Four thin pillars: a breather.", "Четыре тонких столба: передышка."),
+    41: ("A mushroom on a thin stalk: cut the stalk.",
+         "Гриб на тонкой ножке: подрежь ножку."),
+    42: ("A frame with electric bubbles, against the clock.",
+         "Рамка с электрическими пузырями, на время."),
+    43: ("A wall of four fruits under the thinnest neck.",
+         "Стена из четырёх фруктов под самой тонкой шеей."),
+    44: ("A wide band with a gentle swing.", "Широкая лента с плавным изгибом."),
+    45: ("Shelves on two posts, with electric bubbles.",
+         "Полки на двух стойках, с электрическими пузырями."),
+    46: ("A large ring: the heart is out of reach at first.",
+         "Большое кольцо: до середины сразу не добраться."),
+    47: ("A seventh colour joins the board.", "На поле появился седьмой цвет."),
+    48: ("A tall spine with electric bubbles along it.",
+         "Высокий хребет с электрическими пузырями."),
+    49: ("Four fruits in three bunches on strings.",
+         "Четыре фрукта в трёх гроздьях на нитях."),
+    50: ("A wide diamond: a breather.", "Широкий ромб: передышка."),
+    51: ("A swinging band of seven colours, against the clock.",
+         "Лента из семи цветов, которая вьётся, на время."),
+    52: ("A big mushroom cap on a thin stalk, in seven colours.",
+         "Большая шляпка гриба на тонкой ножке, в семи цветах."),
+    53: ("A wall of fruit in a mushroom's cap.", "Стена из фруктов в шляпке гриба."),
+    54: ("Four teeth with three electric bubbles.",
+         "Четыре зубца с тремя электрическими пузырями."),
+    55: ("A band that winds down a tall board, with electric bubbles.",
+         "Лента, которая петляет по высокому полю, с электрическими пузырями."),
+    56: ("A heavy arch, against the clock.", "Тяжёлая арка, на время."),
+    57: ("Fruit under a thin neck, against the clock.",
+         "Фрукты под тонкой шеей, на время."),
+    58: ("A cross with electric bubbles on its arms.",
+         "Крест с электрическими пузырями на перекладине."),
+    59: ("A tall cross: cut its post under the arm and the rest falls.",
+         "Высокий крест: подрежь столб под перекладиной, и остальное упадёт."),
+    60: ("The last level: the tallest spine, of seven colours.",
+         "Последний уровень: самый высокий хребет из семи цветов."),
+}
+
+# Fruit levels whose fruits stand side by side in a wall near the bottom rather than spread.
+FRUIT_WALLS = {18, 43, 53, 57}
 
 # The fruit that holds a fruit level up: the top row, just left of the middle.
 HANGING_FRUIT = (0, 9)
@@ -129,6 +234,13 @@ class Level:
             return []
         fruits = [HANGING_FRUIT]
         present = set(cells)
+        if self.number in FRUIT_WALLS:
+            # The others side by side, two rows above the bottom, around the middle.
+            row = self.rows - 3
+            for k in range(1, self.fruit_count):
+                u = 10 + 2 * (k - self.fruit_count / 2.0)
+                fruits.append(nearest(present - set(fruits), (row, u)))
+            return fruits
         # The others lie in the lower half of the board, spread across it.
         for k in range(1, self.fruit_count):
             row = self.rows - 2 - (k % 2) * max(self.rows // 4, 1)
@@ -177,18 +289,18 @@ class Level:
             base = [{"x": code, "y": 0} for code in codes]
         else:
             base = [point(c) for c in self.anchors]
-        description = DESCRIPTIONS[self.game_type]
+        goal = GOALS[self.game_type]
         if self.fruits and self.game_type == 3:
-            description = TIMED_FRUIT
-        if self.electric:
-            description += ELECTRIC_NOTE
-        if self.rows > 15:
-            description += SCROLL_NOTE
+            goal = TIMED_FRUIT_GOAL
+        note = NOTES[self.number]
+        description = goal[0] + " " + note[0]
+        description_ru = goal[1] + " " + note[1]
         return {
             "level_id": self.number,
             "game_type": self.game_type,
             "filename": self.scene_file,
             "description": description,
+            "description_ru": description_ru,
             "no_of_rows": self.rows,
             "timer": self.timer,
             "isContainFruit": bool(self.fruits),
@@ -270,7 +382,7 @@ def dump(document):
 
 def level_text(fields):
     """Indented JSON with each point on one line."""
-    text = json.dumps(fields, indent=2)
+    text = json.dumps(fields, indent=2, ensure_ascii=False)
     return re.sub(r'\{\s+"x": (-?\d+),\s+"y": (-?\d+)\s+\}', r'{"x": \1, "y": \2}', text) + "\n"
 
 
@@ -291,6 +403,19 @@ def build_levels():
     return [Level(n, row) for n, row in enumerate(LEVELS, 1)]
 
 
+def shared_layouts(levels):
+    """Pairs of levels whose cells are the same, as they stand or in a mirror (the level linter's
+    rule, tests/levels: levellint::sharedLayouts)."""
+    seen = {}
+    shared = []
+    for lv in levels:
+        key = board.layout_key(lv.bubbles + lv.fruits)
+        if key in seen:
+            shared.append((seen[key], lv.number))
+        seen.setdefault(key, lv.number)
+    return shared
+
+
 def difficulty_table(levels):
     lines = ["level rows colours bubbles fruit electric type shots timer shape"]
     for lv in levels:
@@ -309,6 +434,10 @@ def main():
     args = parser.parse_args()
     assert len(LEVELS) == 60
     levels = build_levels()
+    for first, second in shared_layouts(levels):
+        print("levelgen: levels %d and %d share one layout" % (first, second))
+    if shared_layouts(levels):
+        return 1
     if args.table:
         print(difficulty_table(levels))
         return 0

@@ -1,25 +1,35 @@
 #!/usr/bin/env python3
-"""Tunes the shots of the level table against the simulator's player model.
+"""Tunes the shots (and clocks) of the level table against the simulator's player model.
 
-    tools/levelgen/tune.py [--sim build/bin/kolbaro-sim] [--seeds 20] [--levels 1-60]
+    tools/levelgen/tune.py [--sim build/bin/kolbaro-sim] [--seeds 1-40] [--levels 1-60]
+                           [--apply | --check]
 
-Writes the levels of levelgen.py, each with the most shots a level may give (90), into a
-scratch assets folder, lets `kolbaro-sim difficulty --assets` play them with the expert and the
-casual player, and reads from every won game how many shots it needed. For each level it then
-prints the fewest shots with which the casual player still wins the share of games the curve
-asks for, and no fewer than the expert needs on every seed (plus a margin of 2). A level whose
-casual player cannot reach its target even with 90 shots is marked "too hard"; one that the
-casual wins far above the curve even with the expert's shots is marked "too easy": change its
-rows, colours or shape. --apply writes the suggested shots (and 3 s a shot on the clock) into
-the LEVELS table of levelgen.py; then run levelgen.py and check with
-`kolbaro-sim difficulty --seeds 20`.
+Writes the levels of levelgen.py, each with the most shots a level may give (90) and a clock
+that never runs out, into a scratch assets folder, lets `kolbaro-sim difficulty --assets` play
+them with the expert and the casual player on the tuning seeds, and reads from every won game how
+many shots it needed and how long its clock ran. For each level it then prints the fewest shots
+with which the casual player still wins the share of first tries the curve asks for, and no
+fewer than the expert needs on every seed plus a margin (a tenth of them, 2 at the least). A timed level gets the shots for
+10 points more than its target and the shortest clock (whole seconds, never shorter than the
+expert needs plus a tenth, 5 s at the least) that brings it down to the target: there the clock, not the shots, is
+what a player plays against. A level whose casual player cannot reach its target even with 90
+shots is marked "too hard"; one that the casual wins far above the curve even with the expert's
+shots is marked "too easy": change its rows, colours or shape.
 
-The curve: the casual player's first-try win rate falls evenly from 95% on level 1 to 40% on
-level 60, and every tenth level (10, 20, ...) is a breather, 20 points easier.
+Only the player model and the tuning seeds decide the suggestion (every game is played with the
+most shots), so a run repeats exactly: --check exits 1 when any level's shots or clock in the
+table differ from the suggestion, --apply writes the suggestion into the LEVELS table of
+levelgen.py; then run levelgen.py and stars.py, and check the curve on the validation seeds,
+which the tuner never reads:
+`kolbaro-sim difficulty --seeds 1-40 --validation 1001-1080 --plot docs/difficulty.png`.
+
+The curve: the casual player's first-try win rate falls evenly from 97% on level 1 to 40% on
+level 60, and every tenth level (10, 20, ... 50) is a breather, 20 points easier (95% at most).
 """
 
 import argparse
 import json
+import math
 import os
 import re
 import shutil
@@ -32,8 +42,16 @@ sys.dont_write_bytecode = True  # keep the tool folder free of caches
 import levelgen
 
 MAX_SHOTS = 90
-EXPERT_MARGIN = 2
-SECONDS_PER_SHOT = 3  # timed levels: a person needs about this long to aim and fire
+FREE_CLOCK = 900  # seconds: more than 90 shots take a person
+EXPERT_MARGIN = 2  # shots at the least
+EXPERT_SHARE = 0.1  # of the expert's most shots, when more than EXPERT_MARGIN: on seeds the
+                    # tuner never saw the expert needs a few more now and then
+EXPERT_CLOCK_MARGIN = 5  # seconds
+CLOCK_SHARE = 0.10  # of the wins a timed level's clock takes away
+TUNING_SEEDS = "1-40"
+# Where the expert's most shots are read: the tuning seeds and these (neither is a validation
+# seed), so the expert wins on seeds the tuner never saw.
+EXPERT_SEEDS = "2001-2400"
 
 
 def is_breather(level):
@@ -41,22 +59,23 @@ def is_breather(level):
 
 
 def target(level):
-    trend = 0.95 - 0.55 * (level - 1) / 59.0
+    trend = 0.97 - 0.57 * (level - 1) / 59.0
     return min(0.95, trend + 0.20) if is_breather(level) else trend
 
 
-def play(sim, levels, seeds, shots):
-    """{(level, skill): [shots needed or None for a loss, ...]} with every level given shots."""
+def play(sim, levels, seeds, skill="both"):
+    """{(level, skill): [(shots, clock) needed, or None for a loss, ...]}, every level played
+    with the most shots and a clock that does not run out."""
     scratch = tempfile.mkdtemp(prefix="kolbaro-tune-")
     try:
         for lv in levels:
-            lv.shots = shots
+            lv.shots = MAX_SHOTS
             if lv.game_type == 3:
-                lv.timer = SECONDS_PER_SHOT * shots
+                lv.timer = FREE_CLOCK
         levelgen.write_levels(levels, scratch)
         numbers = ",".join(str(lv.number) for lv in levels)
         out = subprocess.run([sim, "difficulty", "--quiet", "--games", "--assets", scratch,
-                              "--seeds", str(seeds), "--levels", numbers],
+                              "--seeds", seeds, "--levels", numbers, "--skill", skill],
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True,
                              text=True).stdout
     finally:
@@ -67,28 +86,70 @@ def play(sim, levels, seeds, shots):
         if game.get("event") != "game":
             continue
         key = (game["level"], game["skill"])
-        needed.setdefault(key, []).append(shots - game["shotsLeft"] if game["won"] else None)
+        won = (MAX_SHOTS - game["shotsLeft"], game.get("clock", 0) + 1) if game["won"] else None
+        needed.setdefault(key, []).append(won)
     return needed
 
 
-def wins_with(needed, shots):
-    return sum(1 for n in needed if n is not None and n <= shots)
+def wins_with(needed, shots, clock=None):
+    return sum(1 for n in needed
+               if n is not None and n[0] <= shots and (clock is None or n[1] <= clock))
+
+
+def fewest_shots(casual, least, share, games):
+    shots = least
+    while shots < MAX_SHOTS and wins_with(casual, shots) < share * games - 1e-9:
+        shots += 1
+    return shots
+
+
+def suggest(lv, expert, casual, games):
+    """(shots, clock or 0, note) for a level."""
+    note = ""
+    if None in expert or not expert:
+        note = "expert loses with 90: too hard"
+        expert_shots, expert_clock = MAX_SHOTS, FREE_CLOCK
+    else:
+        expert_shots = max(n[0] for n in expert)
+        expert_clock = max(n[1] for n in expert)
+    want = target(lv.number)
+    least = min(MAX_SHOTS,
+                expert_shots + max(EXPERT_MARGIN, math.ceil(EXPERT_SHARE * expert_shots)))
+    clock = 0
+    if lv.game_type == 3:
+        shots = fewest_shots(casual, least, min(0.97, want + CLOCK_SHARE), games)
+        clock = expert_clock + max(EXPERT_CLOCK_MARGIN, math.ceil(EXPERT_SHARE * expert_clock))
+        while clock < FREE_CLOCK and wins_with(casual, shots, clock) < want * games - 1e-9:
+            clock += 1
+        rate = wins_with(casual, shots, clock) / float(games)
+    else:
+        shots = fewest_shots(casual, least, want, games)
+        rate = wins_with(casual, shots) / float(games)
+    if not note and rate < want - 0.05:
+        note = "too hard"
+    elif not note and rate > want + 0.15:
+        note = "too easy"
+    return shots, clock, rate, note
 
 
 def apply(suggested):
-    """Rewrites the shots and timer of the given levels ({number: shots}) in levelgen.py."""
+    """Rewrites the shots and timer of the given levels ({number: (shots, clock)}) in
+    levelgen.py."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "levelgen.py")
     with open(path, encoding="utf-8") as source:
         lines = source.read().split("\n")
     first = lines.index("LEVELS = [") + 2
-    for number, shots in suggested.items():
+    for number, (shots, clock) in suggested.items():
         at = first + number - 1
         row = re.match(r"(\s*\()(.*), (\d+), (\d+)(\),.*)$", lines[at])
-        timed = int(row.group(2).split(",")[3]) == 3
-        lines[at] = "%s%s, %d, %d%s" % (row.group(1), row.group(2), shots,
-                                        SECONDS_PER_SHOT * shots if timed else 0, row.group(5))
+        lines[at] = "%s%s, %d, %d%s" % (row.group(1), row.group(2), shots, clock, row.group(5))
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines))
+
+
+def seed_count(text):
+    first, _, last = text.partition("-")
+    return int(last) - int(first) + 1 if last else int(first)
 
 
 def main():
@@ -96,41 +157,45 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sim", default=os.path.join(here, "..", "..", "build", "bin",
                                                       "kolbaro-sim"))
-    parser.add_argument("--seeds", type=int, default=20)
+    parser.add_argument("--seeds", default=TUNING_SEEDS, help="N or A-B (default 1-40)")
     parser.add_argument("--levels", default="1-60")
-    parser.add_argument("--apply", action="store_true",
-                        help="write the suggested shots into levelgen.py's table")
+    group = parser.add_mutually_exclusive_group()
+    group.add_argument("--apply", action="store_true",
+                       help="write the suggested shots and clocks into levelgen.py's table")
+    group.add_argument("--check", action="store_true",
+                       help="exit 1 when the table differs from the suggestion")
     args = parser.parse_args()
     wanted = levelgen.parse_range(args.levels)
     levels = [lv for lv in levelgen.build_levels() if lv.number in wanted]
-    shots_now = {lv.number: lv.shots for lv in levels}  # play() gives every level its most
-    needed = play(args.sim, levels, args.seeds, MAX_SHOTS)
+    now = {lv.number: (lv.shots, lv.timer) for lv in levels}  # play() gives every level its most
+    games = seed_count(args.seeds)
+    needed = play(args.sim, levels, args.seeds)
+    # The expert's needs on many more seeds set the least shots: it must win every game.
+    for key, games_needed in play(args.sim, levels, EXPERT_SEEDS, "expert").items():
+        needed[key] = needed.get(key, []) + games_needed
 
     suggested = {}
-    print("level shots (now) suggest  casual  target  expert-max  note")
+    differ = []
+    print("level shots (now) suggest clock (now) suggest  casual  target  expert-max  note")
     for lv in levels:
         expert = needed.get((lv.number, "expert"), [])
         casual = needed.get((lv.number, "casual"), [])
-        note = ""
-        if None in expert or not expert:
-            note = "expert loses with 90: too hard"
-            expert_max = MAX_SHOTS
-        else:
-            expert_max = max(expert)
-        want = target(lv.number)
-        shots = min(MAX_SHOTS, expert_max + EXPERT_MARGIN)
-        while shots < MAX_SHOTS and wins_with(casual, shots) < want * args.seeds - 1e-9:
-            shots += 1
-        rate = wins_with(casual, shots) / float(args.seeds)
-        suggested[lv.number] = shots
-        if not note and rate < want - 0.05:
-            note = "too hard"
-        elif not note and rate > want + 0.15:
-            note = "too easy"
-        print("%5d %5d %7d %7.0f%% %6.0f%% %10d  %s" % (
-            lv.number, shots_now[lv.number], shots, 100 * rate, 100 * want, expert_max, note))
+        shots, clock, rate, note = suggest(lv, expert, casual, games)
+        suggested[lv.number] = (shots, clock)
+        if now[lv.number] != (shots, clock):
+            differ.append(lv.number)
+        expert_max = max((n[0] for n in expert if n), default=MAX_SHOTS)
+        print("%5d %11d %7d %11d %7d %6.0f%% %6.0f%% %10d  %s" % (
+            lv.number, now[lv.number][0], shots, now[lv.number][1], clock, 100 * rate,
+            100 * target(lv.number), expert_max, note))
     if args.apply:
         apply(suggested)
+    elif args.check:
+        if differ:
+            print("tune: the table differs from the suggestion on levels %s" %
+                  ", ".join(map(str, differ)))
+            return 1
+        print("tune: the table gives the suggested shots and clocks on every level")
     return 0
 
 
