@@ -53,6 +53,29 @@ void RenderView::updateScale() {
     }
 }
 
+Rect RenderView::designArea(const Size& frame, const Size& design, ResolutionPolicy policy) {
+    if (design.width <= 0 || design.height <= 0) return Rect(0, 0, frame.width, frame.height);
+    float sx = frame.width / design.width, sy = frame.height / design.height;
+    switch (policy) {
+        case ResolutionPolicy::EXACT_FIT:
+            break;
+        case ResolutionPolicy::NO_BORDER:
+            sx = sy = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            sx = sy = std::min(sx, sy);
+            break;
+        case ResolutionPolicy::FIXED_HEIGHT:
+            sx = sy;
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            sy = sx;
+            break;
+    }
+    const float w = design.width * sx, h = design.height * sy;
+    return Rect((frame.width - w) / 2, (frame.height - h) / 2, w, h);
+}
+
 Size RenderView::getVisibleSize() const {
     if (policy_ == ResolutionPolicy::NO_BORDER)
         return {std::min(designSize_.width, frameSize_.width / scaleX_),

@@ -1,6 +1,7 @@
 // The render view: the frame (window or off-screen surface) in pixels, and the design resolution
 // the game lays out in. With the exact-fit policy the design area is stretched over the whole
-// frame, x and y scaled separately, so the visible size is always the design size. Converts
+// frame, x and y scaled separately, so the visible size is always the design size; with show-all
+// it keeps its proportions, centred, with bars where the frame has room to spare. Converts
 // frame points (pixels, y down) to design points (y up) and feeds touches and keys in.
 #pragma once
 
@@ -30,6 +31,12 @@ class RenderView : public Ref {
     Vec2 getVisibleOrigin() const;
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
+
+    // Where the design area lands in a frame of that size (pixels, y down from the top left):
+    // the whole frame for exact fit, the largest centred rectangle of the design's proportions
+    // for show-all. Drawing and touches both go through it.
+    static Rect designArea(const Size& frame, const Size& design, ResolutionPolicy policy);
+    Rect getDesignArea() const { return designArea(frameSize_, designSize_, policy_); }
 
     Vec2 frameToDesign(const Vec2& framePoint) const;
     Vec2 designToFrame(const Vec2& designPoint) const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/RenderView.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
 #include "engine/effects/ParticleSystem.h"
@@ -77,12 +78,26 @@ void NodeRenderer::drawScene(Scene* scene) {
         return;
     }
 
-    // Design space (y up) to pixels (y down), each axis stretched on its own (exact fit).
+    // Design space (y up) to pixels (y down), into the area the view's policy gives the design.
     Size design = Director::getInstance()->getWinSize();
+    const RenderView* view = Director::getInstance()->getRenderView();
+    const Size output(static_cast<float>(outputWidth_), static_cast<float>(outputHeight_));
+    const Rect area = RenderView::designArea(
+        output, design, view ? view->getResolutionPolicy() : ResolutionPolicy::EXACT_FIT);
     DrawState root;
-    root.toPixels.a = outputWidth_ / design.width;
-    root.toPixels.d = -outputHeight_ / design.height;
-    root.toPixels.ty = static_cast<float>(outputHeight_);
+    root.toPixels.a = area.size.width / design.width;
+    root.toPixels.d = -area.size.height / design.height;
+    root.toPixels.tx = area.origin.x;
+    root.toPixels.ty = area.origin.y + area.size.height;
+    const SDL_Rect inside{static_cast<int>(std::lround(area.origin.x)),
+                          static_cast<int>(std::lround(area.origin.y)),
+                          static_cast<int>(std::lround(area.size.width)),
+                          static_cast<int>(std::lround(area.size.height))};
+    if (inside.x > 0 || inside.y > 0 || inside.w < outputWidth_ || inside.h < outputHeight_) {
+        // Bars: nothing of the scene draws outside its area, which clips every drawing.
+        clips_.push_back(inside);
+        SDL_RenderSetClipRect(renderer_, &inside);
+    }
 
     if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
         if (Scene* shown = fade->getVisibleScene()) visit(shown, root);

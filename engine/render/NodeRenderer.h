@@ -1,8 +1,9 @@
 // Draws the running scene's node tree onto one SDL renderer: the design area (the director's
-// design size, exact fit) stretched over the whole output. Children with a negative z-order draw
-// before their parent, the rest after it; every node's placement composes with its parents'.
-// Owns the pictures and texts it loaded for that SDL renderer; main thread only, and the SDL
-// renderer must outlive it.
+// design size) where the render view's policy puts it in the output (stretched over all of it
+// for exact fit; centred in its own proportions, with bars of the clear colour, for show-all).
+// Children with a negative z-order draw before their parent, the rest after it; every node's
+// placement composes with its parents'. Owns the pictures and texts it loaded for that SDL
+// renderer; main thread only, and the SDL renderer must outlive it.
 #pragma once
 
 #include <SDL.h>

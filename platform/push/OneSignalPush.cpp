@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonReader.h"
 #include "platform/push/JavaPushIds.h"
@@ -117,10 +118,15 @@ void OneSignalPush::waitForReports() {
     JavaPushIds::waitForAnswers(kJavaReportWait);  // at once when nothing is pending
 }
 
-// One report at a time, in the order asked for.
+// One report at a time, in the order asked for. A build without threads (the browser's) makes it
+// on the main thread at the start of the next frame instead: still later than the call.
 void OneSignalPush::report(std::function<void()> work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    engine::runOnMainThread(std::move(work));
+#else
     waitForReports();
     reporter_ = std::thread(std::move(work));
+#endif
 }
 
 void OneSignalPush::loadOrCreateIds(std::string& userId, std::string& registrationId) {

@@ -137,6 +137,60 @@ TEST(RenderViewTest, ExactFitScalesEachAxis) {
     AutoreleasePool::getInstance()->clear();
 }
 
+// Show-all, as the desktop uses it: the design area keeps its proportions at any window size,
+// centred with bars where the window has room to spare, and window points map through that same
+// area (its corners are the design's corners, its middle the design's middle).
+TEST(RenderViewTest, ShowAllKeepsTheProportionsWithBarsAndMapsPointsThroughTheSameArea) {
+    struct Case {
+        float frameW, frameH;
+        Rect area;  // pixels, y down
+    };
+    const Case cases[] = {
+        {540, 960, Rect(0, 0, 540, 960)},             // the design's own shape: no bars
+        {1080, 1920, Rect(0, 0, 1080, 1920)},         // one pixel per unit
+        {960, 540, Rect(328.125f, 0, 303.75f, 540)},  // wide: bars left and right
+        {432, 960, Rect(0, 96, 432, 768)},            // narrow: bars above and below
+        {1000, 1000, Rect(218.75f, 0, 562.5f, 1000)},
+        {1080, 1921, Rect(0, 0.5f, 1080, 1920)},  // one pixel to spare
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH);
+        RenderView* view = RenderView::create("Kolbaro");
+        view->setFrameSize(c.frameW, c.frameH);
+        view->setDesignResolutionSize(1080, 1920, ResolutionPolicy::SHOW_ALL);
+        const Rect area = view->getDesignArea();
+        EXPECT_NEAR(area.origin.x, c.area.origin.x, 1e-3);
+        EXPECT_NEAR(area.origin.y, c.area.origin.y, 1e-3);
+        EXPECT_NEAR(area.size.width, c.area.size.width, 1e-3);
+        EXPECT_NEAR(area.size.height, c.area.size.height, 1e-3);
+        EXPECT_NEAR(area.size.width / area.size.height, 1080.f / 1920.f, 1e-5) << "proportions";
+        EXPECT_FLOAT_EQ(view->getScaleX(), view->getScaleY());
+        EXPECT_EQ(view->getVisibleSize(), Size(1080, 1920));
+        const struct {
+            Vec2 frame;
+            Vec2 design;
+        } points[] = {{area.origin, {0, 1920}},
+                      {{area.getMaxX(), area.getMaxY()}, {1080, 0}},
+                      {{c.frameW / 2, c.frameH / 2}, {540, 960}}};
+        for (const auto& p : points) {
+            const Vec2 design = view->frameToDesign(p.frame);
+            EXPECT_NEAR(design.x, p.design.x, 1e-2);
+            EXPECT_NEAR(design.y, p.design.y, 1e-2);
+            const Vec2 back = view->designToFrame(p.design);
+            EXPECT_NEAR(back.x, p.frame.x, 1e-2);
+            EXPECT_NEAR(back.y, p.frame.y, 1e-2);
+        }
+        // A point in a bar lies outside the design area.
+        if (area.origin.x > 0.1f) {
+            EXPECT_LT(view->frameToDesign(Vec2(area.origin.x / 2, c.frameH / 2)).x, 0.f);
+        }
+        if (area.origin.y > 0.1f) {
+            EXPECT_GT(view->frameToDesign(Vec2(c.frameW / 2, area.origin.y / 2)).y, 1920.f);
+        }
+    }
+    AutoreleasePool::getInstance()->clear();
+}
+
 TEST_F(EventsTest, ListenerRemovedAndAddedAgainDuringADispatchStillHears) {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     Node* node = addNode();

@@ -190,6 +190,51 @@ struct FrameSequenceCase {
     std::vector<std::pair<Vec2, Color3B>> expected;
 };
 
+// Show-all in a window of another shape: a disc stays round, the picture is centred in its own
+// proportions, and the bars show the clear colour, with nothing of the scene drawn into them.
+TEST_F(NodeDrawingTest, ShowAllKeepsTheDiscRoundWithBarsBesideThePicture) {
+    const struct { int width, height; } windows[] = {{960, 540}, {432, 960}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(testing::Message() << w.width << "x" << w.height);
+        scene->removeAllChildren();
+        canvas = engine::OffscreenCanvas::create(w.width, w.height);
+        ASSERT_TRUE(canvas);
+        engine::RenderView* view = engine::Director::getInstance()->getRenderView();
+        view->setFrameSize(float(w.width), float(w.height));
+        view->setDesignResolutionSize(1080, 1920, engine::ResolutionPolicy::SHOW_ALL);
+        canvas->renderer().setClearColor(Color3B(0, 0, 0));
+        // A white background wider than the design area, and a red disc of 400 units.
+        Sprite* background = addSprite(square("white.png", 16, 0xFFFFFF), {540, 960});
+        background->setScale(3000 / 16.f, 3000 / 16.f);
+        addSprite(disc("red.png", 400, 0xFF0000), {540, 960});
+        canvas->draw(scene);
+        const engine::Rect area = view->getDesignArea();
+        // Across and down through the middle: the disc's red runs as far both ways.
+        auto redRun = [&](bool across) {
+            int n = 0;
+            const int length = across ? w.width : w.height;
+            for (int i = 0; i < length; ++i) {
+                const Color3B c =
+                    across ? canvas->pixel(i, w.height / 2) : canvas->pixel(w.width / 2, i);
+                if (c.r > 200 && c.g < 60) ++n;
+            }
+            return n;
+        };
+        const float expected = 400 * area.size.width / 1080;
+        EXPECT_NEAR(redRun(true), expected, 2.f);
+        EXPECT_NEAR(redRun(false), expected, 2.f);
+        // The bars: the clear colour, not the scene's white.
+        const int barX = static_cast<int>(area.origin.x) / 2;
+        const int barY = static_cast<int>(area.origin.y) / 2;
+        const Color3B bar = area.origin.x > 0 ? canvas->pixel(barX, w.height / 2)
+                                              : canvas->pixel(w.width / 2, barY);
+        EXPECT_EQ(bar, Color3B(0, 0, 0));
+        EXPECT_EQ(
+            canvas->pixel(static_cast<int>(area.origin.x) + 2, static_cast<int>(area.origin.y) + 2),
+            Color3B(255, 255, 255));
+    }
+}
+
 TEST_F(NodeDrawingTest, LaterFramesShowOnlyWhatTheyDraw) {
     const Color3B red{255, 0, 0}, white{255, 255, 255}, grey{128, 128, 128};
     auto redSquare = [](NodeDrawingTest& p, engine::Scene*) {

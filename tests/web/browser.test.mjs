@@ -1,0 +1,204 @@
+// The browser build in a real browser: Debian's Chromium, headless, driven by playwright-core.
+// The page is served on 127.0.0.1 by scripts/web/serve.mjs, which hands /profile/ on to a
+// kolbaro-server of its own; every wait is on the game's own signals (window.kolbaro), never on
+// a fixed time. Run by scripts/web/test, which sets:
+//   KOLBARO_WEB_SITE  the built site (build-web/site)    KOLBARO_BIN  the desktop build's bin/
+//   CHROMIUM          the browser (default: chromium on the PATH)
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {spawn, execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const site = process.env.KOLBARO_WEB_SITE || path.join(root, 'build-web/site');
+const bin = process.env.KOLBARO_BIN || path.join(root, 'build/bin');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kolbaro-web-'));
+const children = [];
+let browser;
+let origin;
+
+// Starts a program and resolves with the first match of pattern on its standard output.
+function startProgram(command, args, pattern) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe']});
+    children.push(child);
+    let seen = '';
+    child.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const match = pattern.exec(seen);
+      if (match) resolve(match);
+    });
+    child.stderr.on('data', () => {});
+    child.on('exit', (code) => reject(new Error(`${command} ended (${code}) before it was ready`)));
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+}
+
+before(async () => {
+  const [, profile] = await startProgram(
+      path.join(bin, 'kolbaro-server'),
+      ['--port', '0', '--database', path.join(work, 'scores.db'), '--no-access-log'],
+      /listening on (http:\/\/127\.0\.0\.1:\d+\/)/);
+  const [address] = await startProgram(
+      'node', [path.join(root, 'scripts/web/serve.mjs'), site, '0', '--extra', work, '--proxy', profile],
+      /http:\/\/127\.0\.0\.1:\d+\//);
+  origin = address;
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--disable-quic'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  for (const child of children) child.kill();
+  fs.rmSync(work, {recursive: true, force: true});
+});
+
+// A phone-shaped page with touch; console errors and page errors are collected.
+async function openPage(context, query) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.errors.push(message.text());
+  });
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(origin + 'index.html?server=' + encodeURIComponent(origin + 'profile/') + '&' + query);
+  return page;
+}
+
+function phone() {
+  return browser.newContext({viewport: {width: 405, height: 720}, hasTouch: true,
+                             isMobile: true, deviceScaleFactor: 2});
+}
+
+async function waitForScreen(page, screen, timeout = 60000) {
+  await page.waitForFunction((name) => window.kolbaro.screen === name || window.kolbaro.failed,
+                             screen, {timeout});
+  assert.equal(await page.evaluate(() => window.kolbaro.failed), null);
+}
+
+// Taps a named button by touch until the screen it leads to is shown: a tap during a fade may
+// be taken by nothing, so it is tried again when the screen has not changed.
+async function tapThrough(page, button, next) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    const point = await page.waitForFunction((name) => window.kolbaro.nodePoint(name), button,
+                                             {timeout: 30000});
+    const {x, y} = await point.jsonValue();
+    await page.touchscreen.tap(x, y);
+    try {
+      await waitForScreen(page, next, 3000);
+      return;
+    } catch (error) {
+      if (!String(error).includes('Timeout')) throw error;
+    }
+  }
+  assert.fail(`tapping ${button} never led to ${next}`);
+}
+
+// Plays the game on the stage to its end: the bot chooses each aim, the shot is fired by a
+// finger on the screen; each tap is followed until the board takes it (shooting) and is ready
+// again. Returns the shots fired.
+async function playByTouch(page) {
+  let shots = 0;
+  for (let turn = 0; turn < 400; ++turn) {
+    const shotHandle = await page.waitForFunction(() => {
+      const shot = window.kolbaro.botShot();
+      return shot.state === 'wait' ? null : shot;
+    }, null, {timeout: 60000});
+    const shot = await shotHandle.jsonValue();
+    if (shot.state === 'over') return shots;
+    if (shot.state === 'tutorial') {
+      const box = await page.locator('#canvas').boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await page.waitForFunction(() => window.kolbaro.botShot().state !== 'tutorial');
+      continue;
+    }
+    if (shot.preview) await page.touchscreen.tap(shot.preview.x, shot.preview.y);
+    await page.touchscreen.tap(shot.tap.x, shot.tap.y);
+    // Taken: the board is no longer ready (flying) or the game is over.
+    await page.waitForFunction(() => window.kolbaro.botShot().state !== 'shot', null,
+                               {timeout: 10000});
+    ++shots;
+  }
+  assert.fail('the game did not end in 400 shots');
+}
+
+test('a player taps from the title menu into level 1, wins it by touch, and keeps it over a reload',
+     async () => {
+  const context = await phone();
+  const page = await openPage(context, 'seed=5');
+  await waitForScreen(page, 'MainScene');
+  // The canvas keeps the game's shape in the portrait page: 9:16, as wide as the page.
+  const box = await page.locator('#canvas').boundingBox();
+  assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `canvas ${box.width}x${box.height}`);
+  const before = await (await page.waitForFunction(() => window.kolbaro.status())).jsonValue();
+  assert.equal(before.stars[0], 0);
+
+  await tapThrough(page, 'startbtn', 'LevelScene');
+  await tapThrough(page, 'pot1', 'LevelInfoScene');
+  await tapThrough(page, 'playbtn', 'BubbleMain');
+  const shots = await playByTouch(page);
+  assert.ok(shots > 0);
+  // The win is committed, and written to IndexedDB before the game goes on.
+  const won = await (await page.waitForFunction(() => {
+    const status = window.kolbaro.status();
+    return status && status.stars[0] > 0 ? status : null;
+  }, null, {timeout: 30000})).jsonValue();
+  assert.ok(won.coins > before.coins, `coins ${before.coins} -> ${won.coins}`);
+  assert.ok(won.persisted > 0);
+
+  await page.reload();
+  await page.waitForFunction(() => window.kolbaro.firstFrame !== null, null, {timeout: 60000});
+  const kept = await (await page.waitForFunction(() => window.kolbaro.status(), null,
+                                                 {timeout: 30000})).jsonValue();
+  assert.equal(kept.coins, won.coins);
+  assert.equal(kept.stars[0], won.stars[0]);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('the back key (Escape) pauses a game and the pause panel closes with it again', async () => {
+  const context = await phone();
+  const page = await openPage(context, 'level=3&seed=2');
+  await waitForScreen(page, 'BubbleMain');
+  await page.waitForFunction(() => {
+    const shot = window.kolbaro.botShot();
+    return shot.state === 'shot' || shot.state === 'tutorial';
+  }, null, {timeout: 30000});
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => (window.kolbaro.status() || {}).menuOpen === true, null,
+                             {timeout: 10000});
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => (window.kolbaro.status() || {}).menuOpen === false, null,
+                             {timeout: 10000});
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a replay recorded by the desktop build plays in the browser to the same board hashes',
+     async () => {
+  const file = path.join(work, 'level7.jsonl');
+  execFileSync(path.join(bin, 'kolbaro-sim'),
+               ['play', '--level', '7', '--seed', '11', '--autoplay', '--quiet', '--record', file],
+               {stdio: 'ignore'});
+  const recorded = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.includes('"hash"'));
+  assert.ok(recorded.length > 3, 'the recording has board hashes');
+  const context = await phone();
+  const page = await openPage(context, 'replay=extra/level7.jsonl&steps=8');
+  const verdict = await (await page.waitForFunction(
+      () => window.kolbaro.replay || window.kolbaro.failed, null, {timeout: 120000})).jsonValue();
+  assert.equal(verdict, `match ${recorded.length}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
