@@ -23,6 +23,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/LevelData.h"
@@ -60,6 +61,10 @@ const PowerUpButton kPowerUps[] = {
 constexpr float kCelebrationSeconds = 3.0f;
 constexpr float kCompletionDelay = 4.0f;
 constexpr float kTimeUpSeconds = 2.0f;
+
+// Every screen addResultsScreen shows at the end of a game.
+const char* const kResultsScreens[] = {"victory.csb",  "Congrats.csb",  "Layer.csb",
+                                       "gameover.csb", "gameover2.csb", "gameover3.csb"};
 
 struct Celebration {
     const char* key;
@@ -159,6 +164,10 @@ bool GameHUD::init() {
     auto* audio = engine::AudioEngine::getInstance();
     for (const char* effect : {kTickSound, kCheering, kFail}) audio->preloadEffect(effect);
     for (const Celebration& c : kCelebrations) audio->preloadEffect(c.sound);
+    // The end screens' pictures too: decoding them when the game ends cost its last frame.
+    for (const char* screen : kResultsScreens)
+        for (const std::string& picture : engine::SceneReader::pictureNames(screen))
+            engine::TextureCache::getInstance()->preload(picture);
     engine::Node* root = createGameScene();
     if (!root) return false;
     rootNode_ = root;
