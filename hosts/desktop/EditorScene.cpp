@@ -309,7 +309,7 @@ void EditorScene::buildPanel() {
         "P play (Esc back), Ctrl+R keep replay, wheel scroll, Ctrl+wheel zoom, 0 view, Ctrl+Q quit",
         kPanelX, 120, 22, 780);
     statusLabel_ = addLabel("", kPanelX, 40, 26, 780);
-    cellLabel_ = addLabel("", kPanelX, 190, 24, 780);
+    cellLabel_ = addLabel("", kPanelX, 230, 24, 780);
 }
 
 void EditorScene::setStatus(const std::string& text) {
