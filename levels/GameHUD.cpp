@@ -467,29 +467,36 @@ void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
     if (type != TouchType::ENDED) return;
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
+    for (const PowerUpButton& p : kPowerUps)
+        if (button->getTag() == p.tag) armPowerUp(p.power);
+}
+
+bool GameHUD::armPowerUp(PowerUp power) {
     const PowerUpButton* pressed = nullptr;
     for (const PowerUpButton& p : kPowerUps)
-        if (button->getTag() == p.tag) pressed = &p;
-    if (!pressed) return;
+        if (p.power == power) pressed = &p;
+    if (!pressed) return false;
+    engine::Node* button = rootChild(pressed->name);
     const char* item = pressed->item;
     BubbleMain* game = board_.get();
     if (!game) {
         engine::log("GameHUD: a power-up press with no board is ignored");
-        return;
+        return false;
     }
-    if (game->getPowerShoot()) return;
+    if (game->getPowerShoot()) return false;
     StoreEngine* ledger = StoreEngine::getInstance();
     const int balance = ledger->getItem(item);
-    if (balance <= 0) return;
+    if (balance <= 0) return false;
     if (!game->willLoadShooter()) {
         // The last shot is in flight: the item would be taken and never shot.
         engine::log("GameHUD: no shooter is left to take the %s; the item is kept", item);
-        button->setColor(kGrey);
-        return;
+        if (button) button->setColor(kGrey);
+        return false;
     }
-    if (!ledger->takeItem(item, 1)) return;
+    if (!ledger->takeItem(item, 1)) return false;
     game->actionBubble(pressed->power);
-    refreshStock(button, balance - 1);
+    if (button) refreshStock(button, balance - 1);
+    return true;
 }
 
 void GameHUD::refreshPowerUps() {
