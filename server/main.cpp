@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/JsonReader.h"
 #include "server/FormDecoder.h"
 #include "server/HttpServer.h"
 #include "server/ReplayVerifier.h"
@@ -83,8 +84,7 @@ void configuredGames(const std::string& assets, std::set<std::string>* games) {
     std::stringstream text;
     text << file.rdbuf();
     rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!engine::JsonReader::parse(text.str(), doc) || !doc.IsObject()) return;
     for (const char* key : {"gameId", "profileTestGameId"}) {
         auto member = doc.FindMember(key);
         if (member != doc.MemberEnd() && member->value.IsString())

@@ -139,8 +139,9 @@ def pot_position(level):
 
 
 def level_scene():
-    inside = [sprite("background%d" % (k + 1), "map/background.png", W / 2, H / 2 + k * H)
-              for k in range(MAP_TILES)]
+    # Each tile a little taller than its place, so that no seam shows between two at any scale.
+    inside = [sprite("background%d" % (k + 1), "map/background.png", W / 2, H / 2 + k * H,
+                     scaleY=(H + 4) / H) for k in range(MAP_TILES)]
     for level in range(1, LEVELS):
         (x0, y0), (x1, y1) = pot_position(level), pot_position(level + 1)
         for step in (1, 2):
@@ -165,6 +166,8 @@ def level_scene():
         sprite("live_icon", "ui/icon_heart.png", 650, top, scale=0.7),
         label("live_label", HUD_FONT, "0", 780, top),
         button("more_live_button", "ui/button_plus.png", 900, top),
+        # Back to the level to play, wherever the map was scrolled.
+        button("current_button", "ui/button_play.png", 960, top, scale=0.55),
     ], x=0, y=0)
     exit_button = button("exitbutton", "ui/button_back.png", 100, top)
     bar = sprite("top_bar", "ui/hud_bar.png", W / 2, H - MAP_TOP_BAR / 2,
