@@ -21,6 +21,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
@@ -247,8 +248,9 @@ BENCHMARK(BM_FrameTheShotLandsIn)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
-// 150 bubbles released over the pots in a block of 10 by 15, each with its random first push, one
-// frame after the last batch has left the screen (and the board).
+// 150 bubbles released over the pots in a block of 10 by 15, each with its random first push. The
+// bubbles of the last batch that are still falling (elastic ones bounce for up to a minute) are
+// taken off the board first, so every batch's world holds exactly 150 falling bodies.
 class FallingBatches {
   public:
     static constexpr int kFrames = 20;  // frames timed per batch
@@ -258,20 +260,28 @@ class FallingBatches {
         standing_ = world_->getBodies().size();  // pots, walls and the top edge
     }
 
-    void release() {
+    static constexpr size_t kBubbles = 150;
+
+    // False when the world does not hold exactly the batch's bodies besides its standing ones.
+    bool release() {
         auto* director = engine::Director::getInstance();
-        for (int i = 0; i < 1200 && world_->getBodies().size() > standing_; ++i)
-            director->mainLoop(1.f / 60.f);
-        for (int i = 0; i < 150; ++i) {
-            Bubble* b = Bubble::createWithColor(1 + i % 2);
+        for (const engine::RefPtr<Bubble>& b : released_)
+            if (b->getParent()) b->removeFromParent();
+        released_.clear();
+        director->mainLoop(1.f / 60.f);
+        if (world_->getBodies().size() != standing_) return false;
+        for (size_t i = 0; i < kBubbles; ++i) {
+            Bubble* b = Bubble::createWithColor(1 + static_cast<int>(i % 2));
             board_->getMainNode()->addChild(b, 10);
             b->setScenePosition(Vec2(100.f + 94.f * static_cast<float>(i % 10),
                                      500.f + 94.f * static_cast<float>(i / 10)));
             b->addPhysics();
+            released_.emplace_back(b);
         }
         director->mainLoop(1.f / 60.f);
         // The record of played sounds (a contact sound each bounce) would grow through the run.
         engine::AudioEngine::getInstance()->clearPlayed();
+        return falling() == kBubbles;
     }
     size_t falling() const { return world_->getBodies().size() - standing_; }
     engine::PhysicsWorld* world() const { return world_; }
@@ -281,6 +291,7 @@ class FallingBatches {
     BubbleMain* board_;
     engine::PhysicsWorld* world_ = nullptr;
     size_t standing_ = 0;
+    std::vector<engine::RefPtr<Bubble>> released_;
 };
 
 void BM_FrameWith150Falling(benchmark::State& state) {
@@ -291,11 +302,14 @@ void BM_FrameWith150Falling(benchmark::State& state) {
     for (auto _ : state) {
         if (frame++ % FallingBatches::kFrames == 0) {
             state.PauseTiming();
-            batches.release();
-            falling = batches.falling();
+            if (!batches.release()) {
+                state.SkipWithError("the world does not hold the batch's 150 bodies alone");
+                break;
+            }
             state.ResumeTiming();
         }
         director->mainLoop(1.f / 60.f);
+        falling = std::max(falling, batches.falling());
     }
     state.counters["falling"] = static_cast<double>(falling);
 }
@@ -388,7 +402,10 @@ void BM_RawChipmunkStep150Falling(benchmark::State& state) {
         if (frame++ % FallingBatches::kFrames == 0) {
             state.PauseTiming();
             raw.reset();
-            batches.release();
+            if (!batches.release()) {
+                state.SkipWithError("the world does not hold the batch's 150 bodies alone");
+                break;
+            }
             raw = std::make_unique<RawSpace>(*batches.world());
             state.ResumeTiming();
         }

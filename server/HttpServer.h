@@ -18,8 +18,9 @@ namespace server {
 struct HttpSettings {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: a free port
-    int threads = 16;
-    int readTimeoutSeconds = 5, writeTimeoutSeconds = 5, keepAliveSeconds = 5;
+    int threads =
+        64;  // one per open connection: the library serves a kept-alive connection on one thread
+    int readTimeoutSeconds = 5, writeTimeoutSeconds = 5, keepAliveSeconds = 2;
     size_t maxHeaders = 64;
     size_t maxHeaderBytes = 16384;  // all header lines together (each line: 8 KiB at most)
     bool accessLog = true;

@@ -1,7 +1,12 @@
 // The SQLite side of SqlConnection: one file in WAL mode, full sync on commit (a committed score
 // survives a crash of the process and of the machine), a wait of up to 10 s for another writer.
+// The writers of one process take turns on a lock of their own before SQLite's: SQLite's wait for
+// a busy file sleeps in steps of up to 100 ms, which a queue of uploads would pay at every turn.
 #include <sqlite3.h>
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/SqlConnection.h"
@@ -10,9 +15,19 @@ namespace server {
 
 namespace {
 
+// The write turn of each database file in this process.
+std::mutex& writeTurn(const std::string& path) {
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<std::mutex>> turns;
+    std::lock_guard<std::mutex> lock(guard);
+    auto& turn = turns[path];
+    if (!turn) turn = std::make_unique<std::mutex>();
+    return *turn;
+}
+
 class SqliteConnection : public SqlConnection {
   public:
-    explicit SqliteConnection(const std::string& path) {
+    explicit SqliteConnection(const std::string& path) : turn_(writeTurn(path)) {
         if (sqlite3_open_v2(path.c_str(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -71,16 +86,26 @@ class SqliteConnection : public SqlConnection {
         return rows;
     }
 
-    void begin() override { query("BEGIN IMMEDIATE", {}); }
-    void commit() override { query("COMMIT", {}); }
+    void begin() override {
+        std::unique_lock<std::mutex> turn(turn_);
+        query("BEGIN IMMEDIATE", {});
+        turnHeld_ = std::move(turn);
+    }
+    void commit() override {
+        query("COMMIT", {});
+        if (turnHeld_.owns_lock()) turnHeld_.unlock();
+    }
     void rollback() override {
         if (!sqlite3_get_autocommit(db_)) query("ROLLBACK", {});
+        if (turnHeld_.owns_lock()) turnHeld_.unlock();
     }
     void lockForMigration() override {}  // BEGIN IMMEDIATE holds the file's write lock
     const char* dialect() const override { return "sqlite"; }
 
   private:
     sqlite3* db_ = nullptr;
+    std::mutex& turn_;
+    std::unique_lock<std::mutex> turnHeld_;
 };
 
 }  // namespace

@@ -73,6 +73,10 @@ bool SdlSystem::startVideo() {
     return true;
 }
 
+bool SdlSystem::videoTried() {
+    return video != State::NotTried;
+}
+
 bool SdlSystem::startAudio() {
     return startCore() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }

@@ -13,6 +13,8 @@ class SdlSystem {
     static bool startDrawing();
     // The video subsystem (a window). False with a log line when there is no display.
     static bool startVideo();
+    // Whether startVideo has been tried (a display connection may be open).
+    static bool videoTried();
     // The audio subsystem, counted: each successful start is matched by one stopAudio. False
     // (SDL_GetError says why) when there is no audio device; the caller logs it.
     static bool startAudio();

@@ -35,9 +35,20 @@ bool everyPixelOpaque(const SDL_Surface* surface) {
 SDL_Texture* TextureStore::Picture::levelFor(float scale, float* texelFactor) const {
     int level = 0;
     // A copy is used only while it still has at least as many texels as the screen shows.
-    while (level + 1 < kLevels && levels[level + 1] && scale <= 1.f / float(2 << level)) ++level;
+    while (level + 1 < kLevels && surfaces[level + 1] && scale <= 1.f / float(2 << level)) ++level;
     *texelFactor = 1.f / float(1 << level);
-    return levels[level];
+    return this->level(level);
+}
+
+SDL_Texture* TextureStore::Picture::level(int index) const {
+    if (index < 0 || index >= kLevels || !surfaces[index]) return nullptr;
+    if (levels[index] || !renderer) return levels[index];
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surfaces[index]);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return levels[index] = texture;
 }
 
 TextureStore::TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -71,17 +82,12 @@ std::unique_ptr<TextureStore::Picture> TextureStore::fromSurface(SDL_Surface* so
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!surface) return nullptr;
     auto picture = std::make_unique<Picture>();
+    picture->renderer = renderer_;
     picture->width = surface->w;
     picture->height = surface->h;
     picture->opaque = everyPixelOpaque(surface);
     SDL_Surface* level = surface;
     for (int i = 0; i < Picture::kLevels && level; ++i) {
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, level);
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        }
-        picture->levels[i] = texture;
         picture->surfaces[i] = level;
         if (!withSmallerCopies || level->w < 8 || level->h < 8) break;
         SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(
@@ -96,7 +102,6 @@ std::unique_ptr<TextureStore::Picture> TextureStore::fromSurface(SDL_Surface* so
     if (level && std::find(std::begin(picture->surfaces), std::end(picture->surfaces), level) ==
                      std::end(picture->surfaces))
         SDL_FreeSurface(level);
-    if (!picture->levels[0]) return nullptr;
     return picture;
 }
 

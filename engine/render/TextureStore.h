@@ -2,6 +2,8 @@
 // with smaller copies for drawing far below its own size (the software renderer samples without
 // filtering, so a picture shrunk by a half or more reads its pre-shrunk copy), and copies scaled to
 // the sizes it keeps being drawn at, so that a frame copies them instead of stretching them again.
+// A level's texture is made the first time the picture is drawn at that level: a picture only
+// ever drawn at half its size (a 1080 x 1920 design in a 540 x 960 window) has no full-size one.
 // Owned by the renderer that made it; its textures die with it and must not outlive that SDL
 // renderer.
 #pragma once
@@ -18,19 +20,24 @@ namespace engine {
 
 class TextureStore {
   public:
-    // One loaded picture. levels[0] is full size, levels[i] 1/2^i of it (null past the last).
+    // One loaded picture. surfaces[0] is full size, surfaces[i] 1/2^i of it (null past the last);
+    // levels[i], the texture of surfaces[i], is made when first drawn.
     struct Picture {
         static constexpr int kLevels = 4;
         // At most this many sizes of one picture are kept scaled.
         static constexpr size_t kScaledCopies = 4;
-        SDL_Texture* levels[kLevels] = {};
+        mutable SDL_Texture* levels[kLevels] = {};
+        SDL_Renderer* renderer = nullptr;     // the one its textures are made for
         SDL_Surface* surfaces[kLevels] = {};  // the pixels of each level, for scaled copies
         int width = 0, height = 0;
         bool opaque = false;  // every pixel fully opaque: drawn without blending
         ~Picture();
         // The copy to draw when the picture appears at `scale` of its own size, and the factor
-        // that turns full-size texel coordinates into that copy's.
+        // that turns full-size texel coordinates into that copy's; made now when it is the first
+        // draw at that level. Null when the texture cannot be made.
         SDL_Texture* levelFor(float scale, float* texelFactor) const;
+        // The texture of a level, made on first use.
+        SDL_Texture* level(int index) const;
 
         // A part of the picture (full-size texels) at a size in pixels.
         struct Sized {

@@ -1,6 +1,12 @@
 #include "engine/render/WindowRenderView.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -30,6 +36,62 @@ std::string glDriverName(SDL_Renderer* renderer) {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
+// Whether this process runs one thread: a fork then copies no lock another thread holds.
+bool singleThreaded() {
+    std::error_code ec;
+    size_t threads = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end;
+         it.increment(ec))
+        ++threads;
+    return !ec && threads == 1;
+}
+
+// The OpenGL driver's name as a child process finds it with a hidden window of its own, so that
+// the driver (Mesa's llvmpipe maps some 50 MB of LLVM, and leaves its threads) is never loaded
+// here. False when no child could tell (then the caller probes in this process). Before this
+// process opens a display; in a process of one thread only.
+bool probeGlDriverApart(std::string* name) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string found;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16,
+                                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
+                if (SDL_Renderer* renderer =
+                        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
+                    found = "gl:" + glDriverName(renderer);
+            }
+        }
+        const ssize_t wrote = write(pipeEnds[1], found.data(), found.size());
+        (void)wrote;
+        _exit(0);  // nothing of this process's own exit handlers runs in the child
+    }
+    close(pipeEnds[1]);
+    std::string answer;
+    char piece[256];
+    pollfd readable{pipeEnds[0], POLLIN, 0};
+    // A driver that hangs must not hold the game back for long.
+    while (poll(&readable, 1, 5000) == 1) {
+        const ssize_t got = read(pipeEnds[0], piece, sizeof piece);
+        if (got <= 0) break;
+        answer.append(piece, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    kill(child, SIGKILL);  // gone already when it answered
+    waitpid(child, nullptr, 0);
+    if (answer.rfind("gl:", 0) != 0) return false;
+    *name = answer.substr(3);
+    return true;
+}
+
 // An OpenGL driver that rasterises on the processor (Mesa's llvmpipe and softpipe, as under a
 // virtual X server) costs several times what SDL's own software renderer does.
 bool rasterisesWithoutGpu(const std::string& glDriver) {
@@ -40,19 +102,33 @@ bool rasterisesWithoutGpu(const std::string& glDriver) {
 }  // namespace
 
 WindowRenderView* WindowRenderView::create(const std::string& title, int width, int height) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool driverChosen = chosen && *chosen;
+    std::string probed;
+    const bool probedApart = !driverChosen && !SdlSystem::videoTried() && singleThreaded() &&
+                             probeGlDriverApart(&probed);
     if (!SdlSystem::startVideo()) return nullptr;
     auto* view = new WindowRenderView();
     view->name_ = title;
-    view->window_ = openWindow(title, width, height);
-    if (view->window_) {
+    if (probedApart && rasterisesWithoutGpu(probed)) {
+        log("render: OpenGL draws on the processor here (%s); SDL's software renderer instead",
+            probed.c_str());
+        // The window's pixels go to the display as they are, never through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        view->window_ = openWindow(title, width, height);
+        if (view->window_)
+            view->sdlRenderer_ = SDL_CreateRenderer(view->window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        view->window_ = openWindow(title, width, height);
+    }
+    if (view->window_ && !view->sdlRenderer_) {
         // Presenting waits for the display where the renderer can; the host's loop also sleeps
         // to the frame interval, for renderers that cannot.
         view->sdlRenderer_ = SDL_CreateRenderer(
             view->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         const std::string glDriver =
             view->sdlRenderer_ ? glDriverName(view->sdlRenderer_) : std::string();
-        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        if (rasterisesWithoutGpu(glDriver) && !(chosen && *chosen)) {
+        if (rasterisesWithoutGpu(glDriver) && !driverChosen) {
             log("render: OpenGL draws on the processor here (%s); SDL's software renderer instead",
                 glDriver.c_str());
             SDL_DestroyRenderer(view->sdlRenderer_);

@@ -1,5 +1,7 @@
 #include "hosts/desktop/DesktopOptions.h"
 
+#include "hosts/desktop/RunSeed.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,7 +75,8 @@ const char* const kUsage =
     "  --replay FILE    play a replay file back (the game opens its level; a fresh data\n"
     "                   directory unless --data-dir names one). Every other run keeps the\n"
     "                   replays of its last 20 games in the data directory's replays/ folder\n"
-    "  --seed S         seed the random generators (default 1)\n"
+    "  --seed S         seed the random generators (default: a new seed for each launch,\n"
+    "                   said in the log; 1 with --headless)\n"
     "  --script FILE    scripted input, one step a line: \"FRAME tap X Y\", \"FRAME down X Y\",\n"
     "                   \"FRAME move X Y\", \"FRAME up X Y\" (design points, y up),\n"
     "                   \"FRAME key back|escape|backspace\", \"FRAME button NAME\" (taps the\n"
@@ -104,8 +107,11 @@ bool applyCommonOptions(const DesktopOptions& options) {
         fprintf(stderr, "kolbaro: no folder to run in, not even a temporary one\n");
         return false;
     }
-    long long seed = 1;
-    if (!options.getInt("--seed", 1, &seed)) return false;
+    long long given = 1;
+    if (!options.getInt("--seed", 1, &given)) return false;
+    const long long seed = runSeed(options.has("--seed"), given, options.has("--headless"));
+    if (!options.has("--seed") && !options.has("--headless"))
+        engine::log("kolbaro: this launch's seed is %lld (--seed %lld plays it again)", seed, seed);
     engine::random::seedAll(seed);  // the colour draws and the physics
     engine::Application::setCurrentLanguageCode(
         options.has("--language") ? options.get("--language") : languageFromLocale());

@@ -334,7 +334,9 @@ void EditorScene::update(float dt) {
             estimatePending_ = false;
             if (!estimate_->start(editor_.document())) setStatus(estimate_->error());
         }
+        const bool wasDone = estimate_->done();
         estimate_->poll();
+        if (estimate_->done() && !wasDone) refreshPanel();
     }
     refreshEstimate();
 }
@@ -439,16 +441,23 @@ void EditorScene::refreshPanel() {
                                        "ui/button_blue_pressed.png", "");
         fields_[i].value->setContentSize(engine::Size(kFields[i].number ? 300.f : 470.f, 60.f));
     }
+    std::vector<editor::Problem> problems = problems_;
+    // What only playing shows: the player model never clears the board.
+    if (estimate_ && estimate_->done() && estimate_->expert().games > 0 &&
+        estimate_->expert().wins == 0)
+        problems.push_back({"the expert bot cleared the board in none of " +
+                                std::to_string(estimate_->expert().games) + " games with " +
+                                std::to_string(doc.shots) + " shots: it may not be clearable",
+                            {}});
     std::string text;
-    if (problems_.empty()) {
+    if (problems.empty()) {
         text = "No problems: the linter's rules all hold.";
         problemsLabel_->setTextColor(Color3B(140, 230, 150));
     } else {
-        text = std::to_string(problems_.size()) +
-               (problems_.size() == 1 ? " problem" : " problems") +
+        text = std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
                " (marked in red on the board):";
-        for (size_t i = 0; i < problems_.size() && i < 14; ++i) text += "\n- " + problems_[i].text;
-        if (problems_.size() > 14) text += "\n...";
+        for (size_t i = 0; i < problems.size() && i < 14; ++i) text += "\n- " + problems[i].text;
+        if (problems.size() > 14) text += "\n...";
         problemsLabel_->setTextColor(kProblemColor);
     }
     problemsLabel_->setString(text);
@@ -473,8 +482,6 @@ void EditorScene::refreshEstimate() {
                  percent(e.casual().winRate).c_str(), e.casual().shotsUsed,
                  editor_.document().shots);
         text += figures;
-        if (e.expert().games > 0 && e.expert().wins == 0)
-            text += "\nthe expert never clears this board: it may not be clearable";
     } else if (e.running() || estimatePending_) {
         text += ": playing...";
     } else if (!e.error().empty()) {

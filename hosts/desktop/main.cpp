@@ -57,7 +57,7 @@ struct Run {
     bool startLaunch(AppDelegate& app) {
         if (replay) return replay->start(app);
         // The first game's seed is the run's own when it opens a level at once.
-        shelf = std::make_unique<ReplayShelf>(level ? seed : -1);
+        shelf = std::make_unique<ReplayShelf>(level && seed >= 0 ? seed : -1);
         return startGame(app, level);
     }
     void beforeFrame(long long frame) {
@@ -81,6 +81,9 @@ bool readRun(const DesktopOptions& options, Run* run) {
     }
     if (options.has("--script") && !run->script.load(options.get("--script"))) return false;
     if (!options.getInt("--seed", 1, &run->seed)) return false;
+    // Without --seed a window's first game draws its seed from the run's generator, which the
+    // launch seeded afresh (RunSeed); an off-screen run keeps seed 1.
+    if (!options.has("--seed") && !options.has("--headless")) run->seed = -1;
     if (options.has("--replay")) {
         if (options.has("--level")) {
             fprintf(stderr, "kolbaro: --replay plays its own level; --level does not go with it\n");

@@ -59,7 +59,13 @@ class Checker {
         if (l.shots < 2 || l.shots > kMaxShots)
             problem(std::to_string(l.shots) + " shots, not 2 to " + std::to_string(kMaxShots));
         if (l.description.empty()) problem("no description");
-        if (l.descriptionRu.empty()) problem("no description in Russian");
+        if (l.descriptionRu.empty())
+            problem("no description in Russian");
+        else if (l.descriptionRu == l.description)
+            problem("the Russian description is the English one");
+        else if (l.descriptionRu.find('\xD0') == std::string::npos &&
+                 l.descriptionRu.find('\xD1') == std::string::npos)
+            problem("the Russian description has no Russian letter");
         if (l.fileName.empty()) problem("no board scene file name");
         if (!l.starTargets.empty()) {
             bool sound = l.starTargets.size() == 3 && l.starTargets[0] >= 0;

@@ -235,6 +235,7 @@ LevelDocument LevelDocument::blank(int level) {
     LevelDocument doc;
     doc.levelId = level;
     doc.fileName = defaultSceneName(level);
+    doc.asciiStrings = false;  // as the shipped level files keep their Russian texts
     doc.sceneHead = {{"version", "1"}, {"duration", "0"}, {"speed", "1.0"}};
     return doc;
 }

@@ -7,6 +7,7 @@
 
 #include "hosts/editor/EditorChecks.h"
 #include "hosts/editor/LevelEditor.h"
+#include "hosts/editor/LevelFiles.h"
 
 namespace {
 
@@ -38,6 +39,20 @@ std::string joined(const std::vector<Problem>& problems) {
 
 TEST(EditorChecksTest, ASoundLevelHasNoProblem) {
     EXPECT_EQ(joined(editor::checkLevel(soundLevel(), nullptr)), "");
+}
+
+// The shipped levels pass the level linter, so the editor finds nothing wrong with them either.
+TEST(EditorChecksTest, EveryShippedLevelOpensWithoutAProblem) {
+    const std::string root = KOLBARO_SOURCE_ASSETS;
+    const editor::LayoutCatalogue others = editor::LayoutCatalogue::read(root);
+    EXPECT_EQ(others.layouts.size(), static_cast<size_t>(editor::kLastLevel));
+    editor::LevelFiles files(root);
+    for (int level = 1; level <= editor::kLastLevel; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelDocument doc;
+        ASSERT_TRUE(files.open(level, &doc, nullptr));
+        EXPECT_EQ(joined(editor::checkLevel(doc, &others)), "");
+    }
 }
 
 TEST(EditorChecksTest, EachBrokenBoardIsToldWhatIsWrongAndWhere) {
@@ -119,6 +134,14 @@ TEST(EditorChecksTest, EachBrokenBoardIsToldWhatIsWrongAndWhere) {
         {"no Russian description",
          [](LevelDocument& d) { d.descriptionRu.clear(); },
          "no description in Russian",
+         {}},
+        {"the English text as the Russian one",
+         [](LevelDocument& d) { d.descriptionRu = d.description; },
+         "the Russian description is the English one",
+         {}},
+        {"a Russian description without a Russian letter",
+         [](LevelDocument& d) { d.descriptionRu = "Pop them all!"; },
+         "the Russian description has no Russian letter",
          {}},
         {"star targets out of order",
          [](LevelDocument& d) {
