@@ -157,7 +157,7 @@ void BubbleMain::clearHangingBubbles() {
 }
 
 void BubbleMain::score(int kind, int code, int amount) {
-    if (kind == 1)
+    if (kind == kPopScore)
         core_.addScore(amount == -1 ? core_.popScore() : amount);
     else
         core_.addScore(core_.fallScore(code));

@@ -150,6 +150,10 @@ class BubbleMain : public VorlixScene {
     engine::RefVector<Bubble> findMatchingBubbles(Bubble* start);
     void collapseMatchingBubbles();
     void clearHangingBubbles();
+    // Adds to the board's score and tells the HUD at once: kind kPopScore adds amount (-1: the
+    // points of one popped bubble), any other kind (kFallScore) the points of a fall of code.
+    static constexpr int kPopScore = 1;
+    static constexpr int kFallScore = 2;
     void score(int kind, int code, int amount);
 
     // Shots, clock, scrolling and the end of a game.

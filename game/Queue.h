@@ -1,6 +1,6 @@
-// The first-in first-out list of bubbles that the board's two breadth-first searches walk. Each
-// item holds a reference: enqueue retains, dequeue releases. Each search makes its own queue on
-// the stack; a dequeued bubble must still be held elsewhere (by the board) to be used further.
+// A first-in first-out list of bubbles, the game's name for the queue of a breadth-first walk over
+// sprites (the board core's own searches walk ids). Each item holds a reference: enqueue retains,
+// dequeue releases; a dequeued bubble must still be held elsewhere (by the board) to be used.
 #pragma once
 
 #include <deque>

@@ -64,7 +64,9 @@ TEST_F(GameHudTest, ScoreShowsTheBoardsScore) {
     const struct {
         int kind, code, amount;
         const char* shown;
-    } steps[] = {{1, 0, 15, "15"}, {2, 10, 0, "20"}, {1, 0, 250, "270"}};
+    } steps[] = {{BubbleMain::kPopScore, 0, 15, "15"},
+                 {BubbleMain::kFallScore, 10, 0, "20"},
+                 {BubbleMain::kPopScore, 0, 250, "270"}};
     for (const auto& step : steps) {
         board->score(step.kind, step.code, step.amount);
         EXPECT_EQ(labelText(rootChild("score_value")), step.shown);
@@ -97,7 +99,7 @@ TEST_F(GameHudTest, TheStarBarFillsAndLightsAStarAtEachTarget) {
     } steps[] = {{200, 0, 1.f / 6},  {200, 1, 1.f / 3}, {499, 1, 0.666f}, {1, 2, 2.f / 3},
                  {1099, 2, 0.9998f}, {1, 3, 1.f},       {5000, 3, 1.f}};
     for (const auto& step : steps) {
-        board->score(1, 0, step.points);
+        board->score(BubbleMain::kPopScore, 0, step.points);
         SCOPED_TRACE(board->getCore().score());
         EXPECT_EQ(hud->getStarBar().getStarsLit(), step.lit);
         EXPECT_NEAR(hud->getStarBar().getFill(), step.fill, 0.001f);
@@ -250,12 +252,10 @@ TEST_F(GameHudTest, CountdownTextColourPulseAndTickSound) {
         bool pulse;
         int tickSounds;  // so far: one a second of the last ten, none at 0
     };
-    const Case cases[] = {{125, "02:05", Color3B::green(), false, 0},
-                          {11, "00:11", Color3B::green(), false, 0},
-                          {10, "00:10", Color3B::red(), true, 1},
-                          {9, "00:09", Color3B::red(), true, 2},
-                          {1, "00:01", Color3B::red(), true, 3},
-                          {0, "00:00", Color3B::red(), true, 3}};
+    const Case cases[] = {
+        {125, "02:05", Color3B::green(), false, 0}, {11, "00:11", Color3B::green(), false, 0},
+        {10, "00:10", Color3B::red(), true, 1},     {9, "00:09", Color3B::red(), true, 2},
+        {1, "00:01", Color3B::red(), true, 3},      {0, "00:00", Color3B::red(), true, 3}};
     auto* events = engine::Director::getInstance()->getEventDispatcher();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);

@@ -36,7 +36,7 @@ class ResultsTest : public HudTest {
     }
     // What the board does at a win: the commit of the win, then victory.
     void win(int total, double best = -1) {
-        board->score(1, 0, total);
+        board->score(BubbleMain::kPopScore, 0, total);
         progression::Level* record = levelOneWonWith(total, best);
         hud->commitWin(record, 1);
         hud->victory(record, 1);
@@ -183,7 +183,7 @@ TEST_F(ResultsTest, TheCompletionScreenShowsTheCoinsTheWinGave) {
         give("coins", c.coinsBefore);
         const int rainbows = ledger()->getItem("rainbow_bubble");
         ASSERT_TRUE(start(kLostLevel));
-        board->score(1, 0, 1200);
+        board->score(BubbleMain::kPopScore, 0, 1200);
         progression::Level* record = LevelManager::getInstance()->getLevel(c.level);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->start(), c.level == 1);
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Totals, BestScoreTest,
 TEST_F(ResultsTest, LevelSixtyShowsOnlyTheCongratulation) {
     give("coins", 100);
     ASSERT_TRUE(start(kLostLevel));
-    board->score(1, 0, 4000);
+    board->score(BubbleMain::kPopScore, 0, 4000);
     hud->victory(LevelManager::getInstance()->getLevel(60), 60);
     engine::Node* screen = hud->getChildByName("victory");
     ASSERT_NE(screen, nullptr);
