@@ -36,7 +36,7 @@ const std::map<std::string, std::vector<Text>>& table() {
           {"rainbow_name", "rainbow_name"},
           {"bomb_name", "bomb_name"},
           {"hint", "store_hint"}}},
-        {"levelinfo.csb", {{"playbtn", "play"}}},
+        {"levelinfo.csb", {{"playbtn", "play"}, {"selecttext", "take_power_up"}}},
         {"Credits.csb",
          {{"title", "credits"},
           {"line1", "credits_line1"},

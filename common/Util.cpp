@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -41,6 +42,19 @@ void Util::fitText(engine::Label* label, engine::TextVAlignment vertical, const 
     if (!label->shrinkToFit(kSmallestText))
         engine::log("%s: the text of \"%s\" is too long for its box", screen,
                     label->getName().c_str());
+}
+
+void Util::listenForTap(engine::Node* screen, std::function<void()> onTap) {
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    touches->onTouchEnded = [done = false, onTap = std::move(onTap)](engine::Touch*,
+                                                                     engine::Event*) mutable {
+        if (done) return;
+        done = true;
+        onTap();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touches, screen);
 }
 
 void Util::listenForKeyReleases(engine::Node* screen,

@@ -35,6 +35,9 @@ class Util {
     static bool isBackKey(engine::KeyCode key);
     // Hands every key released while the screen is in the running scene to the handler; the
     // listener goes with the screen.
+    // Runs onTap once for the first touch that ends anywhere while the screen is in the running
+    // scene; the listener goes with the screen.
+    static void listenForTap(engine::Node* screen, std::function<void()> onTap);
     static void listenForKeyReleases(engine::Node* screen,
                                      std::function<void(engine::KeyCode, engine::Event*)> handler);
     // The back key on a pop-up: while the pop-up is in the running scene and shown, a back key

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ConfirmPopUp.h"
 #include "common/LanguageManager.h"
 #include "common/Util.h"
 #include "economy/BuyCoins.h"
@@ -12,6 +13,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
 using engine::Widget;
@@ -74,6 +76,9 @@ bool StoreScene::init() {
         engine::log("StoreScene: %s has no button \"BUYCOINSTN\"", kSceneFile);
     showCoins();
     setBalance(storeNode_, "heartnotxt", "gold");
+    // The buy-coins pop-up sells nothing and nothing changes the lives: hidden, as on the map.
+    for (const char* name : {"BUYCOINSTN", "heart_box", "heart_icon", "heartnotxt"})
+        if (engine::Node* node = storeNode_->getChildByName(name)) node->setVisible(false);
 
     engine::Node* panel =
         engine::SceneReader::findNodeByPath(storeNode_, "pageview/main_panel/main_child");
@@ -96,6 +101,7 @@ bool StoreScene::init() {
     bind("rainbow_button", &StoreScene::buttonCallback, kRainbowTag);
     bind("bomb_button", &StoreScene::buttonCallback, kBombTag);
 
+    showOwned();
     if (engine::ActionTimeline* timeline = engine::ActionTimeline::create(kSceneFile)) {
         storeNode_->runAction(timeline);
         timeline->gotoFrameAndPlay(0, timeline->getDuration(), false);
@@ -125,8 +131,48 @@ void StoreScene::buttonCallback(engine::Ref* sender, Widget::TouchEventType type
     if (button->getTag() == kRainbowTag) item = "rainbow_bubble";
     if (button->getTag() == kBombTag) item = "bomb_bubble";
     if (!item) return;
+    // Asked first: coins are spent only on a yes.
+    const std::string price = dynamic_cast<engine::Button*>(button)
+                                  ? dynamic_cast<engine::Button*>(button)->getTitleText()
+                                  : "";
+    const std::string question = withValue(
+        button->getTag() == kRainbowTag ? "buy_rainbow_question" : "buy_bomb_question", price);
+    ConfirmPopUp* ask = ConfirmPopUp::create(question, [this, item] { buy(item); });
+    if (!ask) {
+        engine::log("StoreScene: no question to ask; nothing bought");
+        return;
+    }
+    ask->setName(kQuestionName);
+    addChild(ask, kPopUpZ + 1);
+}
+
+void StoreScene::buy(const char* item) {
     bool bought = StoreEngine::getInstance()->buyItem(item);
     showAlert(bought ? kAlertPurchased : kAlertNotPurchased);
+    showOwned();
+}
+
+std::string StoreScene::withValue(const char* key, const std::string& value) {
+    std::string text = LanguageManager::getInstance()->getStringForKey(key);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+void StoreScene::showOwned() {
+    engine::Node* panel =
+        engine::SceneReader::findNodeByPath(storeNode_, "pageview/main_panel/main_child");
+    const struct {
+        const char* label;
+        const char* item;
+    } owned[] = {{"rainbow_owned", "rainbow_bubble"}, {"bomb_owned", "bomb_bubble"}};
+    for (const auto& o : owned) {
+        auto* label =
+            dynamic_cast<engine::Label*>(panel ? panel->getChildByName(o.label) : nullptr);
+        if (!label) continue;
+        const int count = StoreEngine::getInstance()->getItem(o.item);
+        label->setString(withValue("you_have", std::to_string(count > 0 ? count : 0)));
+    }
 }
 
 void StoreScene::onKeyReleased(engine::KeyCode key, engine::Event*) {

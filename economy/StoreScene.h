@@ -4,6 +4,8 @@
 // shows are read when it is built, and the coin label again after each purchase.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
@@ -16,6 +18,8 @@ class StoreScene : public engine::Layer {
     static constexpr int kAlertPurchased = 1;
     static constexpr int kAlertNotPurchased = 2;
     static constexpr int kPopUpZ = 10;
+    // The question asked before a purchase, over the store.
+    static constexpr const char* kQuestionName = "buy_question";
 
     // A new scene whose only child is a new store; null when the store cannot be built.
     static engine::Scene* createScene();
@@ -38,6 +42,11 @@ class StoreScene : public engine::Layer {
 
   private:
     void showCoins();
+    // Each power-up's "You have N" under its name.
+    void showOwned();
+    void buy(const char* item);
+    // The string of key with its "%s" replaced by value.
+    static std::string withValue(const char* key, const std::string& value);
 
     engine::Node* storeNode_ = nullptr;  // a child of the layer
 };

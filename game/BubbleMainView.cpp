@@ -1,7 +1,5 @@
 #include "game/BubbleMain.h"
 
-#include "game/AimGuide.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,29 +10,16 @@
 #include <unordered_set>
 
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
-#include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsContact.h"
-#include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scenefile/ActionTimeline.h"
-#include "engine/scenefile/SceneReader.h"
-#include "engine/sprites/Animate.h"
-#include "engine/sprites/Animation.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/BubbleMainParts.h"
-#include "game/CollisionBits.h"
-#include "platform/levels/Level.h"
-#include "platform/levels/Score.h"
 
 using engine::Vec2;
 using namespace bubble_main;

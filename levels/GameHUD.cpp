@@ -23,6 +23,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/SceneReader.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/LevelData.h"
@@ -60,6 +61,10 @@ const PowerUpButton kPowerUps[] = {
 constexpr float kCelebrationSeconds = 3.0f;
 constexpr float kCompletionDelay = 4.0f;
 constexpr float kTimeUpSeconds = 2.0f;
+
+// Every screen addResultsScreen shows at the end of a game.
+const char* const kResultsScreens[] = {"victory.csb",  "Congrats.csb",  "Layer.csb",
+                                       "gameover.csb", "gameover2.csb", "gameover3.csb"};
 
 struct Celebration {
     const char* key;
@@ -159,6 +164,10 @@ bool GameHUD::init() {
     auto* audio = engine::AudioEngine::getInstance();
     for (const char* effect : {kTickSound, kCheering, kFail}) audio->preloadEffect(effect);
     for (const Celebration& c : kCelebrations) audio->preloadEffect(c.sound);
+    // The end screens' pictures too: decoding them when the game ends cost its last frame.
+    for (const char* screen : kResultsScreens)
+        for (const std::string& picture : engine::SceneReader::pictureNames(screen))
+            engine::TextureCache::getInstance()->preload(picture);
     engine::Node* root = createGameScene();
     if (!root) return false;
     rootNode_ = root;
@@ -458,29 +467,36 @@ void GameHUD::powerupCallback(engine::Ref* sender, TouchType type) {
     if (type != TouchType::ENDED) return;
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
+    for (const PowerUpButton& p : kPowerUps)
+        if (button->getTag() == p.tag) armPowerUp(p.power);
+}
+
+bool GameHUD::armPowerUp(PowerUp power) {
     const PowerUpButton* pressed = nullptr;
     for (const PowerUpButton& p : kPowerUps)
-        if (button->getTag() == p.tag) pressed = &p;
-    if (!pressed) return;
+        if (p.power == power) pressed = &p;
+    if (!pressed) return false;
+    engine::Node* button = rootChild(pressed->name);
     const char* item = pressed->item;
     BubbleMain* game = board_.get();
     if (!game) {
         engine::log("GameHUD: a power-up press with no board is ignored");
-        return;
+        return false;
     }
-    if (game->getPowerShoot()) return;
+    if (game->getPowerShoot()) return false;
     StoreEngine* ledger = StoreEngine::getInstance();
     const int balance = ledger->getItem(item);
-    if (balance <= 0) return;
+    if (balance <= 0) return false;
     if (!game->willLoadShooter()) {
         // The last shot is in flight: the item would be taken and never shot.
         engine::log("GameHUD: no shooter is left to take the %s; the item is kept", item);
-        button->setColor(kGrey);
-        return;
+        if (button) button->setColor(kGrey);
+        return false;
     }
-    if (!ledger->takeItem(item, 1)) return;
+    if (!ledger->takeItem(item, 1)) return false;
     game->actionBubble(pressed->power);
-    refreshStock(button, balance - 1);
+    if (button) refreshStock(button, balance - 1);
+    return true;
 }
 
 void GameHUD::refreshPowerUps() {

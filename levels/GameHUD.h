@@ -89,6 +89,9 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
     // Arms a power-up on the board and takes one of the item; refused (the item kept, the
     // button greyed) when no shooter is left to carry it.
     void powerupCallback(engine::Ref* sender, TouchType type);
+    // What a press of that power-up's button does (the briefing arms the one the player chose
+    // for the game this way); false when nothing was armed.
+    bool armPowerUp(PowerUp power);
     // The countdown for s seconds left (what a "tick" shows): the clock, and from 10 s on its
     // warning: red, a pulse, and a tick each second of the last ten.
     void showCountdown(int seconds);

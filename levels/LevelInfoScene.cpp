@@ -6,6 +6,7 @@
 #include "common/Util.h"
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
@@ -17,6 +18,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "engine/ui/Label.h"
 #include "game/BubbleMain.h"
+#include "levels/GameHUD.h"
 #include "levels/GameScene.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScene.h"
@@ -89,13 +91,16 @@ bool LevelInfoScene::initWithLevel(int level) {
         b->setVisible(false);
     bind("exitbtn", &LevelInfoScene::close);
     // Both power-up buttons are shown: they open the store, where coins buy power-ups.
-    bind("multicoloredbtn", &LevelInfoScene::store);
-    bind("explosionbtn", &LevelInfoScene::store);
+    if (Widget* b = bind("multicoloredbtn", &LevelInfoScene::powerUpCallback))
+        b->setTag(static_cast<int>(PowerUp::Rainbow));
+    if (Widget* b = bind("explosionbtn", &LevelInfoScene::powerUpCallback))
+        b->setTag(static_cast<int>(PowerUp::Bomb));
     hide("storemulticoloredbubble");
     hide("storemulticoloredbubble_Copy");
     hide("selecttext");
 
     showTexts();
+    showPowerUps();
     addCook();
 
     if (engine::ActionTimeline* timeline = engine::ActionTimeline::create(kSceneFile)) {
@@ -168,10 +173,76 @@ void LevelInfoScene::addCook() {
     panel->addChild(cook);
 }
 
+namespace {
+struct PowerUpButton {
+    const char* name;
+    PowerUp power;
+    const char* item;
+};
+const PowerUpButton kPowerUpButtons[] = {{"multicoloredbtn", PowerUp::Rainbow, "rainbow_bubble"},
+                                         {"explosionbtn", PowerUp::Bomb, "bomb_bubble"}};
+constexpr int kChosenPulseTag = 57;
+constexpr float kChosenScale = 1.15f;
+}  // namespace
+
+void LevelInfoScene::onEnter() {
+    Layer::onEnter();
+    showPowerUps();
+}
+
+void LevelInfoScene::showPowerUps() {
+    for (const PowerUpButton& p : kPowerUpButtons) {
+        engine::Node* button = engine::SceneReader::findNodeByName(root_, p.name);
+        if (!button) continue;
+        const int owned = StoreEngine::getInstance()->getItem(p.item);
+        if (chosen_ == p.power && owned <= 0) chosen_ = PowerUp::None;
+        if (auto* amount = dynamic_cast<engine::Label*>(button->getChildByName("amount")))
+            amount->setString(std::to_string(owned > 0 ? owned : 0));
+        for (const char* badge : {"amount", "blank"})
+            if (engine::Node* node = button->getChildByName(badge)) node->setVisible(owned > 0);
+        const bool chosen = chosen_ == p.power;
+        button->stopActionByTag(kChosenPulseTag);
+        button->setScale(chosen ? kChosenScale : 1.f);
+        if (chosen) {
+            auto* pulse = engine::RepeatForever::create(
+                engine::Sequence::create({engine::ScaleTo::create(0.4f, kChosenScale * 1.08f),
+                                          engine::ScaleTo::create(0.4f, kChosenScale)}));
+            pulse->setTag(kChosenPulseTag);
+            button->runAction(pulse);
+        }
+    }
+    // "Take a power-up" over the buttons while the player owns one to take.
+    bool any = false;
+    for (const PowerUpButton& p : kPowerUpButtons)
+        any = any || StoreEngine::getInstance()->getItem(p.item) > 0;
+    if (engine::Node* prompt = engine::SceneReader::findNodeByName(root_, "selecttext"))
+        prompt->setVisible(any);
+}
+
+void LevelInfoScene::powerUpCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    for (const PowerUpButton& p : kPowerUpButtons) {
+        if (button->getTag() != static_cast<int>(p.power)) continue;
+        if (StoreEngine::getInstance()->getItem(p.item) <= 0) {
+            store(sender, type);
+            return;
+        }
+        Util::playButtonSound();
+        chosen_ = chosen_ == p.power ? PowerUp::None : p.power;
+        showPowerUps();
+    }
+}
+
 void LevelInfoScene::playCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     Util::playButtonSound();
     engine::Scene* game = GameScene::createSceneWithLevelData(levelData_.get());
+    // The power-up taken here is armed as its button in the game would arm it.
+    GameHUD* hud = chosen_ != PowerUp::None ? GameScene::hudOf(game) : nullptr;
+    if (hud && !hud->armPowerUp(chosen_))
+        engine::log("LevelInfoScene: the power-up taken could not be armed; it stays in stock");
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kFadeSeconds, game));
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Widget.h"
+#include "game/BoardRules.h"
 #include "game/LevelData.h"
 #include "platform/levels/Level.h"
 
@@ -28,6 +29,13 @@ class LevelInfoScene : public engine::Layer {
     void playCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void showLeaderboard(engine::Ref* sender, engine::Widget::TouchEventType type);
     void store(engine::Ref* sender, engine::Widget::TouchEventType type);
+    // A power-up button: with one or more owned it takes that power-up into the coming game (or
+    // leaves it out again when it was taken; one at a time); with none it opens the store.
+    void powerUpCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
+    // The power-up the coming game starts with armed; None when the player took none.
+    PowerUp getChosenPowerUp() const { return chosen_; }
+    // Coming back from the store: the counts may have changed.
+    void onEnter() override;
     void close(engine::Ref* sender, engine::Widget::TouchEventType type);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
@@ -53,8 +61,11 @@ class LevelInfoScene : public engine::Layer {
     void hide(const char* name);
     void showTexts();
     void addCook();
+    // Each button's count of owned power-ups and whether it is the one chosen.
+    void showPowerUps();
 
     int level_ = 0;
+    PowerUp chosen_ = PowerUp::None;
     engine::RefPtr<LevelData> levelData_;
     engine::RefPtr<progression::Level> levelRecord_;
     engine::Node* root_ = nullptr;  // a child of the layer

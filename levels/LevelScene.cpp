@@ -35,6 +35,8 @@ namespace {
 const char* const kSceneFile = "LevelScene.csb";
 const char* const kMusic = "sound/game_sound.aac";
 const engine::Color3B kLockedTint(128, 128, 128);
+constexpr int kLockedShakeTag = 61;
+constexpr int kLockedTagBase = 1000;  // a grey pot's button: this plus its level
 // The stars of a finished pot, in the pot's own space (its picture is 200 x 200): across its
 // body, above the level number.
 const char* const kStarFull = "ui/star_full.png";
@@ -133,6 +135,14 @@ bool LevelScene::init() {
     for (const char* name : {"live_box", "live_icon", "live_label"})
         if (engine::Node* node = hud ? hud->getChildByName(name) : nullptr) node->setVisible(false);
 
+    if (auto* current =
+            dynamic_cast<Widget*>(hud ? hud->getChildByName("current_button") : nullptr))
+        current->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            currentCallback(sender, type);
+        });
+    else
+        engine::log("LevelScene: %s has no button hud/current_button", kSceneFile);
+
     if (auto* exit = dynamic_cast<Widget*>(root_->getChildByName("exitbutton")))
         exit->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
             exitCallback(sender, type);
@@ -156,6 +166,7 @@ void LevelScene::layOutPots() {
     scroll_->setTouchEnabled(true);
 
     const int present = presentLevel();
+    present_ = present;
 
     engine::ParticleSystem* sparkle = engine::ParticleSystem::create("level_open.plist");
     if (sparkle) {
@@ -197,7 +208,12 @@ void LevelScene::layOutPots() {
                 sparkle->start();
             }
         } else {
-            scroll_->removeChild(button, true);
+            // Touchable still, for the feedback: it opens nothing.
+            button->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+                lockedCallback(sender, type);
+            });
+            button->setName("locked");
+            button->setTag(kLockedTagBase + i);  // no pot's tag: it opens no briefing
             pot->setColor(kLockedTint);
         }
     }
@@ -273,6 +289,46 @@ void LevelScene::moreLivesCallback(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     Util::playButtonSound();
     if (BuyLives* popUp = BuyLives::create()) addChild(popUp, kPopUpZ);
+}
+
+void LevelScene::currentCallback(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    Util::playButtonSound();
+    char name[16];
+    snprintf(name, sizeof name, "pot%d", present_);
+    if (engine::Node* pot = scroll_ ? scroll_->getChildByName(name) : nullptr) scrollToPot(pot);
+}
+
+void LevelScene::lockedCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button || !scroll_) return;
+    const int level = button->getTag() - kLockedTagBase;
+    char name[16];
+    snprintf(name, sizeof name, "pot%d", level);
+    engine::Node* pot = scroll_->getChildByName(name);
+    if (!pot) return;
+    if (!pot->getActionByTag(kLockedShakeTag)) {
+        auto* shake = engine::Sequence::create(
+            {engine::RotateTo::create(0.06f, -8.f), engine::RotateTo::create(0.12f, 8.f),
+             engine::RotateTo::create(0.12f, -5.f), engine::RotateTo::create(0.06f, 0.f)});
+        shake->setTag(kLockedShakeTag);
+        pot->runAction(shake);
+    }
+    // "Finish level N first", for the level before it, over the pot for a moment.
+    scroll_->removeChildByName("locked_note", true);
+    std::string note = LanguageManager::getInstance()->getStringForKey("finish_level_first");
+    const size_t at = note.find("%d");
+    if (at != std::string::npos) note.replace(at, 2, std::to_string(level - 1));
+    auto* label = engine::Label::createWithBMFont("fonts/hud.fnt", note);
+    if (!label) return;
+    label->setName("locked_note");
+    label->setScale(0.6f);
+    label->setPosition(pot->getPositionX(), pot->getPositionY() + 130.f);
+    scroll_->addChild(label, 5);
+    label->runAction(
+        engine::Sequence::create({engine::DelayTime::create(1.2f), engine::FadeOut::create(0.4f),
+                                  engine::RemoveSelf::create()}));
 }
 
 void LevelScene::exitCallback(engine::Ref*, Widget::TouchEventType type) {

@@ -36,6 +36,10 @@ class LevelScene : public engine::Layer {
     void moreCoinsCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void moreLivesCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void exitCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
+    // Scrolls back to the pot of the level to play.
+    void currentCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
+    // A grey pot: it shakes and says which level opens it; no briefing.
+    void lockedCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
     // Submits total to the overall leaderboard and stores it as the count "overall_score".
     void overallLeaderboard(int total);
@@ -60,4 +64,5 @@ class LevelScene : public engine::Layer {
     engine::Node* root_ = nullptr;          // a child of the layer
     engine::ScrollView* scroll_ = nullptr;  // in root_
     bool laidOut_ = false;
+    int present_ = 0;  // the level to play, as laid out
 };

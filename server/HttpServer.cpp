@@ -35,6 +35,7 @@ HttpServer::HttpServer(Routes& routes, HttpSettings settings)
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
+        allowOrigin(req, res);
         Request request;
         request.method = req.method;
         const size_t question = req.target.find('?');
@@ -63,6 +64,19 @@ HttpServer::HttpServer(Routes& routes, HttpSettings settings)
     s.Put(".*", handler);
     s.Delete(".*", handler);
     s.Patch(".*", handler);
+    // A browser asks before a request with a cookie or a body type of its own.
+    s.Options(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!allowOrigin(req, res)) {
+            res.status = 403;
+            res.set_content(errorResponse(403, "this origin may not call the server").body,
+                            "application/json");
+            return;
+        }
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET, POST");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type");
+        res.set_header("Access-Control-Max-Age", "600");
+    });
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         const Response refusal = errorResponse(
@@ -72,6 +86,15 @@ HttpServer::HttpServer(Routes& routes, HttpSettings settings)
 }
 
 HttpServer::~HttpServer() = default;
+
+bool HttpServer::allowOrigin(const httplib::Request& req, httplib::Response& res) const {
+    const std::string origin = req.get_header_value("Origin");
+    if (origin.empty() || settings_.allowedOrigins.count(origin) == 0) return false;
+    res.set_header("Access-Control-Allow-Origin", origin);
+    res.set_header("Access-Control-Allow-Credentials", "true");
+    res.set_header("Vary", "Origin");
+    return true;
+}
 
 int HttpServer::bind() {
     if (settings_.port == 0) {

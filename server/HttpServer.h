@@ -5,13 +5,16 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "server/Routes.h"
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace server {
 
@@ -24,6 +27,9 @@ struct HttpSettings {
     size_t maxHeaders = 64;
     size_t maxHeaderBytes = 16384;  // all header lines together (each line: 8 KiB at most)
     bool accessLog = true;
+    // Origins of browser builds allowed to call the server with the player's cookie (CORS);
+    // none by default.
+    std::set<std::string> allowedOrigins;
 };
 
 class HttpServer {
@@ -37,6 +43,9 @@ class HttpServer {
     void stop();
 
   private:
+    // The CORS headers of an allowed origin; false when the request names none or another.
+    bool allowOrigin(const httplib::Request& req, httplib::Response& res) const;
+
     Routes& routes_;
     HttpSettings settings_;
     std::unique_ptr<httplib::Server> server_;

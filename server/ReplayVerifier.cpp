@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/JsonReader.h"
+
 extern char** environ;
 
 namespace server {
@@ -59,8 +61,7 @@ long long endScore(const std::string& path, std::string* result) {
     while (std::getline(file, line)) {
         if (line.find("\"end\"") == std::string::npos) continue;
         rapidjson::Document doc;
-        doc.Parse(line.c_str());
-        if (doc.HasParseError() || !doc.IsObject()) continue;
+        if (!engine::JsonReader::parse(line, doc) || !doc.IsObject()) continue;
         auto event = doc.FindMember("event");
         auto value = doc.FindMember("score");
         auto outcome = doc.FindMember("result");
@@ -85,8 +86,8 @@ ReplayVerifier::ReplayVerifier(std::string simulator, int timeoutSeconds, int pa
 bool ReplayVerifier::headerFits(const std::string& replay, int level, std::string* reason) {
     const std::string first = replay.substr(0, replay.find('\n'));
     rapidjson::Document header;
-    header.Parse(first.c_str());
-    if (header.HasParseError() || !header.IsObject()) {
+    // A player's upload: nested as deep as it likes, it must not reach the parser's recursion.
+    if (!engine::JsonReader::parse(first, header) || !header.IsObject()) {
         *reason = "the replay's first line is not a JSON header";
         return false;
     }

@@ -4,12 +4,13 @@
 //                  [--assets DIR] [--simulator PATH] [--threads N] [--game ID]...
 //                  [--trust-play-games-ids] [--secure-cookie] [--rate-address R,B]
 //                  [--rate-player R,B] [--verify-timeout S] [--verify-parallel N]
-//                  [--port-file FILE] [--no-access-log]
+//                  [--port-file FILE] [--no-access-log] [--allow-origin ORIGIN]...
 //
 // Listens on 127.0.0.1 (a free port unless --port) and prints "listening on http://HOST:PORT/".
 // The database is a SQLite file (default kolbaro-scores.db) or a PostgreSQL address; the address
 // may also come from KOLBARO_SERVER_DATABASE, which keeps a password out of the process list.
-// The served game ids are those of assets/config.json unless --game names them.
+// The served game ids are those of assets/config.json unless --game names them. --allow-origin
+// lets a browser build served from that origin (e.g. http://127.0.0.1:8080) call the server.
 #include <rapidjson/document.h>
 #include <signal.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/JsonReader.h"
 #include "server/FormDecoder.h"
 #include "server/HttpServer.h"
 #include "server/ReplayVerifier.h"
@@ -82,8 +84,7 @@ void configuredGames(const std::string& assets, std::set<std::string>* games) {
     std::stringstream text;
     text << file.rdbuf();
     rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!engine::JsonReader::parse(text.str(), doc) || !doc.IsObject()) return;
     for (const char* key : {"gameId", "profileTestGameId"}) {
         auto member = doc.FindMember(key);
         if (member != doc.MemberEnd() && member->value.IsString())
@@ -135,6 +136,8 @@ bool parse(int argc, char** argv, Options* o) {
             ok = value(&o->portFile);
         else if (arg == "--no-access-log")
             o->http.accessLog = false;
+        else if (arg == "--allow-origin")
+            ok = value(&v) && (o->http.allowedOrigins.insert(v), true);
         else
             ok = false;
         if (!ok) {

@@ -1,11 +1,14 @@
 #include "shell/PosterScene.h"
 
+#include "common/Util.h"
+#include "economy/StoreEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
 #include "engine/ui/Sprite.h"
 #include "shell/MainScene.h"
+#include "shell/Splash.h"
 
 engine::Scene* PosterScene::createScene() {
     PosterScene* layer = PosterScene::create();
@@ -39,6 +42,12 @@ bool PosterScene::init() {
     }
     engine::log("%s", "should render csb");
     scheduleOnce([this](float dt) { goToMenu(dt); }, kShowSeconds, "goToMenu");
+    // After the first launch a tap goes to the title menu at once.
+    if (StoreEngine::getInstance()->getDecision(Splash::kNotFirstTimeKey))
+        Util::listenForTap(this, [this] {
+            unschedule("goToMenu");
+            goToMenu(0);
+        });
     return true;
 }
 

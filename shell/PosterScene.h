@@ -1,6 +1,7 @@
 // The poster: a full-screen picture and the start of the looping background music; five seconds
-// after it was built it fades to the title menu, or stays when the menu cannot be built. It has no
-// touch or key handling. Made by the splash through createScene(); the scene holds the layer.
+// after it was built it fades to the title menu, or stays when the menu cannot be built. After the
+// first launch a tap fades to the menu at once. Made by the splash through createScene(); the scene
+// holds the layer.
 #pragma once
 
 #include "engine/core/Scene.h"

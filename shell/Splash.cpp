@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/Util.h"
+#include "economy/StoreEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -11,6 +12,7 @@
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Sprite.h"
+#include "shell/MainScene.h"
 #include "shell/PosterScene.h"
 
 engine::Scene* Splash::createScene() {
@@ -64,7 +66,20 @@ bool Splash::init() {
 
     engine::AudioEngine::getInstance()->playEffect("sound/logosound.aac", false, 1.f, 0.f, 1.f);
     scheduleOnce([this](float dt) { GoToPosterScene(dt); }, kShowSeconds, "GoToPosterScene");
+    // After the first launch a tap goes straight to the title menu.
+    if (StoreEngine::getInstance()->getDecision(kNotFirstTimeKey))
+        Util::listenForTap(this, [this] { skipToMenu(); });
     return true;
+}
+
+void Splash::skipToMenu() {
+    unschedule("GoToPosterScene");
+    engine::Scene* menu = MainScene::createScene();
+    if (!menu) return;
+    // The poster starts the music; skipped, the menu starts it.
+    engine::AudioEngine::getInstance()->playBackgroundMusic("sound/game_sound.aac", true);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, menu));
 }
 
 void Splash::GoToPosterScene(float) {

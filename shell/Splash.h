@@ -1,6 +1,7 @@
 // The first screen: the maker's animated logo (49 frames of "logo.plist", once, the last frame
-// held) with its jingle on white; five seconds after it was built it fades to the poster. It has no
-// touch or key handling. Made by start-up through createScene(); the scene holds the layer.
+// held) with its jingle on white; five seconds after it was built it fades to the poster. After the
+// first launch (the first-start gift given) a tap skips to the title menu. Made by start-up through
+// createScene(); the scene holds the layer.
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -22,6 +23,9 @@ class Splash : public engine::Layer {
     static Splash* create();
     bool init() override;
     void GoToPosterScene(float dt);
+    // The setting the first-start gift sets: a player who has seen the title menu before.
+    static constexpr const char* kNotFirstTimeKey = "isNotFirstTime";
+    void skipToMenu();
 
     // The sprite the logo animation runs on (named "logo").
     engine::Sprite* getLogo() const { return logo_; }

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlSystem.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace engine {
 
@@ -158,6 +159,9 @@ WindowRenderView* WindowRenderView::create(const std::string& title, int width, 
                          : "paced by the frame interval alone");
     }
     view->renderer_ = std::make_unique<NodeRenderer>(view->sdlRenderer_);
+    NodeRenderer* drawing = view->renderer_.get();
+    TextureCache::setPictureLoader(
+        [drawing](const std::string& name) { drawing->pictures().get(name); });
     int w = 0, h = 0;
     SDL_GetWindowSize(view->window_, &w, &h);
     view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
@@ -170,6 +174,7 @@ WindowRenderView::~WindowRenderView() {
 }
 
 void WindowRenderView::end() {
+    if (renderer_) TextureCache::setPictureLoader(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);

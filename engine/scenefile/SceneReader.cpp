@@ -8,6 +8,7 @@
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/sprites/JsonFile.h"
+#include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -230,6 +231,22 @@ Node* buildNode(const Json& obj, int depth, Build& b) {
     return node;
 }
 }  // namespace
+
+std::vector<std::string> SceneReader::pictureNames(const std::string& filename) {
+    std::vector<Node*> nodes;
+    RefPtr<Node> root(createNode(filename, &nodes));
+    std::vector<std::string> names;
+    for (Node* node : nodes) {
+        // The picture a frame is cut from: what the renderer decodes.
+        const SpriteFrame* frame = nullptr;
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) frame = sprite->getSpriteFrame();
+        if (auto* view = dynamic_cast<ImageView*>(node)) frame = view->getSpriteFrame();
+        const std::string name = frame ? frame->getTextureName() : std::string();
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
 
 Node* SceneReader::createNode(const std::string& filename) {
     return createNode(filename, nullptr);

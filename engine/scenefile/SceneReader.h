@@ -28,6 +28,9 @@ class SceneReader {
 
     // The direct child of that name; inside a scroll view, the child of its content.
     static Node* findChild(Node* parent, const std::string& name);
+    // The picture files the scene file's sprites and image views are cut from, each once, in
+    // file order; empty (logged) when the file cannot be read.
+    static std::vector<std::string> pictureNames(const std::string& filename);
     // The first node of that name: the root itself, or any descendant, depth first.
     static Node* findNodeByName(Node* root, const std::string& name);
     // Names separated by '/', each a child (findChild) of the one before: "pageview/main_panel".

@@ -5,6 +5,21 @@
 
 namespace engine {
 
+namespace {
+std::function<void(const std::string&)>& pictureLoader() {
+    static std::function<void(const std::string&)> loader;
+    return loader;
+}
+}  // namespace
+
+void TextureCache::setPictureLoader(std::function<void(const std::string&)> loader) {
+    pictureLoader() = std::move(loader);
+}
+
+void TextureCache::preload(const std::string& file) {
+    if (!file.empty() && pictureLoader()) pictureLoader()(file);
+}
+
 TextureCache* TextureCache::getInstance() {
     static TextureCache instance;
     return &instance;

@@ -3,6 +3,7 @@
 // later call tries again. Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -21,6 +22,13 @@ class TextureCache {
     Texture2D* getTextureForKey(const std::string& file) const;
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
+
+    // Asks the renderer of the window, when there is one, to decode the picture now rather than
+    // at its first draw (a screen that will show soon, while its level is built). Headless runs
+    // have no loader: nothing happens.
+    void preload(const std::string& file);
+    // The renderer's loader of pictures; null removes it.
+    static void setPictureLoader(std::function<void(const std::string&)> loader);
 
   private:
     TextureCache() = default;

@@ -306,10 +306,10 @@ void EditorScene::buildPanel() {
     problemsLabel_->setAnchorPoint(Vec2(0, 1));
     addLabel(
         "B F E A X tools, M mirror, [ ] fruit, Ctrl+Z undo, Ctrl+Shift+Z redo, Ctrl+S save, "
-        "P play (Esc back), Ctrl+R keep replay, wheel scroll, Ctrl+wheel zoom, 0 view",
+        "P play (Esc back), Ctrl+R keep replay, wheel scroll, Ctrl+wheel zoom, 0 view, Ctrl+Q quit",
         kPanelX, 120, 22, 780);
     statusLabel_ = addLabel("", kPanelX, 40, 26, 780);
-    cellLabel_ = addLabel("", kPanelX, 190, 24, 780);
+    cellLabel_ = addLabel("", kPanelX, 230, 24, 780);
 }
 
 void EditorScene::setStatus(const std::string& text) {
@@ -648,6 +648,8 @@ bool EditorScene::onKey(const SDL_KeyboardEvent& key) {
             editor_.redo();
         else if (code == SDLK_s)
             save();
+        else if (code == SDLK_q)
+            engine::Director::getInstance()->end();  // unsaved work stays in the recovery copy
         else if (code == SDLK_r && setup_.saveReplay)
             setup_.saveReplay();
         else if (code == SDLK_EQUALS || code == SDLK_PLUS)

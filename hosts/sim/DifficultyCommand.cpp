@@ -1,16 +1,18 @@
-// kolbaro-sim difficulty [--levels 1-60] [--seeds N|A-B] [--validation N|A-B]
+// kolbaro-sim difficulty [--levels 1-60] [--seeds N|A-B] [--validation N|A-B] [--players K]
 // [--skill expert|casual|both|DEGREES[,...]] [--plot FILE] [--jobs N]: plays every level on seeds
 // 1 to N (or A to B) for each skill (a comma list: "expert,1,1.5,2.5" plays the expert and casual
 // players of three aim errors), and with --validation again on those seeds, reported as
-// "SKILL@A-B": a curve tuned on one set of seeds is checked on another. Each game runs in a worker
-// process of its own ("play --autoplay", since the engine's singletons are per process), as many
-// at once as the machine has cores. Prints one "level" line per level (win rate, shots used
-// against shots allowed, score and stars per series), a progress bar, a summary table and the
-// run's speed on standard error, and with --plot draws the curves as a PNG. --games adds a "game"
-// line for every game played (with "clock": the seconds a timed level's clock ran). A worker is
-// forked from this process before any game has run here, and runs the play command as a process
-// started with its command line would, so no game sees another; what every worker would read or
-// build alike (the assets, new store files) is prepared here once.
+// "SKILL@A-B": a curve tuned on one set of seeds is checked on another. --players K lets K casual
+// players ("play --player" 0 to K-1) play every board of a casual series, so a rate measured on
+// few boards rests less on the players' luck; the expert, who repeats itself, plays each board
+// once. Each game runs in a worker process of its own ("play --autoplay", since the engine's
+// singletons are per process), as many at once as the machine has cores. Prints one "level" line
+// per level (win rate, shots used against shots allowed, score and stars per series), a progress
+// bar, a summary table and the run's speed on standard error, and with --plot draws the curves as
+// a PNG. --games adds a "game" line for every game played (with "clock": the seconds a timed
+// level's clock ran). A worker is forked from this process before any game has run here, and runs
+// the play command as a process started with its command line would, so no game sees another;
+// what every worker would read or build alike (the assets, new store files) is prepared here once.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -58,7 +60,8 @@ struct Game {
     size_t index;  // in the run's order
     size_t level;  // index into the report's levels
     int seed;
-    size_t skill;  // index into the series
+    size_t skill;    // index into the series
+    int player = 0;  // which of a casual series' players on this board ("play --player")
 };
 
 // One skill played on one set of seeds, reported under its name.
@@ -125,6 +128,7 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
 // them; false on anything else.
 constexpr long long kMostSeed = 1000000;
 constexpr long long kMostSeeds = 10000;  // in one run
+constexpr int kMostPlayers = 64;         // casual players per board
 bool parseSeeds(const std::string& text, int& first, int& last) {
     long long a = 0, b = 0;
     char dash = 0, rest = 0;
@@ -322,6 +326,10 @@ class WorkerPool {
                                          "--skill",    series_[game.skill].skill,
                                          "--autoplay", "--quiet",
                                          "--data-dir", w.dataDir};
+        if (game.player > 0) {
+            args.push_back("--player");
+            args.push_back(std::to_string(game.player));
+        }
         if (!assets_.empty()) {
             args.push_back("--assets");
             args.push_back(assets_);
@@ -430,8 +438,10 @@ int difficulty(const std::vector<std::string>& args) {
     const auto begin = std::chrono::steady_clock::now();
     FILE* events = engine::takeStandardOutput();
     Options options;
-    if (!options.parse(args, {"--levels", "--seeds", "--skill", "--plot", "--jobs", "--validation"},
-                       {"--games"}) ||
+    if (!options.parse(
+            args,
+            {"--levels", "--seeds", "--skill", "--plot", "--jobs", "--validation", "--players"},
+            {"--games"}) ||
         !applyCommonOptions(options))
         return 2;
     std::vector<int> levels;
@@ -450,6 +460,13 @@ int difficulty(const std::vector<std::string>& args) {
         return 2;
     }
     const int seeds = lastSeed - firstSeed + 1;
+    const long long playersAsked = options.getInt("--players", 1);
+    if (playersAsked < 1 || playersAsked > kMostPlayers) {
+        fprintf(stderr, "kolbaro-sim difficulty: --players wants a whole number from 1 to %d\n",
+                kMostPlayers);
+        return 2;
+    }
+    const int players = static_cast<int>(playersAsked);
     // A series: one skill on one set of seeds, reported under its own name.
     std::vector<Series> series;
     std::vector<std::string> skillArgs;
@@ -487,7 +504,8 @@ int difficulty(const std::vector<std::string>& args) {
     for (size_t l = 0; l < report.size(); ++l)
         for (size_t k = 0; k < series.size(); ++k)
             for (int seed = series[k].firstSeed; seed <= series[k].lastSeed; ++seed)
-                games.push_back({games.size(), l, seed, k});
+                for (int player = 0; player < (series[k].skill == "expert" ? 1 : players); ++player)
+                    games.push_back({games.size(), l, seed, k, player});
 
     const std::string assets =
         options.has("--assets") ? std::filesystem::absolute(options.get("--assets")).string() : "";
@@ -498,8 +516,8 @@ int difficulty(const std::vector<std::string>& args) {
     // Games finish in any order; the figures add them up in one, so a report repeats exactly.
     std::vector<WorkerPool::Played> played = pool.played();
     std::sort(played.begin(), played.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.game.level, a.game.skill, a.game.seed) <
-               std::tie(b.game.level, b.game.skill, b.game.seed);
+        return std::tie(a.game.level, a.game.skill, a.game.seed, a.game.player) <
+               std::tie(b.game.level, b.game.skill, b.game.seed, b.game.player);
     });
     for (const auto& [game, outcome] : played) report[game.level].add(names[game.skill], outcome);
 
@@ -508,6 +526,7 @@ int difficulty(const std::vector<std::string>& args) {
         for (const auto& [game, outcome] : played)
             log.emit("game", {{"level", report[game.level].level},
                               {"seed", game.seed},
+                              {"player", game.player},
                               {"skill", names[game.skill]},
                               {"played", outcome.played},
                               {"won", outcome.won},
@@ -530,7 +549,7 @@ int difficulty(const std::vector<std::string>& args) {
 }
 
 Registration registration("difficulty",
-                          "[--levels 1-60] [--seeds N|A-B] [--validation N|A-B] "
+                          "[--levels 1-60] [--seeds N|A-B] [--validation N|A-B] [--players K] "
                           "[--skill expert|casual|both|DEGREES[,...]] [--plot FILE.png] [--jobs N] "
                           "[--games] [--assets DIR] [--quiet]",
                           difficulty);

@@ -1,6 +1,6 @@
 // kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]
 // [--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]
-// [--skill expert|casual|DEGREES] [--aim-error DEGREES]:
+// [--skill expert|casual|DEGREES] [--aim-error DEGREES] [--player K]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
 // "fire", "snap", "pop", "fall", "gone" (a falling bubble off the board: into a pot 1 to 5, or
 // pot 0 out of the field), "score", "sound", "lost", "swap", "tick", "scroll", "end" and
@@ -11,7 +11,8 @@
 // --bomb set the starting balances of the three items, --moves the level's shots, --timer its
 // clock. --skill picks the bot's player (hosts/sim/PlayerModel.h): the expert, or a casual player
 // who misses by a human aim error (--aim-error degrees, 1.5 by default); the seed makes either
-// repeatable. --record writes the game's replay file.
+// repeatable, and --player K (0 by default) is another casual player on the same board.
+// --record writes the game's replay file.
 //
 // kolbaro-sim replay FILE [--boards] [--data-dir DIR]: plays a replay file's inputs at their
 // frames and prints the stream of the game it recorded. A file that is broken, of another version
@@ -475,7 +476,7 @@ int play(const std::vector<std::string>& args) {
     Options options;
     if (!options.parse(args,
                        {"--level", "--script", "--coins", "--rainbow", "--bomb", "--moves",
-                        "--timer", "--record", "--skill", "--aim-error"},
+                        "--timer", "--record", "--skill", "--aim-error", "--player"},
                        {"--autoplay", "--boards"}) ||
         !applyCommonOptions(options))
         return 2;
@@ -496,6 +497,11 @@ int play(const std::vector<std::string>& args) {
         fprintf(stderr,
                 "kolbaro-sim play: --skill is expert, casual or an aim error in degrees"
                 " (0 to 10), and so is --aim-error\n");
+        return 2;
+    }
+    const long long playerNumber = options.getInt("--player", 0);
+    if (playerNumber < 0 || playerNumber > 1000000) {
+        fprintf(stderr, "kolbaro-sim play: --player wants a whole number from 0\n");
         return 2;
     }
     std::vector<ScriptLine> script;
@@ -535,7 +541,7 @@ int play(const std::vector<std::string>& args) {
     } else {
         if (!script.empty()) session.runScript(script);
         if (options.has("--autoplay")) {
-            PlayerModel player(skill, PlayerModel::seedFor(game.seed, level));
+            PlayerModel player(skill, PlayerModel::seedFor(game.seed, level, playerNumber));
             session.autoplay(player);
         }
         if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();
@@ -617,7 +623,7 @@ Registration registration(
     "play",
     "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet] "
     "[--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE] "
-    "[--skill expert|casual|DEGREES] [--aim-error DEGREES]",
+    "[--skill expert|casual|DEGREES] [--aim-error DEGREES] [--player K]",
     play);
 
 Registration replayRegistration("replay", "FILE [--boards] [--data-dir DIR] [--quiet]", replay);

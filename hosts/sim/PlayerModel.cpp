@@ -29,9 +29,10 @@ bool Skill::parse(const std::string& text, Skill& skill) {
 PlayerModel::PlayerModel(Skill skill, unsigned seed)
     : skill_(skill), random_(seed), think_(seed ^ 0x5bd1e995u) {}
 
-unsigned PlayerModel::seedFor(long long gameSeed, int level) {
+unsigned PlayerModel::seedFor(long long gameSeed, int level, long long player) {
     using engine::random::mix;
-    const uint64_t mixed = mix(mix(static_cast<uint64_t>(gameSeed)) ^ static_cast<uint64_t>(level));
+    uint64_t mixed = mix(mix(static_cast<uint64_t>(gameSeed)) ^ static_cast<uint64_t>(level));
+    if (player > 0) mixed = mix(mixed ^ static_cast<uint64_t>(player));
     return static_cast<unsigned>(mixed >> 32);
 }
 

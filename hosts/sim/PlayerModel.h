@@ -87,7 +87,8 @@ class PlayerModel {
     PlayerModel(Skill skill, unsigned seed);
     // The seed of the player of a game: from the game's seed and its level together, so a seed
     // is not one lucky or unlucky player on every level.
-    static unsigned seedFor(long long gameSeed, int level);
+    // Player 0 is the game's own; others (player > 0) are more players on the same board.
+    static unsigned seedFor(long long gameSeed, int level, long long player = 0);
 
     // The aim this player takes; canSwap: the preview holds a second colour worth trying.
     Aim choose(const ShotTrial& trial, bool canSwap);

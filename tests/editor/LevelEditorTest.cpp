@@ -1,12 +1,15 @@
-// The editor's tools and its history: what each tool does to a cell, and a table of steps undone
-// one by one back to the start and redone to the end, each undo giving the level as it was before
-// that step.
+// The editor's grid against the board core's snap; the editor's tools and its history: what each
+// tool does to a cell, and a table of steps undone one by one back to the start and redone to the
+// end, each undo giving the level as it was before that step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/BoardCore.h"
 #include "hosts/editor/LevelEditor.h"
 
 namespace {
@@ -67,6 +70,34 @@ TEST(LevelGridTest, NeighboursAreTheSixCellsAround) {
     }
     EXPECT_EQ(grid::neighbours({2, 5}).size(), 6u);
     EXPECT_EQ(grid::neighbours({0, 0}).size(), 3u);  // right and the two below
+}
+
+// The editor's cells are where the board core snaps a shot beside a bubble: each of the six near
+// cells of a bubble on a cell lies within a unit of a neighbouring grid cell, and every neighbour
+// inside the walls is one of them.
+TEST(LevelGridTest, TheGridsCellsAreTheCellsTheSnapUses) {
+    const BoardRules rules;
+    const double r = rules.bubbleRadius;
+    for (const GridCell cell :
+         {GridCell{1, 0}, GridCell{2, 4}, GridCell{3, 10}, GridCell{8, 9}, GridCell{25, 5}}) {
+        SCOPED_TRACE(std::to_string(cell.row) + ", " + std::to_string(cell.column));
+        const BoardPoint p = grid::positionOf(cell);
+        const BoardCore::NearCells near = BoardCore::nearCells(
+            engine::Vec2(static_cast<float>(p.x), static_cast<float>(p.y)), r, rules.rowSpacing, r,
+            rules.fieldWidth - r, [](const engine::Vec2&) { return false; });
+        const std::vector<GridCell> around = grid::neighbours(cell);
+        size_t inside = 0;
+        for (int i = 0; i < 6; ++i) {
+            if (near.outside[i]) continue;
+            ++inside;
+            const GridCell snapped = grid::nearestCell(near.cells[i].x, near.cells[i].y);
+            const BoardPoint q = grid::positionOf(snapped);
+            EXPECT_LE(std::abs(q.x - near.cells[i].x), 1.0f);
+            EXPECT_LE(std::abs(q.y - near.cells[i].y), 1.0f);
+            EXPECT_NE(std::find(around.begin(), around.end(), snapped), around.end());
+        }
+        EXPECT_EQ(inside, around.size());
+    }
 }
 
 TEST(LevelEditorTest, EachToolDoesWhatItSaysToACell) {

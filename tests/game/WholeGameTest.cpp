@@ -109,6 +109,7 @@ TEST_F(WholeGameTest, PressesLoadOnePowerUpTicksShowTheSecondsAndTheFirstScrollI
 
     // Level 60's board is taller than the screen: it starts scrolled up, showing its lowest 10.
     const int rows = LevelData::create(60)->getRows();
+    engine::AutoreleasePool::getInstance()->clear();  // the level file just read
     ASSERT_GT(rows, 15);
     const auto scrolls = events("play --level 60 " + common(), "scroll");
     ASSERT_GE(scrolls.size(), 1u);

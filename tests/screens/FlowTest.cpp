@@ -174,11 +174,15 @@ TEST_F(FlowTest, ASecondLaunchKeepsTheWinAndTheCoins) {
     EXPECT_EQ(balances->fields.at("rainbow_bubble"), "3");
 }
 
-// The store opens from the title menu and from the briefing's power-up buttons and sells a
-// power-up for 10000 coins each time. The coins come from an earlier run of the same folder.
+// The store opens from the title menu and from the briefing's power-up button of a power-up the
+// player owns none of, and sells a power-up for 10000 coins each time. The coins come from
+// earlier runs of the same folder: one that had the first-start gift, one that set the balances.
 TEST_F(FlowTest, TheStoreOpensFromTheMenuAndTheBriefingAndSellsPowerUps) {
-    const std::string give = sim() + " play --level 1 --coins 20000 --quiet --data-dir " +
-                             dataDir_ + " > /dev/null 2>&1";
+    const std::string gift =
+        sim() + " run --frames 720 --quiet --data-dir " + dataDir_ + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(gift.c_str()), 0);
+    const std::string give = sim() + " play --level 1 --coins 20000 --rainbow 0 --bomb 0 " +
+                             "--quiet --data-dir " + dataDir_ + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(give.c_str()), 0);
     SimRun store = run("store_from_menu.txt");
     ASSERT_EQ(store.status, 0);
@@ -188,8 +192,8 @@ TEST_F(FlowTest, TheStoreOpensFromTheMenuAndTheBriefingAndSellsPowerUps) {
     const SimEvent* balances = store.first("balances");
     ASSERT_NE(balances, nullptr);
     EXPECT_EQ(balances->fields.at("coins"), "0");
-    EXPECT_EQ(balances->fields.at("rainbow_bubble"), "4") << "3 of the gift and 1 bought";
-    EXPECT_EQ(balances->fields.at("bomb_bubble"), "4");
+    EXPECT_EQ(balances->fields.at("rainbow_bubble"), "1");
+    EXPECT_EQ(balances->fields.at("bomb_bubble"), "1");
 }
 
 TEST_F(FlowTest, BackKeysLeaveTheMapThenTheApplication) {

@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "engine/base/Log.h"
 #include "engine/effects/SkeletonAnimation.h"
@@ -184,6 +185,64 @@ TEST_F(LevelInfoSceneTest, StoreButtonsPushTheStoreAndTheLeaderboardButtonShowsT
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].operation, "ShowLeaderboard");
     EXPECT_EQ(requests[0].id, LanguageManager::getInstance()->getLeaderboardString(5));
+}
+
+// A power-up button with none owned opens the store; with some it shows how many and takes that
+// power-up into the coming game (one at a time; a second tap leaves it out again).
+TEST_F(LevelInfoSceneTest, PowerUpButtonsTakeAnOwnedPowerUpIntoTheGameOrOpenTheStore) {
+    ASSERT_TRUE(StoreEngine::getInstance()->giveItem("rainbow_bubble", 2));
+    LevelInfoScene* briefing = showBriefing(2);
+    ASSERT_NE(briefing, nullptr);
+    seconds(1.0);
+    engine::Node* rainbow =
+        engine::SceneReader::findNodeByName(briefing->getRootNode(), "multicoloredbtn");
+    engine::Node* bomb =
+        engine::SceneReader::findNodeByName(briefing->getRootNode(), "explosionbtn");
+    ASSERT_NE(rainbow, nullptr);
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(rainbow->getChildByName("amount"))->getString(), "2");
+    EXPECT_TRUE(rainbow->getChildByName("amount")->isVisible());
+    EXPECT_FALSE(bomb->getChildByName("amount")->isVisible()) << "none owned: no badge";
+    EXPECT_TRUE(
+        engine::SceneReader::findNodeByName(briefing->getRootNode(), "selecttext")->isVisible());
+    const struct {
+        engine::Node* button;
+        PowerUp chosen;
+        bool store;
+    } taps[] = {{rainbow, PowerUp::Rainbow, false},
+                {rainbow, PowerUp::None, false},
+                {rainbow, PowerUp::Rainbow, false},
+                {bomb, PowerUp::Rainbow, true}};
+    for (const auto& t : taps) {
+        tap(t.button);
+        frames(1);
+        EXPECT_EQ(briefing->getChosenPowerUp(), t.chosen);
+        EXPECT_EQ(screen<StoreScene>() != nullptr, t.store);
+    }
+    director()->popScene();  // back from the store
+    frames(1);
+    EXPECT_EQ(briefing->getChosenPowerUp(), PowerUp::Rainbow);
+    EXPECT_EQ(balance("rainbow_bubble"), 2) << "nothing taken before the game";
+}
+
+// Play with a power-up taken: the game starts with it armed, and it leaves the stock.
+TEST_F(LevelInfoSceneTest, PlayWithAPowerUpTakenArmsItInTheGame) {
+    ASSERT_TRUE(StoreEngine::getInstance()->giveItem("bomb_bubble", 1));
+    const int bombs = balance("bomb_bubble");
+    LevelInfoScene* briefing = showBriefing(2);
+    ASSERT_NE(briefing, nullptr);
+    seconds(1.0);
+    tap(engine::SceneReader::findNodeByName(briefing->getRootNode(), "explosionbtn"));
+    ASSERT_EQ(briefing->getChosenPowerUp(), PowerUp::Bomb);
+    tap(engine::SceneReader::findNodeByName(briefing->getRootNode(), "playbtn"));
+    seconds(1.0);
+    BubbleMain* board = screen<BubbleMain>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->getPowerShoot());
+    EXPECT_EQ(balance("bomb_bubble"), bombs - 1);
+    for (int i = 0; i < 300 && !board->isReadyToShoot(); ++i) frames(1);
+    ASSERT_NE(board->getCurrentBubble(), nullptr);
+    EXPECT_EQ(board->getCurrentBubble()->getBubbleColor(), Bubble::kBomb);
 }
 
 TEST_F(LevelInfoSceneTest, MissingSceneFileFailsTheBriefingWithTheLogLine) {

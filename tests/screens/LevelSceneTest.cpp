@@ -163,6 +163,39 @@ TEST_F(LevelSceneTest, GreyPotsDoNotOpenTheBriefing) {
     EXPECT_EQ(played("sound/pop.aac"), 0);
 }
 
+// A grey pot answers a tap: it shakes and says which level opens it, and no briefing comes.
+TEST_F(LevelSceneTest, ATappedGreyPotShakesAndSaysWhichLevelOpensIt) {
+    completeLevels(2);
+    LevelScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    seconds(1.2);
+    tapAt(centreOf(pot(map, 6)));
+    frames(2);
+    EXPECT_EQ(screen<LevelScene>(), map);
+    EXPECT_NE(pot(map, 6)->getRotation(), 0.f) << "it shakes";
+    auto* note = dynamic_cast<engine::Label*>(map->getScrollView()->getChildByName("locked_note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getString(), "Finish level 5 first");
+    seconds(2.0);
+    EXPECT_EQ(pot(map, 6)->getRotation(), 0.f);
+    EXPECT_EQ(map->getScrollView()->getChildByName("locked_note"), nullptr) << "it goes again";
+}
+
+// Wherever the map was scrolled, the play button in its top bar brings back the level to play.
+TEST_F(LevelSceneTest, TheCurrentButtonScrollsBackToTheLevelToPlay) {
+    completeLevels(30);
+    LevelScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    seconds(1.5);
+    engine::ScrollView* view = map->getScrollView();
+    const float atPresent = view->getScrolledPercentVertical();
+    view->jumpToPercentVertical(100.f);  // down at level 1
+    ASSERT_GT(std::abs(view->getScrolledPercentVertical() - atPresent), 10.f);
+    tap(map->getRootNode()->getChildByName("hud")->getChildByName("current_button"));
+    seconds(1.5);
+    EXPECT_NEAR(view->getScrolledPercentVertical(), atPresent, 0.5f);
+}
+
 TEST_F(LevelSceneTest, OpenPotOpensItsBriefing) {
     completeLevels(2);
     LevelScene* map = showMap();

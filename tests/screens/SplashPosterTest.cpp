@@ -1,9 +1,11 @@
 #include <cstdio>
 
 #include "ScreensFixture.h"
+#include "economy/StoreEngine.h"
 #include "engine/base/Log.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Sprite.h"
+#include "shell/MainScene.h"
 #include "shell/PosterScene.h"
 #include "shell/Splash.h"
 
@@ -32,6 +34,40 @@ class SplashPosterTest : public ScreensFixture {
 
     engine::RefPtr<Splash> splash_;
 };
+
+// After the first launch (the first-start gift given) a tap on the splash or the poster goes to
+// the title menu at once; on the first launch a tap changes nothing.
+TEST_F(SplashPosterTest, AfterTheFirstLaunchATapSkipsToTheTitleMenu) {
+    const struct {
+        const char* name;
+        bool seenBefore;
+        bool onPoster;  // the tap comes on the poster, else on the splash
+        bool skips;
+    } cases[] = {{"first launch, splash", false, false, false},
+                 {"first launch, poster", false, true, false},
+                 {"later launch, splash", true, false, true},
+                 {"later launch, poster", true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        StoreEngine::getInstance()->setDecision(Splash::kNotFirstTimeKey, c.seenBefore);
+        launch();
+        seconds(1.0);
+        if (c.onPoster) {
+            seconds(Splash::kShowSeconds + 1.0f);
+            ASSERT_NE(screen<PosterScene>(), nullptr);
+        }
+        tapAt(engine::Vec2(540, 960));
+        seconds(Splash::kFadeSeconds + 0.1f);
+        EXPECT_EQ(screen<MainScene>() != nullptr, c.skips);
+        if (!c.skips) {
+            EXPECT_NE(c.onPoster ? static_cast<engine::Node*>(screen<PosterScene>())
+                                 : static_cast<engine::Node*>(screen<Splash>()),
+                      nullptr)
+                << "the tap changed nothing";
+        }
+    }
+}
 
 TEST_F(SplashPosterTest, LogoPlaysItsFramesOnceAndHoldsTheLastUntilTheFade) {
     launch();

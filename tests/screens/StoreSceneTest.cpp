@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "common/ConfirmPopUp.h"
 #include "economy/BuyCoins.h"
 #include "economy/StoreScene.h"
 #include "engine/base/Log.h"
@@ -47,6 +48,23 @@ class StoreSceneTest : public ScreensFixture {
     static std::string text(const char* key) {
         return LanguageManager::getInstance()->getStringForKey(key);
     }
+    // The question a buy button asks; null when none is open.
+    static engine::Node* question(StoreScene* store) {
+        return store->getChildByName(StoreScene::kQuestionName);
+    }
+    // A buy button pressed and its question answered.
+    void buy(StoreScene* store, const char* name, bool yes = true) {
+        tap(offer(store, name));
+        engine::Node* asked = question(store);
+        ASSERT_NE(asked, nullptr) << "the store asks before spending";
+        seconds(1.0);  // the question's timeline brings it in
+        tap(engine::SceneReader::findNodeByPath(
+            asked, yes ? "main_node/dim/panel/yes_button" : "main_node/dim/panel/no_button"));
+    }
+    static std::string owned(StoreScene* store, const char* name) {
+        auto* l = dynamic_cast<engine::Label*>(offer(store, name));
+        return l ? l->getString() : "(no label)";
+    }
 
     engine::Scene* below_ = nullptr;
 };
@@ -58,14 +76,14 @@ TEST_F(StoreSceneTest, TwoRainbowPurchasesWithTwentyThousandCoins) {
     const int rainbows = balance("rainbow_bubble");
     EXPECT_EQ(label(store, "coinnotxt"), "20000");
 
-    tap(offer(store, "rainbow_button"));
+    buy(store, "rainbow_button");
     EXPECT_EQ(alertText(store), text("item_purchased"));
     // The label shows the balance as it is after the purchase.
     EXPECT_EQ(label(store, "coinnotxt"), "10000");
     EXPECT_EQ(balance("coins"), 10000);
     engine::RefPtr<engine::Node> first(store->getChildByName("alert"));
 
-    tap(offer(store, "rainbow_button"));
+    buy(store, "rainbow_button");
     EXPECT_EQ(alertText(store), text("item_purchased"));
     EXPECT_EQ(alerts(store), 1);
     EXPECT_NE(store->getChildByName("alert"), first.get());
@@ -76,7 +94,7 @@ TEST_F(StoreSceneTest, TwoRainbowPurchasesWithTwentyThousandCoins) {
     EXPECT_EQ(balance("rainbow_bubble"), rainbows + 2);
     EXPECT_EQ(balance("coins"), 0);
     EXPECT_EQ(label(store, "coinnotxt"), "0");
-    EXPECT_EQ(played("sound/pop.aac"), 0);
+    EXPECT_EQ(played("sound/pop.aac"), 2) << "only the questions' yes buttons";
 }
 
 TEST_F(StoreSceneTest, BombWithTooFewCoinsIsRefusedAndChangesNothing) {
@@ -84,7 +102,7 @@ TEST_F(StoreSceneTest, BombWithTooFewCoinsIsRefusedAndChangesNothing) {
     ASSERT_NE(store, nullptr);
     seconds(1.0);
     const int bombs = balance("bomb_bubble");
-    tap(offer(store, "bomb_button"));
+    buy(store, "bomb_button");
     EXPECT_EQ(alertText(store), text("item_not_purchased"));
     EXPECT_EQ(balance("bomb_bubble"), bombs);
     EXPECT_EQ(balance("coins"), 9999);
@@ -188,7 +206,9 @@ TEST_F(StoreSceneTest, CoinPopUpOverTheStoreLeavesItAsItWas) {
     StoreScene* store = showStore(500);
     ASSERT_NE(store, nullptr);
     seconds(1.0);
-    tap(store->getStoreNode()->getChildByName("BUYCOINSTN"));
+    // The button is hidden (it sells nothing); its handler still opens the pop-up.
+    store->menuCallback(store->getStoreNode()->getChildByName("BUYCOINSTN"),
+                        Widget::TouchEventType::ENDED);
     BuyCoins* popUp = nullptr;
     for (engine::Node* child : store->getChildren())
         if (auto* p = dynamic_cast<BuyCoins*>(child)) popUp = p;
@@ -202,8 +222,43 @@ TEST_F(StoreSceneTest, CoinPopUpOverTheStoreLeavesItAsItWas) {
     EXPECT_EQ(store->getChildrenCount(), 1u);
     EXPECT_EQ(label(store, "coinnotxt"), "500");
     EXPECT_EQ(balance("coins"), 500);
-    tap(offer(store, "bomb_button"));
+    buy(store, "bomb_button");
     EXPECT_EQ(alertText(store), text("item_not_purchased"));
+}
+
+// A buy button asks first, naming the power-up and its price; no spends nothing. Under each
+// power-up the store says how many the player owns.
+TEST_F(StoreSceneTest, TheStoreAsksBeforeSpendingAndShowsWhatIsOwned) {
+    StoreScene* store = showStore(20000);
+    ASSERT_NE(store, nullptr);
+    seconds(1.0);
+    const int rainbows = balance("rainbow_bubble"), bombs = balance("bomb_bubble");
+    EXPECT_EQ(owned(store, "rainbow_owned"), "You have " + std::to_string(rainbows));
+    EXPECT_EQ(owned(store, "bomb_owned"), "You have " + std::to_string(bombs));
+    tap(offer(store, "bomb_button"));
+    auto* asked = dynamic_cast<ConfirmPopUp*>(question(store));
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->getQuestion(), "Buy a bomb bubble for 10000 coins?");
+    EXPECT_EQ(balance("coins"), 20000) << "nothing spent before the answer";
+    seconds(1.0);
+    tap(engine::SceneReader::findNodeByPath(asked, "main_node/dim/panel/no_button"));
+    EXPECT_EQ(question(store), nullptr);
+    EXPECT_EQ(store->getChildByName("alert"), nullptr);
+    EXPECT_EQ(balance("coins"), 20000);
+    EXPECT_EQ(balance("bomb_bubble"), bombs);
+    buy(store, "bomb_button");
+    EXPECT_EQ(balance("coins"), 10000);
+    EXPECT_EQ(owned(store, "bomb_owned"), "You have " + std::to_string(bombs + 1));
+}
+
+// The buy-coins button and the lives counter sell and count nothing: hidden, as on the map.
+TEST_F(StoreSceneTest, ThePlusButtonAndTheLivesCounterAreHidden) {
+    StoreScene* store = showStore(0);
+    ASSERT_NE(store, nullptr);
+    for (const char* name : {"BUYCOINSTN", "heart_box", "heart_icon", "heartnotxt"})
+        EXPECT_FALSE(store->getStoreNode()->getChildByName(name)->isVisible()) << name;
+    for (const char* name : {"coin_box", "coin_icon", "coinnotxt"})
+        EXPECT_TRUE(store->getStoreNode()->getChildByName(name)->isVisible()) << name;
 }
 
 TEST_F(StoreSceneTest, MissingSceneFileFailsTheStoreWithTheLogLine) {
@@ -218,7 +273,7 @@ TEST_F(StoreSceneTest, BrokenAlertFileStillBuysAndShowsTheBalance) {
     StoreScene* store = showStore(10000);
     ASSERT_NE(store, nullptr);
     engine::LogCapture logs;
-    store->buttonCallback(offer(store, "bomb_button"), Widget::TouchEventType::ENDED);
+    buy(store, "bomb_button");
     EXPECT_TRUE(logs.contains("Alert.csb"));
     EXPECT_EQ(store->getChildByName("alert"), nullptr);
     EXPECT_EQ(balance("coins"), 0);

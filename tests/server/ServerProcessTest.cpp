@@ -145,3 +145,41 @@ TEST(TwoServersTest, TwoProcessesOnOnePostgresServeTheSamePlayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A browser build of an allowed origin may call the server with the player's cookie; another
+// origin gets no CORS headers, and its preflight is refused.
+TEST(CorsTest, OnlyAnAllowedOriginGetsTheCorsHeaders) {
+    Backend backend("sqlite");
+    ASSERT_NO_FATAL_FAILURE(backend.open());
+    ServerProcess server;
+    ASSERT_TRUE(server.start(backend.address(), backend.folder(),
+                             {"--allow-origin", "http://127.0.0.1:8080"}));
+    httplib::Client client("127.0.0.1", server.port());
+    const std::string path = "/apps/score/" + kGame;
+    struct Case {
+        const char* origin;
+        bool allowed;
+    } cases[] = {{"http://127.0.0.1:8080", true},
+                 {"http://127.0.0.1:8081", false},
+                 {"http://evil.example", false}};
+    for (const Case& c : cases) {
+        httplib::Request preflight;
+        preflight.method = "OPTIONS";
+        preflight.path = path;
+        preflight.headers = {{"Origin", c.origin}, {"Access-Control-Request-Method", "POST"}};
+        auto asked = client.send(preflight);
+        ASSERT_TRUE(asked) << c.origin;
+        EXPECT_EQ(asked->status, c.allowed ? 204 : 403) << c.origin;
+        auto page = client.Get(path.c_str(), httplib::Headers{{"Origin", c.origin}});
+        ASSERT_TRUE(page) << c.origin;
+        EXPECT_EQ(page->status, 200);
+        EXPECT_EQ(page->get_header_value("Access-Control-Allow-Origin"),
+                  c.allowed ? std::string(c.origin) : std::string())
+            << c.origin;
+        EXPECT_EQ(page->has_header("Access-Control-Allow-Credentials"), c.allowed) << c.origin;
+    }
+}
+
+}  // namespace

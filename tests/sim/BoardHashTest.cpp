@@ -22,12 +22,12 @@ struct PinnedGame {
 };
 
 const PinnedGame kPinnedGames[] = {
-    {1, "26037404dc3c670a"},   // the tutorial (the touch that closes it fires), an ordinary board
-    {9, "b28764b1aa8708b0"},   // fruit
-    {14, "aff63e9282ed3379"},  // timed
-    {22, "0d25c90d2651ef53"},  // electric bubbles
-    {39, "e8579364ddbee186"},  // a tall board that scrolls
-    {60, "502ae3e8d296ce35"},  // the last level, scrolled
+    {1, "8511cab546b31d1f"},   // the tutorial (the touch that closes it fires), an ordinary board
+    {9, "36b9a109b229e0eb"},   // fruit
+    {14, "04137a90e275d625"},  // timed
+    {22, "fe5e2fa4388c27b1"},  // electric bubbles
+    {39, "dd9b1705388d1a37"},  // a tall board that scrolls
+    {60, "390642320b88902f"},  // the last level, scrolled
 };
 
 const char* const kScript =

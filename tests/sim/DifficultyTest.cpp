@@ -235,13 +235,46 @@ TEST(DifficultyTest, EachSkillAndTheValidationSeedsAreSeriesOfTheirOwn) {
     EXPECT_EQ(seeds, expected);
 }
 
+TEST(DifficultyTest, EveryBoardOfACasualSeriesIsPlayedByEachOfItsPlayers) {
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
+    int status = -1;
+    const auto lines = run("difficulty --levels 2 --seeds 2 --players 3 --games --quiet", &status);
+    ASSERT_EQ(status, 0);
+    std::map<std::string, std::vector<std::pair<int, int>>> games;  // seed and player by skill
+    for (const std::string& text : lines) {
+        rapidjson::Document line;
+        line.Parse(text.c_str());
+        ASSERT_FALSE(line.HasParseError()) << text;
+        if (std::string(line["event"].GetString()) != "game") {
+            EXPECT_EQ(line["skills"]["casual"]["games"].GetInt(), 6);
+            EXPECT_EQ(line["skills"]["expert"]["games"].GetInt(), 2);
+            continue;
+        }
+        games[line["skill"].GetString()].emplace_back(line["seed"].GetInt(),
+                                                      line["player"].GetInt());
+        if (line["player"].GetInt() != 2) continue;
+        // A later player's game is the one "play --player" plays alone.
+        const SimRun alone = runSim("play --autoplay --quiet --level 2 --skill casual --seed " +
+                                        std::to_string(line["seed"].GetInt()) + " --player 2",
+                                    "/dev/null");
+        std::string events;
+        for (const std::string& l : alone.lines) events += l + "\n";
+        const GameOutcome game = GameOutcome::fromEvents(events);
+        EXPECT_EQ(line["shots"].GetInt(), game.shots);
+        EXPECT_EQ(line["score"].GetInt(), game.score);
+    }
+    using Games = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(games["expert"], (Games{{1, 0}, {2, 0}}));
+    EXPECT_EQ(games["casual"], (Games{{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}));
+}
+
 TEST(DifficultyTest, BadCommandLinesAreRefused) {
     if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
     for (const char* args :
          {"--levels 0-3", "--levels 5-2", "--levels 61", "--levels x", "--seeds 0", "--jobs 0",
           "--seeds 6-5", "--seeds 0-3", "--seeds 3-", "--seeds 1-20000", "--seeds x",
           "--skill expert,pro", "--skill expert,expert", "--skill ,", "--validation 3-1",
-          "--skill pro", "--levels 1 --assets /nowhere"}) {
+          "--players 0", "--players 65", "--skill pro", "--levels 1 --assets /nowhere"}) {
         SCOPED_TRACE(args);
         int status = -1;
         EXPECT_TRUE(run(std::string("difficulty --quiet ") + args, &status).empty());

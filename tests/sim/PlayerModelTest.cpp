@@ -182,6 +182,11 @@ TEST(PlayerModelTest, EachLevelOfASeedHasAPlayerOfItsOwn) {
         for (int level = 1; level <= 60; ++level) seen.insert(PlayerModel::seedFor(seed, level));
     EXPECT_EQ(seen.size(), 7u * 60u);
     EXPECT_EQ(PlayerModel::seedFor(9, 12), PlayerModel::seedFor(9, 12));
+    // More players on one board: each its own, player 0 the game's own.
+    EXPECT_EQ(PlayerModel::seedFor(9, 12, 0), PlayerModel::seedFor(9, 12));
+    std::set<unsigned> players;
+    for (int player = 0; player < 16; ++player) players.insert(PlayerModel::seedFor(9, 12, player));
+    EXPECT_EQ(players.size(), 16u);
 
     // And the same seed misses otherwise on two levels.
     const auto trial = window(-30.0, -29.0, pop(5, 2));

@@ -29,66 +29,66 @@ import board
 # the ones tune.py suggests from the player model's games on the tuning seeds.
 LEVELS = [
     # rows colours shape      type fruits electric shots timer
-    (4, 3, "full", 1, 0, 0, 28, 0),  # 1: the tutorial shows how to aim
-    (5, 3, "funnel", 1, 0, 0, 23, 0),
+    (4, 3, "full", 1, 0, 0, 25, 0),  # 1: the tutorial shows how to aim
+    (5, 3, "funnel", 1, 0, 0, 22, 0),
     (6, 3, "diamond", 1, 0, 0, 22, 0),  # 3: the tutorial shows how to swap
     (6, 3, "pillars", 1, 0, 0, 34, 0),
     (7, 3, "hourglass", 1, 0, 0, 25, 0),
-    (7, 3, "neck(1, 2.5, 8.5)", 1, 0, 0, 25, 0),
-    (7, 4, "full", 1, 0, 0, 58, 0),  # 7: a fourth colour
-    (8, 4, "funnel(6)", 1, 0, 0, 45, 0),
-    (7, 4, "chandelier", 2, 2, 0, 42, 0),  # 9: the first fruit
-    (6, 4, "towers", 1, 0, 0, 65, 0),  # 10: a breather
-    (8, 4, "lattice", 1, 0, 0, 63, 0),
+    (7, 3, "neck(1, 2.5, 8.5)", 1, 0, 0, 22, 0),
+    (7, 4, "full", 1, 0, 0, 53, 0),  # 7: a fourth colour
+    (8, 4, "funnel(6)", 1, 0, 0, 48, 0),
+    (7, 4, "chandelier", 2, 2, 0, 49, 0),  # 9: the first fruit
+    (6, 4, "towers", 1, 0, 0, 66, 0),  # 10: a breather
+    (8, 4, "lattice", 1, 0, 0, 64, 0),
     (8, 4, "clusters(2, 2)", 2, 3, 0, 39, 0),
     (9, 4, "ring", 1, 0, 0, 37, 0),
-    (8, 4, "cup(3, 1)", 3, 0, 0, 53, 137),  # 14: the first clock
+    (8, 4, "cup(3, 1)", 3, 0, 0, 57, 145),  # 14: the first clock
     (9, 4, "clusters(3, 3)", 1, 0, 0, 47, 0),
-    (10, 4, "wave(4, 5, 1)", 3, 0, 0, 44, 105),
-    (16, 4, "shelves(4, 2)", 1, 0, 0, 50, 0),  # 17: the first board that scrolls
-    (9, 4, "neck(2, 2.5, 9.5)", 2, 3, 0, 56, 0),
-    (9, 5, "funnel", 1, 0, 0, 70, 0),  # 19: a fifth colour
-    (7, 4, "stairs(1.5, 5)", 1, 0, 0, 58, 0),  # 20: a breather
+    (10, 4, "wave(4, 5, 1)", 3, 0, 0, 41, 102),
+    (16, 4, "shelves(4, 2)", 1, 0, 0, 53, 0),  # 17: the first board that scrolls
+    (9, 4, "neck(2, 2.5, 9.5)", 2, 3, 0, 47, 0),
+    (9, 5, "funnel", 1, 0, 0, 61, 0),  # 19: a fifth colour
+    (7, 4, "stairs(1.5, 5)", 1, 0, 0, 55, 0),  # 20: a breather
     (10, 5, "zigzag", 1, 0, 0, 39, 0),
-    (10, 4, "full", 1, 0, 2, 48, 0),  # 22: the first electric bubbles
-    (10, 5, "frame", 1, 0, 0, 67, 0),
-    (10, 5, "comb(3, 3)", 1, 0, 2, 67, 0),
-    (10, 5, "hourglass(2.5)", 3, 0, 0, 76, 201),
-    (18, 5, "wave(3.5, 3, 2)", 1, 0, 0, 45, 0),
+    (10, 4, "full", 1, 0, 2, 50, 0),  # 22: the first electric bubbles
+    (10, 5, "frame", 1, 0, 0, 65, 0),
+    (10, 5, "comb(3, 3)", 1, 0, 2, 66, 0),
+    (10, 5, "hourglass(2.5)", 3, 0, 0, 72, 205),
+    (18, 5, "wave(3.5, 3, 2)", 1, 0, 0, 46, 0),
     (8, 5, "chandelier", 2, 3, 1, 61, 0),  # 27: fruit and electric bubbles together
-    (11, 5, "arch(2, 4)", 1, 0, 0, 59, 0),
-    (12, 5, "mushroom(1.5, 5)", 3, 0, 2, 33, 91),  # 29: electric bubbles against the clock
-    (9, 5, "checker(2)", 1, 0, 0, 59, 0),  # 30: a breather
-    (11, 5, "towers", 1, 0, 2, 70, 0),
-    (11, 5, "holes(4, 1)", 1, 0, 0, 90, 0),
-    (9, 6, "diamond", 1, 0, 0, 79, 0),  # 33: a sixth colour
-    (8, 6, "clusters(3, 2)", 2, 3, 0, 76, 0),
-    (9, 6, "lean(0.5, 5.5)", 3, 0, 0, 86, 261),
-    (11, 6, "funnel(7)", 1, 0, 3, 79, 0),
-    (11, 6, "bridge(4, 3)", 1, 0, 0, 83, 0),
-    (11, 6, "cup(3, 2)", 3, 3, 0, 51, 131),  # 38: fruit against the clock
-    (20, 6, "spine(4.5)", 1, 0, 2, 89, 0),
-    (8, 5, "pillars", 1, 0, 0, 85, 0),  # 40: a breather
+    (11, 5, "arch(2, 4)", 1, 0, 0, 64, 0),
+    (12, 5, "mushroom(1.5, 5)", 3, 0, 2, 36, 96),  # 29: electric bubbles against the clock
+    (9, 5, "checker(2)", 1, 0, 0, 64, 0),  # 30: a breather
+    (11, 5, "towers", 1, 0, 2, 69, 0),
+    (10, 5, "holes(4, 1)", 1, 0, 0, 89, 0),
+    (9, 6, "diamond", 1, 0, 0, 81, 0),  # 33: a sixth colour
+    (8, 6, "clusters(3, 2)", 2, 3, 0, 74, 0),
+    (9, 6, "lean(0.5, 5.5)", 3, 0, 0, 86, 249),
+    (11, 6, "funnel(7)", 1, 0, 3, 77, 0),
+    (11, 6, "bridge(4, 3)", 1, 0, 0, 79, 0),
+    (11, 6, "cup(3, 2)", 3, 3, 0, 48, 132),  # 38: fruit against the clock
+    (20, 6, "spine(4.5)", 1, 0, 2, 88, 0),
+    (8, 5, "pillars", 1, 0, 0, 81, 0),  # 40: a breather
     (10, 6, "mushroom(1.5, 3)", 1, 0, 0, 39, 0),
-    (13, 6, "frame", 3, 0, 2, 51, 163),
+    (13, 6, "frame", 3, 0, 2, 59, 177),
     (10, 6, "neck(1, 1.5, 9.5)", 2, 4, 2, 83, 0),
-    (11, 6, "wave(4.5, 3, 1)", 1, 0, 0, 70, 0),
+    (11, 6, "wave(4.5, 3, 1)", 1, 0, 0, 63, 0),
     (14, 6, "shelves(3, 3)", 1, 0, 3, 60, 0),
-    (13, 6, "ring(4.5)", 1, 0, 0, 72, 0),
-    (9, 7, "frame", 1, 0, 0, 84, 0),  # 47: a seventh colour
+    (13, 6, "ring(4.5)", 1, 0, 0, 71, 0),
+    (9, 7, "frame", 1, 0, 0, 79, 0),  # 47: a seventh colour
     (22, 5, "spine(4)", 1, 0, 3, 50, 0),
-    (10, 6, "clusters(3, 3)", 2, 4, 0, 88, 0),
-    (8, 6, "diamond", 1, 0, 0, 72, 0),  # 50: a breather
-    (10, 7, "wave(5.5, 4, 1)", 3, 0, 2, 81, 238),
+    (10, 6, "clusters(3, 3)", 2, 4, 0, 84, 0),
+    (8, 6, "diamond", 1, 0, 0, 70, 0),  # 50: a breather
+    (10, 7, "wave(5.5, 4, 1)", 3, 0, 2, 87, 262),
     (14, 7, "mushroom(2.5, 6)", 1, 0, 0, 69, 0),
     (10, 7, "mushroom(2.5, 4)", 2, 3, 2, 61, 0),
-    (10, 7, "comb(2, 3)", 1, 0, 3, 73, 0),
+    (10, 7, "comb(2, 3)", 1, 0, 3, 71, 0),
     (20, 6, "wave(3.5, 4, 2.5)", 1, 0, 2, 38, 0),
-    (10, 7, "arch(2, 3)", 3, 0, 0, 88, 257),
-    (10, 7, "neck(2, 1.5, 7.5)", 3, 4, 2, 50, 144),
-    (16, 7, "cross(6, 3.5)", 1, 0, 3, 63, 0),
-    (13, 7, "cross(4, 4.5)", 1, 0, 0, 90, 0),
-    (27, 7, "spine(3)", 1, 0, 4, 90, 0),  # 60: the last level
+    (10, 7, "arch(2, 3)", 3, 0, 0, 89, 257),
+    (10, 7, "neck(2, 1.5, 7.5)", 3, 4, 2, 50, 121),
+    (16, 7, "cross(6, 3.5)", 1, 0, 3, 68, 0),
+    (15, 7, "mushroom(2.5, 7)", 1, 0, 0, 70, 0),
+    (27, 7, "spine(3)", 1, 0, 4, 80, 0),  # 60: the last level
 ]
 
 # Pictures exist for these fruit codes.
@@ -200,8 +200,8 @@ NOTES = {
          "Фрукты под тонкой шеей, на время."),
     58: ("A cross with electric bubbles on its arms.",
          "Крест с электрическими пузырями на перекладине."),
-    59: ("A tall cross: cut its post under the arm and the rest falls.",
-         "Высокий крест: подрежь столб под перекладиной, и остальное упадёт."),
+    59: ("A tall mushroom with a heavy cap: cut its stalk.",
+         "Высокий гриб с тяжёлой шляпкой: подрежь ему ножку."),
     60: ("The last level: the tallest spine, of seven colours.",
          "Последний уровень: самый высокий хребет из семи цветов."),
 }

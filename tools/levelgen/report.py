@@ -13,7 +13,8 @@ promise:
 
 - the expert wins every level on every validation seed;
 - levels 1 to 5: 90% or more; levels 55 to 60: 30% to 50%;
-- the breathers (10, 20, 30, 40, 50) at least 10 points above the trend;
+- the breathers (10, 20, 30, 40, 50) at least 10 points above the trend (or at 95%, where the
+  trend leaves no room for 10);
 - every other level within 12 points of the trend, a least-squares quadratic through the
   validation rates of the levels that are not breathers.
 
@@ -104,7 +105,7 @@ def main():
             broken.append("level %d: %.0f%% on the validation seeds, not 30%% to 50%%" %
                           (n, 100 * v))
         off = v - trend(n)
-        if tune.is_breather(n) and off < 0.10:
+        if tune.is_breather(n) and off < 0.10 and v < 0.95:
             broken.append("level %d: a breather only %+.0f points off the trend" % (n, 100 * off))
         if not tune.is_breather(n) and abs(off) > 0.12:
             broken.append("level %d: %+.0f points off the trend" % (n, 100 * off))

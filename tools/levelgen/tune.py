@@ -6,13 +6,14 @@
 
 Writes the levels of levelgen.py, each with the most shots a level may give (90) and a clock
 that never runs out, into a scratch assets folder, lets `kolbaro-sim difficulty --assets` play
-them with the expert and the casual player on the tuning seeds, and reads from every won game how
-many shots it needed and how long its clock ran. For each level it then prints the fewest shots
-with which the casual player still wins the share of first tries the curve asks for, and no
-fewer than the expert needs on every seed plus a margin (a tenth of them, 2 at the least). A timed level gets the shots for
-10 points more than its target and the shortest clock (whole seconds, never shorter than the
-expert needs plus a tenth, 5 s at the least) that brings it down to the target: there the clock, not the shots, is
-what a player plays against. A level whose casual player cannot reach its target even with 90
+them with the expert and with eight casual players on every board of the tuning seeds (the expert
+also on seeds 2001 to 2400), and reads from every won game how many shots it needed and how long
+its clock ran. For each level it then prints the fewest shots with which the casual players
+still win the share of first tries the curve asks for, and no fewer than the expert needs on
+every seed plus a margin (a tenth of them, 2 at the least). A timed level gets the shots for 10
+points more than its target and the shortest clock (whole seconds, never shorter than the expert
+needs plus a tenth, 5 s at the least) that brings it down to the target: there the clock, not
+the shots, is what a player plays against. A level whose casual player cannot reach its target even with 90
 shots is marked "too hard"; one that the casual wins far above the curve even with the expert's
 shots is marked "too easy": change its rows, colours or shape.
 
@@ -49,6 +50,9 @@ EXPERT_SHARE = 0.1  # of the expert's most shots, when more than EXPERT_MARGIN: 
 EXPERT_CLOCK_MARGIN = 5  # seconds
 CLOCK_SHARE = 0.10  # of the wins a timed level's clock takes away
 TUNING_SEEDS = "1-40"
+# Casual players on every tuning board: the rate then rests on the 40 boards, hardly on the luck
+# of 40 players.
+PLAYERS = 8
 # Where the expert's most shots are read: the tuning seeds and these (neither is a validation
 # seed), so the expert wins on seeds the tuner never saw.
 EXPERT_SEEDS = "2001-2400"
@@ -63,7 +67,7 @@ def target(level):
     return min(0.95, trend + 0.20) if is_breather(level) else trend
 
 
-def play(sim, levels, seeds, skill="both"):
+def play(sim, levels, seeds, skill="both", players=1):
     """{(level, skill): [(shots, clock) needed, or None for a loss, ...]}, every level played
     with the most shots and a clock that does not run out."""
     scratch = tempfile.mkdtemp(prefix="kolbaro-tune-")
@@ -75,7 +79,8 @@ def play(sim, levels, seeds, skill="both"):
         levelgen.write_levels(levels, scratch)
         numbers = ",".join(str(lv.number) for lv in levels)
         out = subprocess.run([sim, "difficulty", "--quiet", "--games", "--assets", scratch,
-                              "--seeds", seeds, "--levels", numbers, "--skill", skill],
+                              "--seeds", seeds, "--levels", numbers, "--skill", skill,
+                              "--players", str(players)],
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True,
                              text=True).stdout
     finally:
@@ -168,8 +173,8 @@ def main():
     wanted = levelgen.parse_range(args.levels)
     levels = [lv for lv in levelgen.build_levels() if lv.number in wanted]
     now = {lv.number: (lv.shots, lv.timer) for lv in levels}  # play() gives every level its most
-    games = seed_count(args.seeds)
-    needed = play(args.sim, levels, args.seeds)
+    games = seed_count(args.seeds) * PLAYERS  # casual games per level
+    needed = play(args.sim, levels, args.seeds, players=PLAYERS)
     # The expert's needs on many more seeds set the least shots: it must win every game.
     for key, games_needed in play(args.sim, levels, EXPERT_SEEDS, "expert").items():
         needed[key] = needed.get(key, []) + games_needed

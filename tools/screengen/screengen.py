@@ -139,8 +139,9 @@ def pot_position(level):
 
 
 def level_scene():
-    inside = [sprite("background%d" % (k + 1), "map/background.png", W / 2, H / 2 + k * H)
-              for k in range(MAP_TILES)]
+    # Each tile a little taller than its place, so that no seam shows between two at any scale.
+    inside = [sprite("background%d" % (k + 1), "map/background.png", W / 2, H / 2 + k * H,
+                     scaleY=(H + 4) / H) for k in range(MAP_TILES)]
     for level in range(1, LEVELS):
         (x0, y0), (x1, y1) = pot_position(level), pot_position(level + 1)
         for step in (1, 2):
@@ -165,6 +166,8 @@ def level_scene():
         sprite("live_icon", "ui/icon_heart.png", 650, top, scale=0.7),
         label("live_label", HUD_FONT, "0", 780, top),
         button("more_live_button", "ui/button_plus.png", 900, top),
+        # Back to the level to play, wherever the map was scrolled.
+        button("current_button", "ui/button_play.png", 960, top, scale=0.55),
     ], x=0, y=0)
     exit_button = button("exitbutton", "ui/button_back.png", 100, top)
     bar = sprite("top_bar", "ui/hud_bar.png", W / 2, H - MAP_TOP_BAR / 2,
@@ -190,13 +193,18 @@ def level_info():
                 sprite("target_star%d" % (k + 1), "ui/star_full.png", 120 * (k - 1), 30,
                        scale=0.3),
                 label("target%d" % (k + 1), HUD_FONT, "0", 120 * (k - 1), -22, scale=0.5))]),
-        label("description", HUD_FONT, "", 760, 685, width=440, height=290),
+        label("description", HUD_FONT, "", 760, 710, width=440, height=240),
         node("Node", "tula_node", x=250, y=40),
         sprite("storemulticoloredbubble", "ui/store_rainbow.png", 640, 425, scale=0.45),
         sprite("storemulticoloredbubble_Copy", "ui/store_bomb.png", 880, 425, scale=0.45),
-        label("selecttext", HUD_FONT, "Take a power-up", 760, 545),
-        button("multicoloredbtn", "ui/button_rainbow.png", 640, 425),
-        button("explosionbtn", "ui/button_bomb.png", 880, 425),
+        label("selecttext", HUD_FONT, "Take a power-up", 760, 540, scale=0.75),
+        # Each power-up button shows how many the player owns on its badge.
+        button("multicoloredbtn", "ui/button_rainbow.png", 640, 425, children=[
+            sprite("blank", "ui/badge.png", 150, 160),
+            label("amount", HUD_FONT, "0", 150, 160, scale=0.7)]),
+        button("explosionbtn", "ui/button_bomb.png", 880, 425, children=[
+            sprite("blank", "ui/badge.png", 150, 160),
+            label("amount", HUD_FONT, "0", 150, 160, scale=0.7)]),
         button("leaderboard_button", "ui/button_leaderboard.png", 760, 425),
         button("playbtn", "ui/button_green.png", 760, 220, text="Play", font=HUD_FONT,
                fontSize=48),
@@ -216,6 +224,8 @@ def store():
         return [
             sprite(prefix + "_picture", picture, x, 800, scale=0.9),
             label(prefix + "_name", TEXT_FONT, title, x, 590),
+            # How many the player owns, filled in by the store.
+            label(prefix + "_owned", TEXT_FONT, "", x, 530, scale=0.8),
             button(prefix + "_button", "ui/button_green.png", x, 440, scale=0.95,
                    text="10000", font=HUD_FONT, fontSize=48),
             sprite(prefix + "_coin", "ui/icon_coin.png", x - 150, 440, scale=0.6),
