@@ -100,7 +100,9 @@ bool readForm(const Request& request, const std::vector<const char*>& allowed, s
         *refusal = errorResponse(400, error);
         return false;
     }
-    for (const auto& [name, value] : form->values) {
+    for (const auto& field : form->values) {
+        const std::string& name = field.first;
+        const std::string& value = field.second;
         if (std::find_if(allowed.begin(), allowed.end(),
                          [&name](const char* a) { return name == a; }) == allowed.end()) {
             *refusal = errorResponse(400, "unknown form field \"" + name + "\"");

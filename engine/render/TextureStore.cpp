@@ -40,10 +40,23 @@ SDL_Texture* TextureStore::Picture::levelFor(float scale, float* texelFactor) co
     return this->level(level);
 }
 
+SDL_Surface* TextureStore::Picture::surface(int index) const {
+    if (index < 0 || index >= kLevels) return nullptr;
+    if (!surfaces[index] && index == 0 && !file.empty()) {
+        if (SDL_Surface* decoded = IMG_Load(file.c_str())) {
+            surfaces[0] = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(decoded);
+        }
+    }
+    return surfaces[index];
+}
+
 SDL_Texture* TextureStore::Picture::level(int index) const {
-    if (index < 0 || index >= kLevels || !surfaces[index]) return nullptr;
+    if (index < 0 || index >= kLevels) return nullptr;
     if (levels[index] || !renderer) return levels[index];
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surfaces[index]);
+    SDL_Surface* pixels = surface(index);
+    if (!pixels) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -55,10 +68,13 @@ TextureStore::TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextureStore::~TextureStore() = default;
 
-const TextureStore::Picture* TextureStore::get(const std::string& name) {
+const TextureStore::Picture* TextureStore::get(const std::string& name, bool fullSize) {
     if (name.empty()) return nullptr;
     auto found = pictures_.find(name);
-    if (found != pictures_.end()) return found->second.get();
+    if (found != pictures_.end()) {
+        if (fullSize) found->second->surface(0);
+        return found->second.get();
+    }
     if (missing_.count(name)) return nullptr;
 
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
@@ -67,6 +83,12 @@ const TextureStore::Picture* TextureStore::get(const std::string& name) {
     if (surface) {
         picture = fromSurface(surface, true);
         SDL_FreeSurface(surface);
+    }
+    // Its full size comes back from the file when it is drawn at that size.
+    if (picture && picture->surfaces[1] && !fullSize) {
+        picture->file = path;
+        SDL_FreeSurface(picture->surfaces[0]);
+        picture->surfaces[0] = nullptr;
     }
     if (!picture) {
         log("render: picture %s %s; drawn as nothing", name.c_str(),
@@ -138,12 +160,14 @@ SDL_Texture* TextureStore::sizedCopy(const Picture& picture, const SDL_Rect& sou
         ++level;
     SDL_Rect from{source.x >> level, source.y >> level, std::max(1, source.w >> level),
                   std::max(1, source.h >> level)};
-    const SDL_Rect whole{0, 0, picture.surfaces[level]->w, picture.surfaces[level]->h};
+    SDL_Surface* pixels = picture.surface(level);
+    if (!pixels) return nullptr;
+    const SDL_Rect whole{0, 0, pixels->w, pixels->h};
     if (!SDL_IntersectRect(&from, &whole, &from)) return nullptr;
     SDL_Surface* scaled =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scaled) return nullptr;
-    if (SDL_SoftStretchLinear(picture.surfaces[level], &from, scaled, nullptr) == 0) {
+    if (SDL_SoftStretchLinear(pixels, &from, scaled, nullptr) == 0) {
         found->texture = SDL_CreateTextureFromSurface(renderer_, scaled);
         if (found->texture) SDL_SetTextureBlendMode(found->texture, SDL_BLENDMODE_BLEND);
     }

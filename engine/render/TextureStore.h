@@ -2,8 +2,10 @@
 // with smaller copies for drawing far below its own size (the software renderer samples without
 // filtering, so a picture shrunk by a half or more reads its pre-shrunk copy), and copies scaled to
 // the sizes it keeps being drawn at, so that a frame copies them instead of stretching them again.
-// A level's texture is made the first time the picture is drawn at that level: a picture only
-// ever drawn at half its size (a 1080 x 1920 design in a 540 x 960 window) has no full-size one.
+// A level's texture is made the first time the picture is drawn at that level, and a picture of
+// a file keeps its full-size pixels only once it is drawn at full size (they are decoded again
+// then): a picture only ever drawn at half its size (a 1080 x 1920 design in a 540 x 960 window)
+// is kept at half size alone.
 // Owned by the renderer that made it; its textures die with it and must not outlive that SDL
 // renderer.
 #pragma once
@@ -27,8 +29,10 @@ class TextureStore {
         // At most this many sizes of one picture are kept scaled.
         static constexpr size_t kScaledCopies = 4;
         mutable SDL_Texture* levels[kLevels] = {};
-        SDL_Renderer* renderer = nullptr;     // the one its textures are made for
-        SDL_Surface* surfaces[kLevels] = {};  // the pixels of each level, for scaled copies
+        SDL_Renderer* renderer = nullptr;  // the one its textures are made for
+        // The pixels of each level, for scaled copies; a file's full size may be let go.
+        mutable SDL_Surface* surfaces[kLevels] = {};
+        std::string file;  // the file it was decoded from, to decode its full size again
         int width = 0, height = 0;
         bool opaque = false;  // every pixel fully opaque: drawn without blending
         ~Picture();
@@ -38,6 +42,9 @@ class TextureStore {
         SDL_Texture* levelFor(float scale, float* texelFactor) const;
         // The texture of a level, made on first use.
         SDL_Texture* level(int index) const;
+        // The pixels of a level; the full size decoded again when it was let go. Null when
+        // there is no such level or the file cannot be read again.
+        SDL_Surface* surface(int index) const;
 
         // A part of the picture (full-size texels) at a size in pixels.
         struct Sized {
@@ -55,8 +62,10 @@ class TextureStore {
     TextureStore& operator=(const TextureStore&) = delete;
 
     // The picture found through the search paths (or an absolute path), loaded on first use.
-    // Null when it is missing or unreadable: logged once per name, then silently null.
-    const Picture* get(const std::string& name);
+    // Null when it is missing or unreadable: logged once per name, then silently null. With
+    // fullSize its full-size pixels are kept (decoded now), for a picture about to be shown at
+    // any size without a decode in that frame.
+    const Picture* get(const std::string& name, bool fullSize = false);
     // A picture made from a surface (the renderer's own text and shapes); the store takes the
     // surface's pixels, not the surface.
     std::unique_ptr<Picture> fromSurface(SDL_Surface* surface, bool withSmallerCopies);

@@ -161,7 +161,7 @@ WindowRenderView* WindowRenderView::create(const std::string& title, int width, 
     view->renderer_ = std::make_unique<NodeRenderer>(view->sdlRenderer_);
     NodeRenderer* drawing = view->renderer_.get();
     TextureCache::setPictureLoader(
-        [drawing](const std::string& name) { drawing->pictures().get(name); });
+        [drawing](const std::string& name) { drawing->pictures().get(name, true); });
     int w = 0, h = 0;
     SDL_GetWindowSize(view->window_, &w, &h);
     view->setFrameSize(static_cast<float>(w), static_cast<float>(h));

@@ -23,9 +23,9 @@ class TextureCache {
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
-    // Asks the renderer of the window, when there is one, to decode the picture now rather than
-    // at its first draw (a screen that will show soon, while its level is built). Headless runs
-    // have no loader: nothing happens.
+    // Asks the renderer of the window, when there is one, to decode the picture now, at every
+    // size it keeps, rather than at its first draw (a screen that will show soon, while its
+    // level is built). Headless runs have no loader: nothing happens.
     void preload(const std::string& file);
     // The renderer's loader of pictures; null removes it.
     static void setPictureLoader(std::function<void(const std::string&)> loader);

@@ -543,7 +543,9 @@ int difficulty(const std::vector<std::string>& args) {
     fflush(events);
     fprintf(stderr, "%s", summaryTable(report, names).c_str());
     showSpeed(pool.gameSeconds(), begin);
-    if (options.has("--plot") && !plotDifficulty(report, names, seeds, options.get("--plot")))
+    if (options.has("--plot") &&
+        !plotDifficulty(report, names, options.has("--validation") ? 0 : seeds,
+                        options.get("--plot")))
         return 1;
     return allPlayed ? 0 : 1;
 }

@@ -93,10 +93,10 @@ void axes(cairo_t* cr, const Frame& f, int seeds) {
     text(cr, 0, 0, "win rate (solid, dots), share of the shots used (dashed)", 0.5);
     cairo_restore(cr);
     cairo_set_font_size(cr, 22);
-    text(cr, kWidth / 2.0, 38,
-         "Difficulty of levels " + std::to_string(f.first) + " to " + std::to_string(f.last) +
-             ", " + std::to_string(seeds) + " seeds per level and skill",
-         0.5);
+    std::string title =
+        "Difficulty of levels " + std::to_string(f.first) + " to " + std::to_string(f.last);
+    if (seeds > 0) title += ", " + std::to_string(seeds) + " seeds per level and skill";
+    text(cr, kWidth / 2.0, 38, title, 0.5);
 }
 
 void curve(cairo_t* cr, const Frame& f, const std::vector<LevelFigures>& levels,

@@ -9,7 +9,8 @@
 
 namespace sim {
 
-// False (with a message on standard error) when the file cannot be written.
+// seeds: per level and series, for the title (0: the series differ, the title says none). False
+// (with a message on standard error) when the file cannot be written.
 bool plotDifficulty(const std::vector<LevelFigures>& levels, const std::vector<std::string>& skills,
                     int seeds, const std::string& file);
 

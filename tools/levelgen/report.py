@@ -119,7 +119,9 @@ def main():
         "are played here and nowhere else. Win rates are first tries of the default casual player "
         "(aim error 1.5 degrees on a direct shot, see `hosts/sim/PlayerModel.h`); *target* is "
         "the tuner's curve, *trend* a least-squares quadratic through the validation rates of the "
-        "levels that are not breathers." % (TUNING, tune.EXPERT_SEEDS, VALIDATION),
+        "levels that are not breathers. *casual, tuning* is one player a board, as on the "
+        "validation seeds; the tuner itself lets %d players play every tuning board." % (
+            TUNING, tune.EXPERT_SEEDS, VALIDATION, tune.PLAYERS),
         "",
         "![the curve on the tuning and the validation seeds](difficulty.png)",
         "",
