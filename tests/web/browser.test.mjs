@@ -179,7 +179,8 @@ test('a player taps from the title menu into level 1, wins it by touch, and keep
   await context.close();
 });
 
-test('the back key (Escape) pauses a game and the pause panel closes with it again', limit,
+test('the back key (Escape, the browser\'s back) pauses a game and closes the pause panel again',
+     limit,
      async () => {
   const context = await phone();
   const page = await openPage(context, 'level=3&seed=2');
@@ -194,6 +195,13 @@ test('the back key (Escape) pauses a game and the pause panel closes with it aga
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => (window.kolbaro.status() || {}).menuOpen === false, null,
                              {timeout: 10000});
+  // The browser's back (a phone's back gesture) is the same key, and never leaves the page.
+  for (const open of [true, false]) {
+    await page.evaluate(() => history.back());
+    await page.waitForFunction((want) => (window.kolbaro.status() || {}).menuOpen === want, open,
+                               {timeout: 10000});
+  }
+  assert.ok(page.url().startsWith(origin + 'index.html'));
   assert.deepEqual(page.errors, []);
   await context.close();
 });
