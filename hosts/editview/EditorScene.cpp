@@ -466,7 +466,7 @@ void EditorScene::refreshPanel() {
 
 void EditorScene::refreshEstimate() {
     if (!estimate_) {
-        estimateLabel_->setString("Difficulty: no simulator beside this program");
+        estimateLabel_->setString("Difficulty: " + setup_.noEstimate);
         progressFill_->setVisible(false);
         return;
     }

@@ -37,6 +37,8 @@ class EditorScene : public engine::Layer {
         std::string root;  // the assets folder levels are opened from and saved to
         int level = 0;     // 0: a new level
         std::string sim;   // the simulator the estimate runs; empty: no estimate
+        // What the panel says when there is no estimate.
+        std::string noEstimate = "no simulator beside this program";
         int seeds = 8;
         // Unsaved work is copied to <recoveryFolder>/level<N>/ after each change; empty: not.
         std::string recoveryFolder;
