@@ -134,8 +134,11 @@ async function playByTouch(page) {
   assert.fail('the game did not end in 400 shots');
 }
 
-test('a player taps from the title menu into level 1, wins it by touch, and keeps it over a reload',
-     async () => {
+// No test may hang: each has a limit far above its run on a busy machine.
+const limit = {timeout: 300000};
+
+test('a player taps from the title menu into level 1, wins it by touch, and keeps it when the tab dies',
+     limit, async () => {
   const context = await phone();
   const page = await openPage(context, 'seed=5');
   await waitForScreen(page, 'MainScene');
@@ -158,17 +161,27 @@ test('a player taps from the title menu into level 1, wins it by touch, and keep
   assert.ok(won.coins > before.coins, `coins ${before.coins} -> ${won.coins}`);
   assert.ok(won.persisted > 0);
 
-  await page.reload();
-  await page.waitForFunction(() => window.kolbaro.firstFrame !== null, null, {timeout: 60000});
-  const kept = await (await page.waitForFunction(() => window.kolbaro.status(), null,
-                                                 {timeout: 30000})).jsonValue();
+  assert.deepEqual(page.errors, []);
+
+  // The tab dies at once (its renderer crashed: no unload, no last write); a new tab of the same
+  // browser profile finds what the game had shown as done.
+  const cdp = await context.newCDPSession(page);
+  const crashed = new Promise((resolve) => page.once('crash', resolve));
+  cdp.send('Page.crash').catch(() => {});  // never answered: the page is gone
+  await crashed;
+  const again = await openPage(context, 'seed=6');
+  await again.waitForFunction(() => window.kolbaro.firstFrame !== null, null, {timeout: 60000});
+  const kept = await (await again.waitForFunction(() => window.kolbaro.status(), null,
+                                                  {timeout: 30000})).jsonValue();
   assert.equal(kept.coins, won.coins);
   assert.equal(kept.stars[0], won.stars[0]);
-  assert.deepEqual(page.errors, []);
+  assert.deepEqual(again.errors, []);
   await context.close();
 });
 
-test('the back key (Escape) pauses a game and the pause panel closes with it again', async () => {
+test('the back key (Escape, the browser\'s back) pauses a game and closes the pause panel again',
+     limit,
+     async () => {
   const context = await phone();
   const page = await openPage(context, 'level=3&seed=2');
   await waitForScreen(page, 'BubbleMain');
@@ -182,12 +195,19 @@ test('the back key (Escape) pauses a game and the pause panel closes with it aga
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => (window.kolbaro.status() || {}).menuOpen === false, null,
                              {timeout: 10000});
+  // The browser's back (a phone's back gesture) is the same key, and never leaves the page.
+  for (const open of [true, false]) {
+    await page.evaluate(() => history.back());
+    await page.waitForFunction((want) => (window.kolbaro.status() || {}).menuOpen === want, open,
+                               {timeout: 10000});
+  }
+  assert.ok(page.url().startsWith(origin + 'index.html'));
   assert.deepEqual(page.errors, []);
   await context.close();
 });
 
 test('a replay recorded by the desktop build plays in the browser to the same board hashes',
-     async () => {
+     limit, async () => {
   const file = path.join(work, 'level7.jsonl');
   execFileSync(path.join(bin, 'kolbaro-sim'),
                ['play', '--level', '7', '--seed', '11', '--autoplay', '--quiet', '--record', file],
