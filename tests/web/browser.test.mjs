@@ -247,7 +247,7 @@ async function paintCells(page, cells) {
 }
 
 test('the level editor in the page: bubbles placed by the mouse, its checks told, undo, play and back, a save kept over a reload and offered as downloads',
-     async () => {
+     limit, async () => {
   const context = await browser.newContext({viewport: {width: 720, height: 720},
                                             acceptDownloads: true});
   const page = await openPage(context, 'editor');
