@@ -206,6 +206,44 @@ test('the back key (Escape, the browser\'s back) pauses a game and closes the pa
   await context.close();
 });
 
+test('two fingers on the screen are two touches of the game, each with its own number', limit,
+     async () => {
+  const context = await phone();
+  const page = await openPage(context, 'level=3&seed=2');
+  await waitForScreen(page, 'BubbleMain');
+  await page.waitForFunction(() => window.kolbaro.botShot().state !== 'wait', null,
+                             {timeout: 30000});
+  const box = await page.locator('#canvas').boundingBox();
+  const first = {x: box.x + box.width * 0.3, y: box.y + box.height * 0.6, id: 1};
+  const second = {x: box.x + box.width * 0.7, y: box.y + box.height * 0.6, id: 2};
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+  await touch('touchStart', [first]);
+  await touch('touchStart', [first, second]);
+  await touch('touchMove', [first, {...second, x: second.x - 10}]);
+  await touch('touchEnd', [first]);
+  await touch('touchEnd', []);
+  // The game's own replay of the game in progress (the desktop's shelf of the last games) has
+  // each finger's phases under its own touch number.
+  const phases = await (await page.waitForFunction(() => {
+    if (!window.kolbaro.status()) return null;
+    const folder = '/data/replays';
+    const names = FS.readdir(folder).filter((name) => name.endsWith('.jsonl')).sort();
+    if (!names.length) return null;
+    const lines = FS.readFile(folder + '/' + names[names.length - 1], {encoding: 'utf8'})
+                      .split('\n').filter((line) => line.includes('"input"'));
+    const fingers = lines.map((line) => JSON.parse(line)).filter((input) => 'id' in input);
+    return fingers.filter((input) => input.input === 'up').length >= 2 ? fingers : null;
+  }, null, {timeout: 10000})).jsonValue();
+  const downs = phases.filter((input) => input.input === 'down').map((input) => input.id);
+  assert.equal(downs.length, 2);
+  assert.notEqual(downs[0], downs[1]);
+  const ups = phases.filter((input) => input.input === 'up').map((input) => input.id);
+  assert.deepEqual([...ups].sort(), [...downs].sort());
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a replay recorded by the desktop build plays in the browser to the same board hashes',
      limit, async () => {
   const file = path.join(work, 'level7.jsonl');
