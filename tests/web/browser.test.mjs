@@ -260,3 +260,104 @@ test('a replay recorded by the desktop build plays in the browser to the same bo
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+// The editor's state as the page reads it, once it answers and `until` (an expression of s,
+// the state) holds.
+async function editorStatus(page, until = 'true') {
+  const handle = await page.waitForFunction((test) => {
+    const s = window.kolbaro.editorStatus();
+    return s && new Function('s', 'return ' + test)(s) ? s : null;
+  }, until, {timeout: 30000});
+  return handle.jsonValue();
+}
+
+// A mouse stroke through the centres of the cells, as the editor draws them now.
+async function paintCells(page, cells) {
+  const points = [];
+  for (const [row, column] of cells) {
+    points.push(await (await page.waitForFunction(([r, c]) => window.kolbaro.editorCell(r, c),
+                                                  [row, column])).jsonValue());
+  }
+  await page.mouse.move(points[0].x, points[0].y);
+  await page.mouse.down();
+  for (const point of points.slice(1)) await page.mouse.move(point.x, point.y, {steps: 3});
+  await page.mouse.up();
+}
+
+test('the level editor in the page: bubbles placed by the mouse, its checks told, undo, play and back, a save kept over a reload and offered as downloads',
+     limit, async () => {
+  const context = await browser.newContext({viewport: {width: 720, height: 720},
+                                            acceptDownloads: true});
+  const page = await openPage(context, 'editor');
+  await waitForScreen(page, 'EditorScene');
+  const box = await page.locator('#canvas').boundingBox();
+  assert.ok(Math.abs(box.width / box.height - 1) < 0.01, `canvas ${box.width}x${box.height}`);
+  const blank = await editorStatus(page);
+  assert.equal(blank.bubbles, 0);
+  assert.ok(blank.level > 60, `a new level takes a free number, not ${blank.level}`);
+  assert.ok(blank.problems.includes('no bubbles'), blank.problems.join('; '));
+  assert.equal(blank.estimate, 'none');
+
+  // One stroke of the bubble tool over five cells of the top row, then an anchor on one.
+  await paintCells(page, [[0, 3], [0, 4], [0, 5], [0, 6], [0, 7]]);
+  // The checks run again on the frame after a change.
+  const painted = await editorStatus(page, 's.bubbles === 5 && !s.problems.includes("no bubbles")');
+  assert.ok(painted.problems.includes('no anchors: nothing holds the board up'));
+  await page.keyboard.press('a');
+  await paintCells(page, [[0, 5]]);
+  const anchored = await editorStatus(
+      page, 's.anchors === 1 && !s.problems.some((text) => text.startsWith("no anchors"))');
+  assert.ok(anchored.problems.length < painted.problems.length);
+  // The page is told the checks' findings as they change.
+  await page.waitForFunction((told) => window.kolbaro.editor === told,
+                             anchored.problems.join('; ') || 'no problems');
+
+  // Undo takes the anchor away, redo brings it back.
+  await page.keyboard.press('Control+z');
+  await editorStatus(page, 's.anchors === 0 && s.bubbles === 5');
+  await page.keyboard.press('Control+Shift+z');
+  await editorStatus(page, 's.anchors === 1');
+
+  // P plays the level as drawn in the game's shape; Escape comes back to the editor as it was.
+  await page.keyboard.press('p');
+  await waitForScreen(page, 'BubbleMain');
+  await page.waitForFunction(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return Math.abs(c.width / c.height - 9 / 16) < 0.01;
+  });
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, 'EditorScene');
+  const back = await editorStatus(page, '!s.playing');
+  assert.equal(back.bubbles, 5);
+  assert.equal(back.anchors, 1);
+
+  // Ctrl+S writes both files into the data folder, out to IndexedDB, and offers them.
+  const persisted = await page.evaluate(() => window.kolbaro.persisted);
+  const downloaded = new Promise((resolve) => {
+    const names = [];
+    page.on('download', (download) => {
+      names.push(download.suggestedFilename());
+      if (names.length === 2) resolve(names.sort());
+    });
+  });
+  await page.keyboard.press('Control+s');
+  const saved = await editorStatus(page, '!s.unsaved');
+  assert.match(saved.status, /saved|wrote/i);
+  await page.waitForFunction((before) => window.kolbaro.downloads.length === 2 &&
+                                         window.kolbaro.persisted > before, persisted);
+  const offered = (await page.evaluate(() => window.kolbaro.downloads)).map((d) => d.name).sort();
+  assert.deepEqual(offered, [`Level${saved.level}.json`, `level${saved.level}.csb`].sort());
+  assert.ok((await page.evaluate(() => window.kolbaro.downloads)).every((d) => d.bytes > 0));
+  assert.deepEqual(await downloaded, offered);
+
+  // Opened again after a reload, the level is as it was saved.
+  await page.goto(page.url().replace(/([?&])editor(=[^&]*)?/, `$1editor=${saved.level}`));
+  await waitForScreen(page, 'EditorScene');
+  const reopened = await editorStatus(page);
+  assert.equal(reopened.level, saved.level);
+  assert.equal(reopened.bubbles, 5);
+  assert.equal(reopened.anchors, 1);
+  assert.equal(reopened.unsaved, false);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
