@@ -39,7 +39,7 @@ start_server() {
   local db=$1 portfile=$2 port=${3:-0}
   rm -f "$portfile"
   "$bin/kolbaro-server" --database "$db" --port "$port" --port-file "$portfile" --threads 128 \
-    --no-access-log --rate-address 0,1 --rate-player 0,1 >/dev/null 2>>"$work/server.log" &
+    --no-access-log --rate-address 0,1 --rate-player 0,1 --rate-new-profiles 0,1 >/dev/null 2>>"$work/server.log" &
   pids+=($!)
   for _ in $(seq 1 500); do [ -s "$portfile" ] && return 0; sleep 0.02; done
   echo "server_load: a server did not start (see its log)" >&2

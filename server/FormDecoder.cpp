@@ -1,6 +1,7 @@
 #include "server/FormDecoder.h"
 
 #include <cctype>
+#include <limits>
 
 namespace server {
 
@@ -131,7 +132,7 @@ bool decodeForm(const std::string& text, FormFields* fields, std::string* error,
 }
 
 bool parseInteger(const std::string& text, long long min, long long max, long long* value) {
-    if (text.empty() || text.size() > 19) return false;
+    if (text.empty() || text.size() > 20) return false;
     size_t i = 0;
     bool negative = false;
     if (text[0] == '-') {
@@ -144,7 +145,9 @@ bool parseInteger(const std::string& text, long long min, long long max, long lo
     long long v = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return false;
-        v = v * 10 + (text[i] - '0');
+        const int digit = text[i] - '0';
+        if (v > (std::numeric_limits<long long>::max() - digit) / 10) return false;  // too long
+        v = v * 10 + digit;
     }
     if (negative) v = -v;
     if (v < min || v > max) return false;

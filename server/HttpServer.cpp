@@ -19,7 +19,7 @@ HttpServer::HttpServer(Routes& routes, HttpSettings settings)
     s.set_read_timeout(settings_.readTimeoutSeconds, 0);
     s.set_write_timeout(settings_.writeTimeoutSeconds, 0);
     s.set_keep_alive_timeout(settings_.keepAliveSeconds);
-    s.set_keep_alive_max_count(1000);
+    s.set_keep_alive_max_count(100000);
     s.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
 
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {

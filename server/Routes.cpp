@@ -100,7 +100,9 @@ bool readForm(const Request& request, const std::vector<const char*>& allowed, s
         *refusal = errorResponse(400, error);
         return false;
     }
-    for (const auto& [name, value] : form->values) {
+    for (const auto& field : form->values) {
+        const std::string& name = field.first;
+        const std::string& value = field.second;
         if (std::find_if(allowed.begin(), allowed.end(),
                          [&name](const char* a) { return name == a; }) == allowed.end()) {
             *refusal = errorResponse(400, "unknown form field \"" + name + "\"");
@@ -188,7 +190,8 @@ Routes::Routes(ScoreStore& store, const ScoreBound& bound, ReplayVerifier& verif
       verifier_(verifier),
       settings_(std::move(settings)),
       perAddress_(settings_.perAddressPerSecond, settings_.perAddressBurst),
-      perPlayer_(settings_.perPlayerPerSecond, settings_.perPlayerBurst) {}
+      perPlayer_(settings_.perPlayerPerSecond, settings_.perPlayerBurst),
+      newProfiles_(settings_.newProfilesPerSecond, settings_.newProfilesBurst) {}
 
 std::string Routes::routeName(const Request& request) {
     const auto parts = splitPath(request.path);
@@ -286,6 +289,8 @@ Response Routes::anonymousProfile(Context& c, const std::string& gameId) {
         return refusal;
     if (!form.get("gameId").empty() && form.get("gameId") != gameId)
         return errorResponse(400, "the form's gameId is not the address's");
+    if (!newProfiles_.allow(c.request.address))
+        return errorResponse(429, "too many new profiles from this address");
     const std::string token = newSessionToken();
     if (token.empty()) return errorResponse(500, "internal error");
     const Player player =

@@ -36,6 +36,8 @@ struct RouteSettings {
     bool trustPlayGamesIds = false;
     double perAddressPerSecond = 20, perAddressBurst = 60;
     double perPlayerPerSecond = 2, perPlayerBurst = 20;
+    // New anonymous profiles per address: a slower bucket of its own.
+    double newProfilesPerSecond = 0.5, newProfilesBurst = 10;
     bool secureCookie = false;  // the cookie's Secure flag, behind TLS
 };
 
@@ -75,6 +77,7 @@ class Routes {
     RouteSettings settings_;
     RateLimiter perAddress_;
     RateLimiter perPlayer_;
+    RateLimiter newProfiles_;
 };
 
 // The JSON error answer the routes give.

@@ -3,7 +3,8 @@
 //   kolbaro-server [--host 127.0.0.1] [--port N] [--database PATH|postgresql://...]
 //                  [--assets DIR] [--simulator PATH] [--threads N] [--game ID]...
 //                  [--trust-play-games-ids] [--secure-cookie] [--rate-address R,B]
-//                  [--rate-player R,B] [--verify-timeout S] [--verify-parallel N]
+//                  [--rate-player R,B] [--rate-new-profiles R,B] [--verify-timeout S]
+//                  [--verify-parallel N]
 //                  [--port-file FILE] [--no-access-log] [--allow-origin ORIGIN]...
 //
 // Listens on 127.0.0.1 (a free port unless --port) and prints "listening on http://HOST:PORT/".
@@ -128,6 +129,9 @@ bool parse(int argc, char** argv, Options* o) {
         else if (arg == "--rate-player")
             ok =
                 value(&v) && parseRate(v, &o->routes.perPlayerPerSecond, &o->routes.perPlayerBurst);
+        else if (arg == "--rate-new-profiles")
+            ok = value(&v) &&
+                 parseRate(v, &o->routes.newProfilesPerSecond, &o->routes.newProfilesBurst);
         else if (arg == "--verify-timeout")
             ok = value(&v) && number(v, 1, 600, &o->verifyTimeout);
         else if (arg == "--verify-parallel")

@@ -1,6 +1,9 @@
 #include "engine/render/TextureStore.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -72,8 +75,11 @@ const TextureStore::Picture* TextureStore::get(const std::string& name, bool ful
     if (name.empty()) return nullptr;
     auto found = pictures_.find(name);
     if (found != pictures_.end()) {
-        if (fullSize) found->second->surface(0);
-        return found->second.get();
+        Picture& picture = *found->second;
+        picture.lastUsed = frame_;
+        picture.waiting = fullSize;
+        if (fullSize) picture.surface(0);
+        return &picture;
     }
     if (missing_.count(name)) return nullptr;
 
@@ -89,6 +95,10 @@ const TextureStore::Picture* TextureStore::get(const std::string& name, bool ful
         picture->file = path;
         SDL_FreeSurface(picture->surfaces[0]);
         picture->surfaces[0] = nullptr;
+    }
+    if (picture) {
+        picture->lastUsed = frame_;
+        picture->waiting = fullSize;
     }
     if (!picture) {
         log("render: picture %s %s; drawn as nothing", name.c_str(),
@@ -125,6 +135,25 @@ std::unique_ptr<TextureStore::Picture> TextureStore::fromSurface(SDL_Surface* so
                      std::end(picture->surfaces))
         SDL_FreeSurface(level);
     return picture;
+}
+
+void TextureStore::beginFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    bool freed = false;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        const Picture& picture = *it->second;
+        if (!picture.waiting && frame_ - picture.lastUsed > kUnusedFrames) {
+            it = pictures_.erase(it);
+            freed = true;
+        } else {
+            ++it;
+        }
+    }
+#ifdef __GLIBC__
+    // Large pictures come from the heap, which keeps what is freed unless asked to give it back.
+    if (freed) malloc_trim(0);
+#endif
 }
 
 SDL_Texture* TextureStore::sizedCopy(const Picture& picture, const SDL_Rect& source, int width,

@@ -5,7 +5,9 @@
 // A level's texture is made the first time the picture is drawn at that level, and a picture of
 // a file keeps its full-size pixels only once it is drawn at full size (they are decoded again
 // then): a picture only ever drawn at half its size (a 1080 x 1920 design in a 540 x 960 window)
-// is kept at half size alone.
+// is kept at half size alone. A picture of a file not drawn for kUnusedFrames frames (the splash's
+// logo once the splash has gone) is let go, and decoded again if it is drawn again; one asked for
+// ahead of its screen (get with fullSize) is kept until it has been drawn.
 // Owned by the renderer that made it; its textures die with it and must not outlive that SDL
 // renderer.
 #pragma once
@@ -32,7 +34,9 @@ class TextureStore {
         SDL_Renderer* renderer = nullptr;  // the one its textures are made for
         // The pixels of each level, for scaled copies; a file's full size may be let go.
         mutable SDL_Surface* surfaces[kLevels] = {};
-        std::string file;  // the file it was decoded from, to decode its full size again
+        std::string file;       // the file it was decoded from, to decode its full size again
+        unsigned lastUsed = 0;  // the store's frame of its last get()
+        bool waiting = false;   // asked for ahead of its screen and not drawn since
         int width = 0, height = 0;
         bool opaque = false;  // every pixel fully opaque: drawn without blending
         ~Picture();
@@ -75,8 +79,10 @@ class TextureStore {
     // row that asks for it (a size that changes every frame, as in a scaling action, is stretched
     // as drawn instead); null until then, or when it cannot be made.
     SDL_Texture* sizedCopy(const Picture& picture, const SDL_Rect& source, int width, int height);
-    // Starts the next frame of requests to sizedCopy.
-    void beginFrame() { ++frame_; }
+    // Starts the next frame of requests to sizedCopy; now and then lets go of the pictures no
+    // frame has drawn for kUnusedFrames frames.
+    void beginFrame();
+    static constexpr unsigned kUnusedFrames = 600;
 
   private:
     SDL_Renderer* renderer_;

@@ -27,7 +27,10 @@ struct LayoutCatalogue {
     static LayoutCatalogue read(const std::string& root);
 };
 
-constexpr int kMaxShots = 90;    // a level takes minutes to play, not a quarter of an hour
+// A level takes minutes to play, not a quarter of an hour: 120 shots at the 1.5 to 4 s a
+// person thinks before a shot are 3 to 8 minutes, and the late boards of 100 to 150 bubbles in
+// seven colours need that many (the expert alone takes 70 to 100 of them).
+constexpr int kMaxShots = 120;
 constexpr int kMaxColours = 10;  // colour codes 1 to 10 are ordinary bubbles
 constexpr int kLastLevel = LevelData::kLevelCount;
 

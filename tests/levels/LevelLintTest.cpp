@@ -101,7 +101,7 @@ TEST_F(LevelLintFixtureTest, EachBrokenLevelIsCaughtWithWhatIsWrong) {
         {4, "anchor 10 (118, 1794) is on no bubble"},
         {5, "electric point 1 (540, 1000) is on no bubble"},
         {6, "12 colours, not 1 to 10"},
-        {7, "120 shots, not 2 to 90"},
+        {7, "121 shots, not 2 to 120"},
         {8, "loading logs \"LevelData: json/Level8.json: \"isContainElectric\""},
         {9, "its \"level_id\" is 3"},
         {11, "a timer of 60 s on game type 1"},

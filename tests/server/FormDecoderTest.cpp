@@ -1,6 +1,8 @@
 // The strict form decoder: what it accepts, what it refuses, and the integer fields' rules.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "server/FormDecoder.h"
 
 using namespace server;
@@ -47,6 +49,22 @@ TEST(FormDecoderTest, OnlyTheMultilineFieldMayHoldLineBreaks) {
     EXPECT_EQ(fields.get("replay"), "a\nb");
     EXPECT_FALSE(decodeForm("score=1%0A&replay=a", &fields, &error, "replay"));
     EXPECT_FALSE(decodeForm("replay=a%0Db", &fields, &error, "replay"));
+}
+
+TEST(FormDecoderTest, IntegersBeyondSixtyFourBitsAreRefusedWithoutOverflow) {
+    const long long max = std::numeric_limits<long long>::max();
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {{"9223372036854775807", true},
+                 {"9223372036854775808", false},
+                 {"9999999999999999999", false},
+                 {"-9223372036854775807", true},
+                 {"-9999999999999999999", false}};
+    for (const Case& c : cases) {
+        long long value = 0;
+        EXPECT_EQ(parseInteger(c.text, -max, max, &value), c.ok) << c.text;
+    }
 }
 
 TEST(FormDecoderTest, IntegersAreWrittenPlainlyAndWithinTheirRange) {

@@ -82,6 +82,7 @@ class RoutesTest : public ::testing::TestWithParam<const char*> {
         s.games = {kGame};
         s.perAddressPerSecond = 0;
         s.perPlayerPerSecond = 0;
+        s.newProfilesPerSecond = 0;
         return s;
     }
     void makeRoutes(const RouteSettings& s) {
@@ -476,6 +477,17 @@ TEST_P(RoutesTest, RateLimitsPerAddressAndPerPlayer) {
     // Another player is not held back by the first.
     Player b = anonymous();
     EXPECT_EQ(levelScore(b, 1, 20).status, 200);
+
+    // New profiles have a slower bucket of their own, per address.
+    s = settings();
+    s.newProfilesPerSecond = 0.001;
+    s.newProfilesBurst = 2;
+    makeRoutes(s);
+    const std::string newProfile = "/apps/" + kGame + "/user";
+    EXPECT_EQ(call("POST", newProfile, "gameId=" + kGame).status, 200);
+    EXPECT_EQ(call("POST", newProfile, "gameId=" + kGame).status, 200);
+    EXPECT_EQ(call("POST", newProfile, "gameId=" + kGame).status, 429);
+    EXPECT_EQ(levelScore(a, 1, 30).status, 200);  // the players there go on
 
     s = settings();
     s.perAddressPerSecond = 0.001;

@@ -66,7 +66,9 @@ class PostgresTemp {
     // False when PostgreSQL is not installed (*missing) or did not start.
     bool start(bool* missing) {
         int status = 0;
-        url_ = runCommand(script() + " start " + folder_.path() + "/pg", &status);
+        // The database goes with this process also when it is killed before its destructor.
+        url_ = runCommand(script() + " start " + folder_.path() + "/pg " + std::to_string(getpid()),
+                          &status);
         *missing = status == 3;
         started_ = status == 0 && !url_.empty();
         return started_;

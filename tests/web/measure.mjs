@@ -104,10 +104,15 @@ try {
     }
     requestAnimationFrame(tick);
   });
+  // The picture 5 s into the game; the figures over 20 s, or the whole game when it is shorter.
+  if (screenshot) {
+    await page.waitForFunction(() => window.kolbaroTimes.frames.length >= 300, null,
+                               {timeout: 60000});
+    await page.screenshot({path: screenshot});
+  }
   const seconds = 20;
   await page.waitForFunction((n) => window.kolbaroTimes.frames.length >= n * 60 ||
                                    window.kolbaro.replay, seconds, {timeout: 120000});
-  if (screenshot) await page.screenshot({path: screenshot});
   const times = await page.evaluate(() => window.kolbaroTimes);
   const work = [...times.work].sort((a, b) => a - b);
   const frames = [...times.frames].sort((a, b) => a - b);

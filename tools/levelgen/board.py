@@ -204,14 +204,16 @@ def wave(row, u, rows, half=3.5, swing=6.0, turns=1.0):
     return abs(u - centre) <= half
 
 
-def mushroom(row, u, rows, stalk_half=1.5, cap_rows=4):
-    """A full top row, a stalk down the middle and a cap at the bottom, wide and round."""
+def mushroom(row, u, rows, stalk_half=1.5, cap_rows=4, narrowing=2.0):
+    """A full top row, a stalk down the middle and a cap at the bottom, wide and round: each row
+    of the cap narrowing half-cells narrower than the one above it. The whole cap hangs on the
+    stalk, so a cut stalk drops it."""
     if row == 0:
         return True
     if row < rows - cap_rows:
         return abs(u - 10) <= stalk_half
     depth = row - (rows - cap_rows)
-    return abs(u - 10) <= max(2.5, 10.5 - 2.0 * depth)
+    return abs(u - 10) <= max(2.5, 10.5 - narrowing * depth)
 
 
 def comb(row, u, rows, band=3, gap=3):

@@ -4,7 +4,7 @@
     tools/levelgen/tune.py [--sim build/bin/kolbaro-sim] [--seeds 1-40] [--levels 1-60]
                            [--apply | --check]
 
-Writes the levels of levelgen.py, each with the most shots a level may give (90) and a clock
+Writes the levels of levelgen.py, each with the most shots a level may give (120) and a clock
 that never runs out, into a scratch assets folder, lets `kolbaro-sim difficulty --assets` play
 them with the expert and with eight casual players on every board of the tuning seeds (the expert
 also on seeds 2001 to 2400), and reads from every won game how many shots it needed and how long
@@ -13,7 +13,7 @@ still win the share of first tries the curve asks for, and no fewer than the exp
 every seed plus a margin (a tenth of them, 2 at the least). A timed level gets the shots for 10
 points more than its target and the shortest clock (whole seconds, never shorter than the expert
 needs plus a tenth, 5 s at the least) that brings it down to the target: there the clock, not
-the shots, is what a player plays against. A level whose casual player cannot reach its target even with 90
+the shots, is what a player plays against. A level whose casual player cannot reach its target even with 120
 shots is marked "too hard"; one that the casual wins far above the curve even with the expert's
 shots is marked "too easy": change its rows, colours or shape.
 
@@ -42,8 +42,8 @@ sys.dont_write_bytecode = True  # keep the tool folder free of caches
 
 import levelgen
 
-MAX_SHOTS = 90
-FREE_CLOCK = 900  # seconds: more than 90 shots take a person
+MAX_SHOTS = 120
+FREE_CLOCK = 900  # seconds: more than 120 shots take a person
 EXPERT_MARGIN = 2  # shots at the least
 EXPERT_SHARE = 0.1  # of the expert's most shots, when more than EXPERT_MARGIN: on seeds the
                     # tuner never saw the expert needs a few more now and then
@@ -112,7 +112,7 @@ def suggest(lv, expert, casual, games):
     """(shots, clock or 0, note) for a level."""
     note = ""
     if None in expert or not expert:
-        note = "expert loses with 90: too hard"
+        note = "expert loses with %d: too hard" % MAX_SHOTS
         expert_shots, expert_clock = MAX_SHOTS, FREE_CLOCK
     else:
         expert_shots = max(n[0] for n in expert)

@@ -45,6 +45,7 @@ struct Server {
         settings.games = {"5f3a9c1e7b2d4e6f8a0b1c2d"};
         settings.perAddressPerSecond = 0;
         settings.perPlayerPerSecond = 0;
+        settings.newProfilesPerSecond = 0;
         routes = std::make_unique<server::Routes>(*store, bound, verifier, settings);
         server::Request request;
         request.method = "POST";
