@@ -4,12 +4,14 @@
 // frames run from the browser's animation frames (emscripten_set_main_loop) in fixed steps of
 // the director's interval, so a faster display does not speed the game up; the host tells the
 // page what happened (first frame, each screen, a replay's verdict) through Module.kolbaroSignal.
+// With --editor N the page runs the level editor (WebEditor) in place of the game.
 #include <emscripten.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "hosts/sim/ScreenName.h"
 #include "hosts/web/ReplayCheck.h"
 #include "hosts/web/StoreSync.h"
+#include "hosts/web/WebEditor.h"
 #include "hosts/web/WebStart.h"
 #include "hosts/web/WebView.h"
 #include "levels/GameHUD.h"
@@ -42,6 +45,9 @@ namespace web {
 namespace {
 
 constexpr const char* kDataFolder = "/data";
+// The editor's games keep their progress here, in memory only: a level being drawn changes
+// nothing of the player's saved game (the editor's own files are under kDataFolder).
+constexpr const char* kEditorGameFolder = "/tmp/kolbaro-editor-game";
 // Steps one animation frame may run at most: after a stall the game slows down rather than
 // racing to catch up.
 constexpr int kMostStepsPerFrame = 4;
@@ -56,6 +62,7 @@ EM_JS(void, openInPage, (const char* url),
 struct Options {
     long long level = 0;
     long long seed = -1;    // -1: from the clock
+    int editor = -1;        // the level the editor opens (0: a new one); -1: the game
     int stepsPerFrame = 0;  // 0: keep to the clock; N: N steps every frame (replays, benchmarks)
     std::string replay;
     std::string server;
@@ -82,6 +89,8 @@ Options readOptions(int argc, char** argv) {
             good = wholeNumber(value, 1, 60, &options.level);
         else if (name == "--seed")
             good = wholeNumber(value, 0, 1LL << 48, &options.seed);
+        else if (name == "--editor")
+            good = wholeNumber(value, 0, 9999, &number), options.editor = good ? int(number) : -1;
         else if (name == "--steps")
             good = wholeNumber(value, 1, 64, &number), options.stepsPerFrame = int(number);
         else if (name == "--width")
@@ -128,7 +137,9 @@ void noteScreen() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (running == host.shownScene) return;
     host.shownScene = running;
-    const std::string name = sim::screenName(running);
+    std::string name = sim::screenName(running);
+    if (name.empty() && WebEditor::active() && WebEditor::active()->shows(running))
+        name = "EditorScene";
     if (!name.empty()) signalPage("screen", name.c_str());
 }
 
@@ -162,6 +173,7 @@ void runFrame() {
         ++host.frame;
         host.draw = i == steps - 1;
         if (host.replay) host.replay->beforeFrame();
+        if (WebEditor::active()) WebEditor::active()->beforeFrame();
         host.view->pollEvents();
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
         noteScreen();
@@ -187,6 +199,10 @@ bool start(AppDelegate& app) {
         host.check->setEnd(host.replay->endFrame());
         return host.replay->start(app);
     }
+    if (host.options.editor >= 0)
+        return WebEditor::start(
+            app, host.options.editor, host.view,
+            [](const char* kind, const std::string& detail) { signalPage(kind, detail.c_str()); });
     host.shelf =
         std::make_unique<desktop::ReplayShelf>(host.options.level ? host.options.seed : -1);
     return startGame(app, host.options.level);
@@ -199,7 +215,10 @@ int run(int argc, char** argv) {
     if (host.options.seed < 0) host.options.seed = clockSeed();
     auto* files = engine::FileUtils::getInstance();
     StoreSync::install(kDataFolder);
-    if (!files->setWritablePath(kDataFolder)) {
+    std::error_code error;
+    const bool editing = host.options.editor >= 0;
+    if (editing) std::filesystem::create_directories(kEditorGameFolder, error);
+    if (!files->setWritablePath(editing ? kEditorGameFolder : kDataFolder)) {
         engine::log("web: the data folder cannot be used; nothing is saved");
         files->setUnwritableDataFolder(kDataFolder);
     }
@@ -337,6 +356,42 @@ EMSCRIPTEN_KEEPALIVE const char* kolbaro_web_status() {
     text += std::string("],\"menuOpen\":") + (hud && hud->isMenuOpen() ? "true" : "false");
     text += ",\"persisted\":" + std::to_string(web::StoreSync::persistCount()) + "}";
     return text.c_str();
+}
+
+// The level editor's input and state (a page opened with ?editor); each does nothing in a game.
+// sym: an SDL key code; mods: 1 shift, 2 control.
+EMSCRIPTEN_KEEPALIVE void kolbaro_web_editor_key(int sym, int mods, int pressed) {
+    if (web::WebEditor* editor = web::WebEditor::active()) editor->key(sym, mods, pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void kolbaro_web_editor_text(const char* typed) {
+    web::WebEditor* editor = web::WebEditor::active();
+    if (editor && typed) editor->text(typed);
+}
+
+EMSCRIPTEN_KEEPALIVE void kolbaro_web_editor_wheel(int steps, int mods) {
+    if (web::WebEditor* editor = web::WebEditor::active()) editor->wheel(steps, mods);
+}
+
+EMSCRIPTEN_KEEPALIVE void kolbaro_web_editor_hover(float x, float y) {
+    if (web::WebEditor* editor = web::WebEditor::active())
+        editor->hover(static_cast<int>(x), static_cast<int>(y));
+}
+
+// The editor's state as JSON (see WebEditor::status); "null" in a game. Lives until the next
+// call.
+EMSCRIPTEN_KEEPALIVE const char* kolbaro_web_editor_status() {
+    static std::string text;
+    web::WebEditor* editor = web::WebEditor::active();
+    text = editor ? editor->status() : "null";
+    return text.c_str();
+}
+
+// The centre of the board's cell (row, column) in drawing-buffer pixels (y down) in out[0],
+// out[1]; 0 when there is no editor or no such cell.
+EMSCRIPTEN_KEEPALIVE int kolbaro_web_editor_cell(int row, int column, float* out) {
+    web::WebEditor* editor = web::WebEditor::active();
+    return editor && editor->cellPoint(row, column, &out[0], &out[1]) ? 1 : 0;
 }
 
 }  // extern "C"

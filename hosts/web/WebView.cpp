@@ -1,5 +1,7 @@
 #include "hosts/web/WebView.h"
 
+#include <emscripten/html5.h>
+
 #include "engine/base/Log.h"
 #include "engine/render/SdlSystem.h"
 
@@ -13,6 +15,22 @@ void silenceSdlInput() {
          {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERDOWN,
           SDL_FINGERUP, SDL_FINGERMOTION, SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING})
         SDL_EventState(type, SDL_IGNORE);
+}
+// SDL's mouse and touch handlers on the canvas go: they would only drop what they hear, and
+// SDL's touch handler cancels touch events the browser does not let it cancel (a console
+// complaint at every lifted finger).
+void removeSdlPointerHandlers() {
+    const char* canvas = "#canvas";
+    emscripten_set_mousemove_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, 0, nullptr);
+    emscripten_set_mouseenter_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_mouseleave_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_wheel_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_touchstart_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, 0, nullptr);
 }
 }  // namespace
 
@@ -37,6 +55,8 @@ WebView* WebView::create(int width, int height) {
         view->release();
         return nullptr;
     }
+    // After the renderer: making it may make the window again, with SDL's handlers.
+    removeSdlPointerHandlers();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(view->sdlRenderer_, &info) == 0)
         engine::log("web: the canvas is drawn by SDL's %s renderer", info.name);

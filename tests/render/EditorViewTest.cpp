@@ -14,12 +14,12 @@
 #include "engine/core/RenderView.h"
 #include "engine/render/OffscreenCanvas.h"
 #include "engine/render/SdlSystem.h"
-#include "hosts/desktop/EditorScene.h"
 #include "hosts/editor/LevelFiles.h"
+#include "hosts/editview/EditorScene.h"
 
 namespace {
 
-using desktop::EditorScene;
+using editview::EditorScene;
 
 class EditorViewTest : public ::testing::Test {
   protected:

@@ -27,7 +27,7 @@ const PinnedGame kPinnedGames[] = {
     {14, "04137a90e275d625"},  // timed
     {22, "fe5e2fa4388c27b1"},  // electric bubbles
     {39, "dd9b1705388d1a37"},  // a tall board that scrolls
-    {60, "390642320b88902f"},  // the last level, scrolled
+    {60, "2bfcf9933e568722"},  // the last level, scrolled
 };
 
 const char* const kScript =

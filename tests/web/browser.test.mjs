@@ -206,6 +206,44 @@ test('the back key (Escape, the browser\'s back) pauses a game and closes the pa
   await context.close();
 });
 
+test('two fingers on the screen are two touches of the game, each with its own number', limit,
+     async () => {
+  const context = await phone();
+  const page = await openPage(context, 'level=3&seed=2');
+  await waitForScreen(page, 'BubbleMain');
+  await page.waitForFunction(() => window.kolbaro.botShot().state !== 'wait', null,
+                             {timeout: 30000});
+  const box = await page.locator('#canvas').boundingBox();
+  const first = {x: box.x + box.width * 0.3, y: box.y + box.height * 0.6, id: 1};
+  const second = {x: box.x + box.width * 0.7, y: box.y + box.height * 0.6, id: 2};
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+  await touch('touchStart', [first]);
+  await touch('touchStart', [first, second]);
+  await touch('touchMove', [first, {...second, x: second.x - 10}]);
+  await touch('touchEnd', [first]);
+  await touch('touchEnd', []);
+  // The game's own replay of the game in progress (the desktop's shelf of the last games) has
+  // each finger's phases under its own touch number.
+  const phases = await (await page.waitForFunction(() => {
+    if (!window.kolbaro.status()) return null;
+    const folder = '/data/replays';
+    const names = FS.readdir(folder).filter((name) => name.endsWith('.jsonl')).sort();
+    if (!names.length) return null;
+    const lines = FS.readFile(folder + '/' + names[names.length - 1], {encoding: 'utf8'})
+                      .split('\n').filter((line) => line.includes('"input"'));
+    const fingers = lines.map((line) => JSON.parse(line)).filter((input) => 'id' in input);
+    return fingers.filter((input) => input.input === 'up').length >= 2 ? fingers : null;
+  }, null, {timeout: 10000})).jsonValue();
+  const downs = phases.filter((input) => input.input === 'down').map((input) => input.id);
+  assert.equal(downs.length, 2);
+  assert.notEqual(downs[0], downs[1]);
+  const ups = phases.filter((input) => input.input === 'up').map((input) => input.id);
+  assert.deepEqual([...ups].sort(), [...downs].sort());
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a replay recorded by the desktop build plays in the browser to the same board hashes',
      limit, async () => {
   const file = path.join(work, 'level7.jsonl');
@@ -219,6 +257,107 @@ test('a replay recorded by the desktop build plays in the browser to the same bo
   const verdict = await (await page.waitForFunction(
       () => window.kolbaro.replay || window.kolbaro.failed, null, {timeout: 120000})).jsonValue();
   assert.equal(verdict, `match ${recorded.length}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The editor's state as the page reads it, once it answers and `until` (an expression of s,
+// the state) holds.
+async function editorStatus(page, until = 'true') {
+  const handle = await page.waitForFunction((test) => {
+    const s = window.kolbaro.editorStatus();
+    return s && new Function('s', 'return ' + test)(s) ? s : null;
+  }, until, {timeout: 30000});
+  return handle.jsonValue();
+}
+
+// A mouse stroke through the centres of the cells, as the editor draws them now.
+async function paintCells(page, cells) {
+  const points = [];
+  for (const [row, column] of cells) {
+    points.push(await (await page.waitForFunction(([r, c]) => window.kolbaro.editorCell(r, c),
+                                                  [row, column])).jsonValue());
+  }
+  await page.mouse.move(points[0].x, points[0].y);
+  await page.mouse.down();
+  for (const point of points.slice(1)) await page.mouse.move(point.x, point.y, {steps: 3});
+  await page.mouse.up();
+}
+
+test('the level editor in the page: bubbles placed by the mouse, its checks told, undo, play and back, a save kept over a reload and offered as downloads',
+     limit, async () => {
+  const context = await browser.newContext({viewport: {width: 720, height: 720},
+                                            acceptDownloads: true});
+  const page = await openPage(context, 'editor');
+  await waitForScreen(page, 'EditorScene');
+  const box = await page.locator('#canvas').boundingBox();
+  assert.ok(Math.abs(box.width / box.height - 1) < 0.01, `canvas ${box.width}x${box.height}`);
+  const blank = await editorStatus(page);
+  assert.equal(blank.bubbles, 0);
+  assert.ok(blank.level > 60, `a new level takes a free number, not ${blank.level}`);
+  assert.ok(blank.problems.includes('no bubbles'), blank.problems.join('; '));
+  assert.equal(blank.estimate, 'none');
+
+  // One stroke of the bubble tool over five cells of the top row, then an anchor on one.
+  await paintCells(page, [[0, 3], [0, 4], [0, 5], [0, 6], [0, 7]]);
+  // The checks run again on the frame after a change.
+  const painted = await editorStatus(page, 's.bubbles === 5 && !s.problems.includes("no bubbles")');
+  assert.ok(painted.problems.includes('no anchors: nothing holds the board up'));
+  await page.keyboard.press('a');
+  await paintCells(page, [[0, 5]]);
+  const anchored = await editorStatus(
+      page, 's.anchors === 1 && !s.problems.some((text) => text.startsWith("no anchors"))');
+  assert.ok(anchored.problems.length < painted.problems.length);
+  // The page is told the checks' findings as they change.
+  await page.waitForFunction((told) => window.kolbaro.editor === told,
+                             anchored.problems.join('; ') || 'no problems');
+
+  // Undo takes the anchor away, redo brings it back.
+  await page.keyboard.press('Control+z');
+  await editorStatus(page, 's.anchors === 0 && s.bubbles === 5');
+  await page.keyboard.press('Control+Shift+z');
+  await editorStatus(page, 's.anchors === 1');
+
+  // P plays the level as drawn in the game's shape; Escape comes back to the editor as it was.
+  await page.keyboard.press('p');
+  await waitForScreen(page, 'BubbleMain');
+  await page.waitForFunction(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return Math.abs(c.width / c.height - 9 / 16) < 0.01;
+  });
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, 'EditorScene');
+  const back = await editorStatus(page, '!s.playing');
+  assert.equal(back.bubbles, 5);
+  assert.equal(back.anchors, 1);
+
+  // Ctrl+S writes both files into the data folder, out to IndexedDB, and offers them.
+  const persisted = await page.evaluate(() => window.kolbaro.persisted);
+  const downloaded = new Promise((resolve) => {
+    const names = [];
+    page.on('download', (download) => {
+      names.push(download.suggestedFilename());
+      if (names.length === 2) resolve(names.sort());
+    });
+  });
+  await page.keyboard.press('Control+s');
+  const saved = await editorStatus(page, '!s.unsaved');
+  assert.match(saved.status, /saved|wrote/i);
+  await page.waitForFunction((before) => window.kolbaro.downloads.length === 2 &&
+                                         window.kolbaro.persisted > before, persisted);
+  const offered = (await page.evaluate(() => window.kolbaro.downloads)).map((d) => d.name).sort();
+  assert.deepEqual(offered, [`Level${saved.level}.json`, `level${saved.level}.csb`].sort());
+  assert.ok((await page.evaluate(() => window.kolbaro.downloads)).every((d) => d.bytes > 0));
+  assert.deepEqual(await downloaded, offered);
+
+  // Opened again after a reload, the level is as it was saved.
+  await page.goto(page.url().replace(/([?&])editor(=[^&]*)?/, `$1editor=${saved.level}`));
+  await waitForScreen(page, 'EditorScene');
+  const reopened = await editorStatus(page);
+  assert.equal(reopened.level, saved.level);
+  assert.equal(reopened.bubbles, 5);
+  assert.equal(reopened.anchors, 1);
+  assert.equal(reopened.unsaved, false);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

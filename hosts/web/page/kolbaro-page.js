@@ -6,10 +6,12 @@
 //   ?seed=S       the random seed (default: the clock)     ?lang=ru   the game's language
 //   ?replay=FILE  play a replay file of this site back and check its board hashes
 //   ?steps=N      N game steps every animation frame (replays, benchmarks)
+//   ?editor       the level editor on a new level      ?editor=N  the editor on level N
+// In the editor every key goes to the game (its shortcuts), the canvas is square, and a save
+// offers the level's two files as downloads.
 // window.kolbaro holds what the game has said (first frame, screen, replay verdict) for tests.
 'use strict';
 (function () {
-  const kAspect = 9 / 16;
   const kMostPixelRatio = 2;
   const canvas = document.getElementById('canvas');
   const fill = document.getElementById('loading-fill');
@@ -17,6 +19,8 @@
   const loading = document.getElementById('loading');
   const notice = document.getElementById('notice');
   const query = new URLSearchParams(location.search);
+  const editing = query.has('editor');
+  let aspect = editing ? 1 : 9 / 16;  // width over height, as the game asks
 
   const state = {
     started: performance.now(),
@@ -24,6 +28,8 @@
     screen: '',
     screens: [],        // every screen shown, in order, with its time
     replay: null,       // the replay check's verdict ("match N" or "differ ...")
+    editor: null,       // the editor's checks as it last told them ("no problems" or the list)
+    downloads: [],      // files the editor offered: {name, bytes}
     persisted: 0,       // writes of the data folder to IndexedDB
     failed: null,
     ended: false,
@@ -34,8 +40,8 @@
   // (at most twice the page's).
   function layout() {
     const width = window.innerWidth, height = window.innerHeight;
-    const cssHeight = Math.min(height, width / kAspect);
-    const cssWidth = cssHeight * kAspect;
+    const cssHeight = Math.min(height, width / aspect);
+    const cssWidth = cssHeight * aspect;
     canvas.style.width = Math.round(cssWidth) + 'px';
     canvas.style.height = Math.round(cssHeight) + 'px';
     const ratio = Math.min(window.devicePixelRatio || 1, kMostPixelRatio);
@@ -52,6 +58,7 @@
   const language = query.get('lang') || navigator.language || 'en';
   args.push('--language', language.toLowerCase().startsWith('ru') ? 'ru' : 'en');
   if (query.has('replay')) args.push('--replay', '/replay.jsonl');
+  if (editing) args.push('--editor', query.get('editor') || '0');
 
   // emscripten's settings and the game's calls to the page.
   const Module = window.Module = {
@@ -85,6 +92,16 @@
         state.screens.push({screen: detail, at: now});
       } else if (kind === 'replay') {
         state.replay = detail;
+      } else if (kind === 'editor') {
+        state.editor = detail;
+      } else if (kind === 'aspect') {
+        aspect = Number(detail) || aspect;
+        setTimeout(() => {
+          size = layout();
+          toGame(() => Module._kolbaro_web_resize(size.width, size.height));
+        }, 0);
+      } else if (kind === 'download') {
+        offer(detail);
       } else if (kind === 'failed') {
         state.failed = detail;
         show('Kolbaro cannot run here: ' + detail + '.');
@@ -138,15 +155,22 @@
         canvas.setPointerCapture(event.pointerId);
         resumeSound();
       } else if (phase === 1 && event.pointerType === 'mouse' && event.buttons === 0) {
+        if (editing) {  // the editor marks the cell under it
+          const {x, y} = toBuffer(event);
+          toGame(() => Module._kolbaro_web_editor_hover(x, y));
+        }
         return;  // a mouse moving with no button held is no touch
       }
       if (phase >= 2) ids.delete(event.pointerId);
-      const box = canvas.getBoundingClientRect();
-      const x = (event.clientX - box.left) * canvas.width / box.width;
-      const y = (event.clientY - box.top) * canvas.height / box.height;
+      const {x, y} = toBuffer(event);
       event.preventDefault();
       toGame(() => Module._kolbaro_web_pointer(phase, id, x, y));
     };
+  }
+  function toBuffer(event) {
+    const box = canvas.getBoundingClientRect();
+    return {x: (event.clientX - box.left) * canvas.width / box.width,
+            y: (event.clientY - box.top) * canvas.height / box.height};
   }
   canvas.addEventListener('pointerdown', pointer(0));
   canvas.addEventListener('pointermove', pointer(1));
@@ -165,8 +189,19 @@
       toGame(() => Module._kolbaro_web_key(keys[event.key], pressed ? 1 : 0));
     };
   }
-  window.addEventListener('keydown', key(true));
-  window.addEventListener('keyup', key(false));
+  if (editing) {
+    window.addEventListener('keydown', editorKey(true));
+    window.addEventListener('keyup', editorKey(false));
+    canvas.addEventListener('wheel', (event) => {
+      event.preventDefault();
+      const steps = event.deltaY < 0 ? 1 : event.deltaY > 0 ? -1 : 0;
+      const mods = (event.ctrlKey || event.metaKey) ? 2 : 0;
+      toGame(() => Module._kolbaro_web_editor_wheel(steps, mods));
+    }, {passive: false});
+  } else {
+    window.addEventListener('keydown', key(true));
+    window.addEventListener('keyup', key(false));
+  }
   history.pushState({kolbaro: true}, '');
   window.addEventListener('popstate', () => {
     if (state.ended) return;
@@ -176,6 +211,61 @@
     });
     history.pushState({kolbaro: true}, '');
   });
+
+  // The editor's keys as SDL's key codes: a character key is its character (letters in lower
+  // case), the others SDL's numbers for them; typed characters also go in as text.
+  const kSdlScancodeKey = 1 << 30;
+  const namedKeys = {
+    Enter: 13, Escape: 27, Backspace: 8, Tab: 9, Delete: 127, F5: kSdlScancodeKey | 62,
+    Home: kSdlScancodeKey | 74, PageUp: kSdlScancodeKey | 75, End: kSdlScancodeKey | 77,
+    PageDown: kSdlScancodeKey | 78, ArrowRight: kSdlScancodeKey | 79,
+    ArrowLeft: kSdlScancodeKey | 80, ArrowDown: kSdlScancodeKey | 81, ArrowUp: kSdlScancodeKey | 82,
+  };
+  function editorKey(pressed) {
+    return (event) => {
+      const single = [...event.key].length === 1;
+      const sym = event.key in namedKeys ? namedKeys[event.key]
+                : single ? event.key.toLowerCase().codePointAt(0) : 0;
+      if (!sym) return;
+      const control = event.ctrlKey || event.metaKey;
+      // The browser's own shortcuts (reload, developer tools) stay the browser's.
+      if (control && (event.key === 'r' && event.shiftKey)) return;
+      event.preventDefault();
+      resumeSound();
+      const mods = (event.shiftKey ? 1 : 0) | (control ? 2 : 0);
+      toGame(() => {
+        Module._kolbaro_web_editor_key(sym, mods, pressed ? 1 : 0);
+        if (pressed && single && !control) withText(event.key, Module._kolbaro_web_editor_text);
+      });
+    };
+  }
+  function withText(text, call) {
+    const bytes = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(bytes);
+    Module.stringToUTF8(text, at, bytes);
+    call(at);
+    Module._free(at);
+  }
+
+  // A file the editor saved, offered as a download (the copy in the data folder stays).
+  function offer(path) {
+    let bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (error) {
+      console.warn('kolbaro: the saved file ' + path + ' cannot be read back: ' + error);
+      return;
+    }
+    const name = path.split('/').pop();
+    state.downloads.push({name: name, bytes: bytes.length});
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
 
   // Browsers start sound only after a touch or a key: the first one wakes SDL's audio up.
   function resumeSound() {
@@ -282,6 +372,21 @@
     }
     Module._free(buffer);
     return shot;
+  };
+  // The editor's state (see kolbaro_web_editor_status): {level, playing, unsaved, bubbles,
+  // fruits, anchors, electrics, problems: [texts], estimate, status}; null in a game.
+  state.editorStatus = function () {
+    if (!Module.calledRun || busy()) return null;
+    return JSON.parse(Module.UTF8ToString(Module._kolbaro_web_editor_status()));
+  };
+  // Where the editor draws the board's cell (row, column), in the page's coordinates.
+  state.editorCell = function (row, column) {
+    if (!Module.calledRun || busy()) return null;
+    const buffer = Module._malloc(8);
+    const found = Module._kolbaro_web_editor_cell(row, column, buffer);
+    const x = Module.HEAPF32[buffer >> 2], y = Module.HEAPF32[(buffer >> 2) + 1];
+    Module._free(buffer);
+    return found ? toPage(x, y) : null;
   };
   // The saved game as the game reads it: {coins, stars: [...60], persisted}.
   state.status = function () {

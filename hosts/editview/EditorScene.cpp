@@ -1,4 +1,4 @@
-#include "hosts/desktop/EditorScene.h"
+#include "hosts/editview/EditorScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "engine/events/EventListener.h"
 #include "hosts/editor/LevelGrid.h"
 
-namespace desktop {
+namespace editview {
 namespace {
 
 namespace grid = editor::grid;
@@ -141,11 +141,11 @@ bool EditorScene::init(const Setup& setup) {
         editor_ = editor::LevelEditor(std::move(doc));
         opened = "opened " + files_->levelPath(setup.level);
     } else {
-        const int level = files_->nextFreeLevel();
+        const int level = setup.newLevel > 0 ? setup.newLevel : files_->nextFreeLevel();
         editor_ = editor::LevelEditor(editor::LevelDocument::blank(level));
         opened = "a new level " + std::to_string(level);
     }
-    others_ = editor::LayoutCatalogue::read(setup.root);
+    others_ = editor::LayoutCatalogue::read(catalogueRoot());
     if (!setup.recoveryFolder.empty()) {
         recoveryRoot_ =
             setup.recoveryFolder + "/level" + std::to_string(editor_.document().levelId);
@@ -313,6 +313,7 @@ void EditorScene::buildPanel() {
 }
 
 void EditorScene::setStatus(const std::string& text) {
+    status_ = text;
     if (statusLabel_) statusLabel_->setString(text);
     engine::log("kolbaro --editor: %s", text.c_str());
 }
@@ -465,7 +466,7 @@ void EditorScene::refreshPanel() {
 
 void EditorScene::refreshEstimate() {
     if (!estimate_) {
-        estimateLabel_->setString("Difficulty: no simulator beside this program");
+        estimateLabel_->setString("Difficulty: " + setup_.noEstimate);
         progressFill_->setVisible(false);
         return;
     }
@@ -561,8 +562,14 @@ void EditorScene::save() {
         recoveryPending_ = false;
         std::error_code error;
         if (!recoveryRoot_.empty()) std::filesystem::remove_all(recoveryRoot_, error);
-        others_ = editor::LayoutCatalogue::read(setup_.root);
+        others_ = editor::LayoutCatalogue::read(catalogueRoot());
         refresh();
+        setStatus(message);
+        if (setup_.saved) {
+            const editor::LevelDocument& doc = editor_.document();
+            setup_.saved({files_->levelPath(doc.levelId), files_->scenePath(doc.fileName)});
+        }
+        return;
     }
     setStatus(message);
 }
@@ -584,6 +591,15 @@ void EditorScene::scrollBy(float rows) {
 void EditorScene::zoomBy(float factor) {
     zoom_ = std::max(0.4f, std::min(2.5f, zoom_ * factor));
     placeView();
+}
+
+std::string EditorScene::catalogueRoot() const {
+    return setup_.catalogueRoot.empty() ? setup_.root : setup_.catalogueRoot;
+}
+
+Vec2 EditorScene::cellPoint(const editor::GridCell& cell) const {
+    const BoardPoint p = grid::positionOf(cell);
+    return content_->convertToWorldSpace(Vec2(static_cast<float>(p.x), static_cast<float>(p.y)));
 }
 
 Vec2 EditorScene::boardPointAt(const Vec2& world) const {
@@ -754,4 +770,4 @@ bool EditorScene::handleEvent(const SDL_Event& event) {
     }
 }
 
-}  // namespace desktop
+}  // namespace editview

@@ -1,8 +1,9 @@
-// The level editor's view in the desktop window: the board drawn with the game's pictures on its
-// background, in board coordinates, over the grid the snap uses (scrolled and zoomed), and a side
-// panel of tools, the level's fields, the checks' messages and the difficulty estimate. It reads
-// the window's keys, typed text and wheel itself (handleEvent); touches paint. Made by the
-// editor run (EditorRun), which owns the window and the game the level is played in.
+// The level editor's view, the same in the desktop window and the browser page: the board drawn
+// with the game's pictures on its background, in board coordinates, over the grid the snap uses
+// (scrolled and zoomed), and a side panel of tools, the level's fields, the checks' messages and
+// the difficulty estimate. It reads keys, typed text and the wheel as SDL events (handleEvent:
+// the desktop's window gives them, the browser's host makes them from the page's); touches
+// paint. Made by the host's editor run (EditorPlay), which plays the level in the game.
 #pragma once
 
 #include <SDL.h>
@@ -23,7 +24,7 @@
 #include "hosts/editor/LevelEditor.h"
 #include "hosts/editor/LevelFiles.h"
 
-namespace desktop {
+namespace editview {
 
 class EditorScene : public engine::Layer {
   public:
@@ -36,11 +37,19 @@ class EditorScene : public engine::Layer {
         std::string root;  // the assets folder levels are opened from and saved to
         int level = 0;     // 0: a new level
         std::string sim;   // the simulator the estimate runs; empty: no estimate
+        // What the panel says when there is no estimate.
+        std::string noEstimate = "no simulator beside this program";
         int seeds = 8;
         // Unsaved work is copied to <recoveryFolder>/level<N>/ after each change; empty: not.
         std::string recoveryFolder;
         std::function<void()> play;        // plays the level as drawn
         std::function<void()> saveReplay;  // keeps the replay of the last game played
+        // Told the two files' paths after each save that wrote them; may be empty.
+        std::function<void(const std::vector<std::string>& paths)> saved;
+        // The number a new level (level 0) takes; 0: the lowest free one of root.
+        int newLevel = 0;
+        // Where the other levels are read from for the same-layout check; empty: root.
+        std::string catalogueRoot;
     };
 
     // Null (logged) when the level cannot be opened. Autoreleased.
@@ -54,6 +63,15 @@ class EditorScene : public engine::Layer {
 
     const editor::LevelEditor& levelEditor() const { return editor_; }
     void setStatus(const std::string& text);
+    const std::string& status() const { return status_; }
+    // What the checks found on the level as it stands (after the last frame's refresh).
+    const std::vector<editor::Problem>& problems() const { return problems_; }
+    // Null when this editor has no estimate.
+    const editor::DifficultyEstimate* estimate() const { return estimate_.get(); }
+    // Whether the level differs from what was last saved (or opened).
+    bool unsaved() const { return editor_.revision() != savedRevision_; }
+    // Where the centre of a cell is drawn now, in the design space.
+    engine::Vec2 cellPoint(const editor::GridCell& cell) const;
 
   protected:
     EditorScene() = default;
@@ -92,6 +110,7 @@ class EditorScene : public engine::Layer {
     void showCellUnder(int windowX, int windowY);
     // A copy of the level as it stands, for a session that ends without a save.
     void keepRecoveryCopy();
+    std::string catalogueRoot() const;
     void scrollBy(float rows);
     void zoomBy(float factor);
     void placeView();
@@ -115,6 +134,7 @@ class EditorScene : public engine::Layer {
     engine::RefPtr<engine::Label> titleLabel_, problemsLabel_, estimateLabel_, statusLabel_;
     engine::RefPtr<engine::Label> fruitLabel_, cellLabel_;
     engine::RefPtr<engine::Sprite> hover_;
+    std::string status_;
     std::string recoveryRoot_;  // where keepRecoveryCopy writes; empty: nowhere
     bool recoveryPending_ = false;
     engine::RefPtr<engine::Sprite> progressFill_;
@@ -135,4 +155,4 @@ class EditorScene : public engine::Layer {
     std::string typed_;
 };
 
-}  // namespace desktop
+}  // namespace editview
