@@ -6,10 +6,27 @@
 namespace engine {
 
 namespace {
+// Whether a number's text has only zeros before its exponent and is read as a double ("0.0",
+// "-0e300"): rapidjson's exact conversion counts the leading zeros of a zero significand, which
+// is undefined, so such a number is made here.
+bool isZeroDouble(const char* s, rapidjson::SizeType n) {
+    bool isDouble = false;
+    for (rapidjson::SizeType i = 0; i < n; ++i) {
+        if (s[i] == 'e' || s[i] == 'E') return true;
+        if (s[i] == '.')
+            isDouble = true;
+        else if (s[i] != '0' && s[i] != '-')
+            return false;
+    }
+    return isDouble;
+}
+
 // Hands every parse event on to the document, refusing the one that opens a level too many.
+// With exact numbers the text is parsed with numbers as strings, and each is converted here.
 class DepthLimitedHandler {
   public:
-    explicit DepthLimitedHandler(rapidjson::Document& doc) : doc_(doc) {}
+    DepthLimitedHandler(rapidjson::Document& doc, bool exactNumbers)
+        : doc_(doc), exactNumbers_(exactNumbers) {}
     bool tooDeep() const { return tooDeep_; }
 
     bool Null() { return doc_.Null(); }
@@ -20,7 +37,13 @@ class DepthLimitedHandler {
     bool Uint64(uint64_t u) { return doc_.Uint64(u); }
     bool Double(double d) { return doc_.Double(d); }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) {
-        return doc_.RawNumber(s, n, copy);
+        if (!exactNumbers_) return doc_.RawNumber(s, n, copy);
+        if (isZeroDouble(s, n)) return doc_.Double(s[0] == '-' ? -0.0 : 0.0);
+        // The number alone, converted as rapidjson converts it in the text.
+        const std::string number(s, n);
+        rapidjson::StringStream stream(number.c_str());
+        rapidjson::Reader reader;
+        return !reader.Parse<rapidjson::kParseFullPrecisionFlag>(stream, doc_).IsError();
     }
     bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
@@ -43,6 +66,7 @@ class DepthLimitedHandler {
     }
 
     rapidjson::Document& doc_;
+    const bool exactNumbers_;
     int depth_ = 0;
     bool tooDeep_ = false;
 };
@@ -64,14 +88,15 @@ bool JsonReader::parse(const std::string& text, rapidjson::Document& doc, std::s
     rapidjson::ParseResult result;
     bool tooDeep = false;
     auto generate = [&](rapidjson::Document& target) {
-        DepthLimitedHandler handler(target);
         const bool exact = options & kExactNumbers;
+        DepthLimitedHandler handler(target, exact);
         const bool valid = options & kValidUtf8;
         using namespace rapidjson;
         if (exact && valid)
-            result = parseWith<kParseFullPrecisionFlag | kParseValidateEncodingFlag>(text, handler);
+            result =
+                parseWith<kParseNumbersAsStringsFlag | kParseValidateEncodingFlag>(text, handler);
         else if (exact)
-            result = parseWith<kParseFullPrecisionFlag>(text, handler);
+            result = parseWith<kParseNumbersAsStringsFlag>(text, handler);
         else if (valid)
             result = parseWith<kParseValidateEncodingFlag>(text, handler);
         else

@@ -16,16 +16,29 @@ void appendEscape(std::string& out, unsigned code) {
     out += text;
 }
 
-// The next code point of UTF-8 text at i (advanced past it); a broken byte reads as itself.
+// The next code point of UTF-8 text at i (advanced past it). A byte that does not start a
+// well-formed sequence (a stray continuation, a short or overlong one, a surrogate, past U+10FFFF)
+// reads as itself, so what is written reads back to the same code points.
 uint32_t nextCodePoint(const std::string& text, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (i + extra >= text.size()) extra = 0;
-    uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) code = (code << 6) | (byte(i + k) & 0x3F);
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + extra >= text.size()) return byte(i++);
+    uint32_t code = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return byte(i++);
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return byte(i++);
     i += 1 + extra;
     return code;
+}
+
+// A member's name with every byte, a NUL among them.
+std::string nameOf(const rapidjson::Value::ConstMemberIterator& it) {
+    return std::string(it->name.GetString(), it->name.GetStringLength());
 }
 
 std::string number(const rapidjson::Value& value) {
@@ -40,8 +53,8 @@ std::string number(const rapidjson::Value& value) {
 bool isPoint(const rapidjson::Value& value) {
     if (!value.IsObject() || value.MemberCount() != 2) return false;
     auto it = value.MemberBegin();
-    return std::string(it->name.GetString()) == "x" && it->value.IsInt64() &&
-           std::string((it + 1)->name.GetString()) == "y" && (it + 1)->value.IsInt64();
+    return nameOf(it) == "x" && it->value.IsInt64() && nameOf(it + 1) == "y" &&
+           (it + 1)->value.IsInt64();
 }
 
 // A list of numbers only, such as the star targets, stands on one line.
@@ -114,7 +127,7 @@ std::string oneLine(const rapidjson::Value& value, bool ascii) {
         std::string out = "{";
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
             if (it != value.MemberBegin()) out += ", ";
-            out += quoted(it->name.GetString(), ascii) + ": " + oneLine(it->value, ascii);
+            out += quoted(nameOf(it), ascii) + ": " + oneLine(it->value, ascii);
         }
         return out + "}";
     }
@@ -136,8 +149,8 @@ std::string indented(const rapidjson::Value& value, int indent, bool ascii) {
         std::string out = "{\n";
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
             if (it != value.MemberBegin()) out += ",\n";
-            out += inner + quoted(it->name.GetString(), ascii) + ": " +
-                   indented(it->value, indent + 1, ascii);
+            out +=
+                inner + quoted(nameOf(it), ascii) + ": " + indented(it->value, indent + 1, ascii);
         }
         return out + "\n" + outer + "}";
     }

@@ -199,9 +199,10 @@ void readScene(const std::string& text, const std::string& name, LevelDocument* 
                     "); its board is empty");
         return;
     }
-    for (auto it = scene.MemberBegin(); it != scene.MemberEnd(); ++it)
-        if (std::string(it->name.GetString()) != "root")
-            level->sceneHead.emplace_back(it->name.GetString(), jsontext::oneLine(it->value, true));
+    for (auto it = scene.MemberBegin(); it != scene.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        if (key != "root") level->sceneHead.emplace_back(key, jsontext::oneLine(it->value, true));
+    }
     auto root = scene.FindMember("root");
     const Value* main = root != scene.MemberEnd() && root->value.IsObject()
                             ? childNamed(root->value, "main_node")
@@ -363,7 +364,8 @@ std::string levelText(const LevelDocument& level) {
         } else if (!knownValue(level, key, &value, a)) {
             continue;
         }
-        file.AddMember(Value(key.c_str(), a), value, a);
+        file.AddMember(Value(key.c_str(), static_cast<rapidjson::SizeType>(key.size()), a), value,
+                       a);
     }
     return jsontext::indented(file, 0, level.asciiStrings) + "\n";
 }
@@ -411,7 +413,7 @@ bool readLevel(const std::string& text, const SceneSource& readSceneFile, LevelD
     LevelDocument doc;
     FieldReader read(file, notes);
     for (auto it = file.MemberBegin(); it != file.MemberEnd(); ++it) {
-        const std::string name = it->name.GetString();
+        const std::string name(it->name.GetString(), it->name.GetStringLength());
         doc.memberOrder.push_back(name);
         if (!isLevelKey(name)) doc.otherMembers[name] = compact(it->value);
     }

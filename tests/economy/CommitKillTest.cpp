@@ -2,10 +2,13 @@
 // level and its coins, a gift and the flag that says it was given. A child process commits in a
 // loop and is killed (SIGKILL) at random moments; the files are then reopened, as the next start
 // would, and must hold whole commits only.
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -28,10 +31,13 @@ class CommitKillTest : public StoreLevelsFixture {
     // Forks a child that reopens the files, says it is ready and then runs commit() until it is
     // killed, at a random moment; after each kill check() looks at the reopened files. Kills go
     // on until enough of them or the time is up. Returns the number of kills.
+    // The child says each commit it finished; one killed late in the range of the random moments
+    // but before its first commit doubles the range, so that on a loaded machine, where a commit
+    // takes longer, the kills still fall after whole commits and inside later ones.
     int killRepeatedly(const std::function<void()>& commit, const std::function<void()>& check) {
         std::mt19937 random(12);
-        std::uniform_int_distribution<int> delayMicros(0, 60000);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        int longestDelayMicros = 60000;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int kills = 0;
         while (kills < 60 && std::chrono::steady_clock::now() < deadline) {
             int ready[2];
@@ -48,20 +54,29 @@ class CommitKillTest : public StoreLevelsFixture {
                 close(ready[0]);
                 reopen();
                 if (write(ready[1], "r", 1) != 1) _exit(3);
-                for (;;) commit();
+                // A full pipe must not hold the child up: what counts is one finished commit.
+                fcntl(ready[1], F_SETFL, O_NONBLOCK);
+                for (;;) {
+                    commit();
+                    if (write(ready[1], "c", 1) < 0 && errno != EAGAIN) _exit(3);
+                }
             }
             close(ready[1]);
             char byte = 0;
             const bool started = read(ready[0], &byte, 1) == 1;
-            close(ready[0]);
-            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+            const int delay = std::uniform_int_distribution<int>(0, longestDelayMicros)(random);
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
             kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
+            const bool committed = read(ready[0], &byte, 1) == 1;
+            close(ready[0]);
             if (!started || !WIFSIGNALED(status)) {
                 ADD_FAILURE() << "the child did not run until killed";
                 return kills;
             }
+            if (!committed && delay > longestDelayMicros / 2)
+                longestDelayMicros = std::min(2 * longestDelayMicros, 2000000);
             ++kills;
             reopen();
             check();

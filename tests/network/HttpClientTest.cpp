@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -84,6 +85,17 @@ class HttpClientTest : public ::testing::Test {
         return request;
     }
     void send(HttpRequest* request) { HttpClient::getInstance()->send(request); }
+    // Sends with a time-out of `seconds` for the connection and for the whole exchange; the
+    // requests sent after keep the client's default time-outs, which a loaded machine never
+    // reaches on the loopback.
+    void sendWithTimeOut(HttpRequest* request, int seconds) {
+        HttpClient* client = HttpClient::getInstance();
+        client->setTimeoutForConnect(seconds);
+        client->setTimeoutForRead(seconds);
+        send(request);
+        client->setTimeoutForConnect(HttpClient::kDefaultConnectTimeout);
+        client->setTimeoutForRead(HttpClient::kDefaultTotalTimeout);
+    }
     bool waitForAnswers(size_t count) {
         return pumpUntil([&] { return answers_.size() >= count; });
     }
@@ -212,24 +224,24 @@ TEST_F(HttpClientTest, FailuresAreReportedAndTheNextRequestStillGoesOut) {
     server.start();
     SilentPort refused(false);
     SilentPort neverAnswers(true);
-    HttpClient::getInstance()->setTimeoutForConnect(1);
-    HttpClient::getInstance()->setTimeoutForRead(1);
+    constexpr int kWait = HttpClient::kDefaultTotalTimeout;
 
     struct Case {
         const char* name;
         std::string url;
         long code;
+        int timeOut;  // seconds: short only where the time-out is the failure
     };
     const Case cases[] = {
-        {"HTTP 500", server.url("/broken"), 500},
-        {"refused connection", refused.url("/"), 0},
-        {"server that never answers", neverAnswers.url("/"), 0},
-        {"not an address", "not a url", 0},
-        {"a scheme other than http", "file:///etc/hostname", 0},
+        {"HTTP 500", server.url("/broken"), 500, kWait},
+        {"refused connection", refused.url("/"), 0, kWait},
+        {"server that never answers", neverAnswers.url("/"), 0, 1},
+        {"not an address", "not a url", 0, kWait},
+        {"a scheme other than http", "file:///etc/hostname", 0, kWait},
     };
     for (const Case& c : cases) {
         answers_.clear();
-        send(makeRequest(HttpRequest::Type::GET, c.url));
+        sendWithTimeOut(makeRequest(HttpRequest::Type::GET, c.url), c.timeOut);
         send(makeRequest(HttpRequest::Type::GET, server.url("/fine")));
         ASSERT_TRUE(waitForAnswers(2)) << c.name;
         EXPECT_FALSE(answers_[0].succeed) << c.name;
@@ -262,21 +274,21 @@ TEST_F(HttpClientTest, EachFailedRequestIsLoggedOnceWithItsKind) {
     server.start();
     SilentPort refused(false);
     SilentPort neverAnswers(true);
-    HttpClient::getInstance()->setTimeoutForConnect(1);
-    HttpClient::getInstance()->setTimeoutForRead(1);
+    constexpr int kWait = HttpClient::kDefaultTotalTimeout;
 
-    const std::pair<std::string, const char*> cases[] = {
-        {server.url("/broken"), "(status: HTTP status 503)"},
-        {server.url("/large"), "(size: answer larger than 32 MB)"},
-        {refused.url("/"), "(connection: "},
-        {neverAnswers.url("/"), "(time-out: "},
-        {"file:///etc/hostname", "(address: "},
+    // The kind of failure, and the time-out in seconds: short only where it is the failure.
+    const std::tuple<std::string, const char*, int> cases[] = {
+        {server.url("/broken"), "(status: HTTP status 503)", kWait},
+        {server.url("/large"), "(size: answer larger than 32 MB)", kWait},
+        {refused.url("/"), "(connection: ", kWait},
+        {neverAnswers.url("/"), "(time-out: ", 1},
+        {"file:///etc/hostname", "(address: ", kWait},
     };
-    for (const auto& [url, kind] : cases) {
+    for (const auto& [url, kind, timeOut] : cases) {
         SCOPED_TRACE(url);
         answers_.clear();
         LogCapture log;
-        send(makeRequest(HttpRequest::Type::GET, url));
+        sendWithTimeOut(makeRequest(HttpRequest::Type::GET, url), timeOut);
         send(makeRequest(HttpRequest::Type::GET, server.url("/fine")));
         ASSERT_TRUE(waitForAnswers(2));
         EXPECT_EQ(linesWith(log, std::string("HttpClient: a request failed ") + kind), 1u);

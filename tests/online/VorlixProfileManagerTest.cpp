@@ -334,8 +334,13 @@ TEST_F(ProfileClientTest, BadAnswersAndDeadServersChangeNothing) {
         server.answer("anon", c.status, c.body);
         useServer(server);
         if (c.deadServer) VorlixProfileManager::setBaseUrl(c.deadServer->url("/"));
-        engine::HttpClient::getInstance()->setTimeoutForConnect(1);
-        engine::HttpClient::getInstance()->setTimeoutForRead(1);
+        // Short time-outs only where the time-out is the failure: the answering servers' requests
+        // keep the defaults, which a loaded machine never reaches on the loopback.
+        auto* http = engine::HttpClient::getInstance();
+        if (c.deadServer == &neverAnswers) {
+            http->setTimeoutForConnect(1);
+            http->setTimeoutForRead(1);
+        }
         listenForEvents();
 
         VorlixProfileManager::getInstance();  // first run: the anonymous-profile request
@@ -347,6 +352,8 @@ TEST_F(ProfileClientTest, BadAnswersAndDeadServersChangeNothing) {
 
         // The next request still goes out, and a good answer is taken.
         server.answer("anon", 200, R"({"status":"success","userId":"u-2","userName":"G"})");
+        http->setTimeoutForConnect(engine::HttpClient::kDefaultConnectTimeout);
+        http->setTimeoutForRead(engine::HttpClient::kDefaultTotalTimeout);
         VorlixProfileManager::setBaseUrl(server.baseUrl());
         VorlixProfileManager::getInstance()->createAnonymousProfile();
         settle(server);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -131,12 +132,14 @@ TEST(KillTest, StoresSurviveSigkillAtRandomMoments) {
     ASSERT_GT(price, 0) << kGood << " is sold for coins";
     Reported reported;
     int killedMidway = 0;
-    // The first child is killed once it has written one whole round; how long that round took
-    // sizes the random moments of the later kills, so they fall across a round on a fast machine
-    // and on a loaded one alike.
+    // How long a child takes from opening the stores to the end of its first whole round sizes
+    // the random moments of the kills, so they fall across a round on a fast machine and on a
+    // loaded one alike. The first child is killed once it has written that round; every later
+    // child that gets that far measures it again, and one killed later than the estimate but
+    // before the end of that round doubles it: the machine's load changes while the test runs.
     using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::microseconds kLongestRound{1000000};  // well inside the child's guard
     std::chrono::microseconds roundTime{0};
-    bool roundMeasured = false;
     for (int kill = 0; kill < kKills; ++kill) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
@@ -153,6 +156,7 @@ TEST(KillTest, StoresSurviveSigkillAtRandomMoments) {
         std::uniform_int_distribution<long> delayMicros(0, 2 * roundTime.count() + 1000);
         const std::chrono::microseconds wait{measuring ? 0 : delayMicros(random)};
         bool ready = false;
+        bool roundDone = false;
         Clock::time_point readyAt;
         std::thread killer;
         reported = readReports(in, reported, [&](char kind) {
@@ -166,13 +170,15 @@ TEST(KillTest, StoresSurviveSigkillAtRandomMoments) {
                         ::kill(child, SIGKILL);
                     });
             }
-            if (kind == 'L' && measuring && !roundMeasured) {
-                roundMeasured = true;
-                roundTime =
-                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - readyAt);
-                ::kill(child, SIGKILL);
+            if (kind == 'L' && !roundDone) {
+                roundDone = true;
+                roundTime = std::min(
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - readyAt),
+                    kLongestRound);
+                if (measuring) ::kill(child, SIGKILL);
             }
         });
+        if (!roundDone && wait > roundTime) roundTime = std::min(2 * roundTime, kLongestRound);
         if (killer.joinable()) killer.join();
         std::fclose(in);
         int status = 0;
