@@ -288,7 +288,7 @@ async function paintCells(page, cells) {
   await page.mouse.up();
 }
 
-test('the level editor in the page: bubbles placed by the mouse, its checks told, undo, play and back, a save kept over a reload and offered as downloads',
+test('the level editor in the page: bubbles placed by the mouse, its checks told, undo, play and back, a save kept over a reload and offered as downloads, a save over a changed file refused',
      limit, async () => {
   const context = await browser.newContext({viewport: {width: 720, height: 720},
                                             acceptDownloads: true});
@@ -362,6 +362,25 @@ test('the level editor in the page: bubbles placed by the mouse, its checks told
   assert.equal(reopened.bubbles, 5);
   assert.equal(reopened.anchors, 1);
   assert.equal(reopened.unsaved, false);
+
+  // A level file changed in the data folder since it was opened is not overwritten, and
+  // nothing is offered.
+  const levelFile = `/data/levels/json/Level${saved.level}.json`;
+  const changed = await page.evaluate((file) => {
+    const text = FS.readFile(file, {encoding: 'utf8'}) + '\n';
+    FS.writeFile(file, text);
+    return text;
+  }, levelFile);
+  await page.keyboard.press('b');
+  await paintCells(page, [[1, 4]]);
+  await editorStatus(page, 's.bubbles === 6');
+  await page.keyboard.press('Control+s');
+  const refused = await editorStatus(page, 's.status.startsWith("not saved") || !s.unsaved');
+  assert.match(refused.status, /changed on disk since it was opened/);
+  assert.equal(refused.unsaved, true);
+  assert.equal(await page.evaluate((file) => FS.readFile(file, {encoding: 'utf8'}), levelFile),
+               changed);
+  assert.deepEqual(await page.evaluate(() => window.kolbaro.downloads), []);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
