@@ -36,6 +36,12 @@ std::string besideThisProgram(const std::string& name) {
     return std::filesystem::exists(other) ? other.string() : "";
 }
 
+// A folder of the user's data folder; empty when there is none (no home, no XDG_DATA_HOME).
+std::string inUserFolder(const std::string& name) {
+    const std::string user = engine::DataFolder::userFolder("kolbaro", std::getenv);
+    return user.empty() ? "" : user + "/" + name;
+}
+
 // The editor in its window, and the game it plays the level in.
 class EditorRun {
   public:
@@ -44,8 +50,7 @@ class EditorRun {
           editorWidth_(width),
           editorHeight_(height),
           session_({[this](bool game) { game ? showGameSpace() : showEditorSpace(); },
-                    [] { return ReplayShelf::files(); },
-                    engine::DataFolder::userFolder("kolbaro", std::getenv) + "/editor-replays"}) {}
+                    [] { return ReplayShelf::files(); }, inUserFolder("editor-replays")}) {}
 
     bool start(const DesktopOptions& options, long long level) {
         editview::EditorScene::Setup setup;
@@ -58,8 +63,7 @@ class EditorRun {
             return false;
         }
         setup.seeds = static_cast<int>(seeds);
-        const std::string userData = engine::DataFolder::userFolder("kolbaro", std::getenv);
-        if (!userData.empty()) setup.recoveryFolder = userData + "/editor-recovery";
+        setup.recoveryFolder = inUserFolder("editor-recovery");
 
         AppDelegate& app = makeApplication(false);
         app.applicationDidFinishLaunching();  // the game's services, for the games played

@@ -86,8 +86,12 @@ void EditorPlay::backToEditor(const std::string& why) {
 void EditorPlay::keepReplay() {
     const std::vector<std::string> files =
         hooks_.replays ? hooks_.replays() : std::vector<std::string>();
-    if (files.empty() || hooks_.replayFolder.empty()) {
+    if (files.empty()) {
         layer_->setStatus("no game played yet: nothing to keep");
+        return;
+    }
+    if (hooks_.replayFolder.empty()) {
+        layer_->setStatus("cannot keep the replay: no data folder to keep it in");
         return;
     }
     std::error_code error;
