@@ -57,7 +57,7 @@ TEST_P(EndToEndTest, AGameInTheSimulatorPutsItsWonLevelOnTheServersBoards) {
     const long long score = submittedScore(events);
     ASSERT_GT(score, 0);
 
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client = server.client();
     struct Board {
         std::string path;
     } boards[] = {{"/apps/score/" + kGame + "/level/1?verified=0"},

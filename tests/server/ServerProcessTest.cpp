@@ -52,7 +52,7 @@ class ServerProcessTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(ServerProcessTest, RefusesTooManyHeadersAndTooLongBodiesAndServesTheRest) {
-    httplib::Client client("127.0.0.1", server_.port());
+    httplib::Client client = server_.client();
     httplib::Headers many;
     for (int i = 0; i < 65; ++i) many.emplace("X-Extra-" + std::to_string(i), "1");
     auto headers = client.Get("/health", many);
@@ -103,7 +103,7 @@ TEST(TwoServersTest, TwoProcessesOnOnePostgresServeTheSamePlayers) {
     ASSERT_TRUE(first.start(backend.address(), backend.folder(), {"--rate-player", "0,1"}));
     ASSERT_TRUE(second.start(backend.address(), backend.folder(), {"--rate-player", "0,1"}));
     ASSERT_NE(first.port(), second.port());
-    httplib::Client one("127.0.0.1", first.port()), two("127.0.0.1", second.port());
+    httplib::Client one = first.client(), two = second.client();
 
     // A player made by the first is known to the second, with the same cookie.
     Session s = anonymous(one);
@@ -121,7 +121,7 @@ TEST(TwoServersTest, TwoProcessesOnOnePostgresServeTheSamePlayers) {
     std::vector<std::thread> threads;
     for (int i = 0; i < kPlayers; ++i) {
         threads.emplace_back([&, i] {
-            httplib::Client a("127.0.0.1", first.port()), b("127.0.0.1", second.port());
+            httplib::Client a = first.client(), b = second.client();
             httplib::Headers mine = {{"Cookie", players[i].cookie}};
             for (int k = 1; k <= kUploads; ++k) {
                 httplib::Client& c = k % 2 ? a : b;
@@ -156,7 +156,7 @@ TEST(CorsTest, OnlyAnAllowedOriginGetsTheCorsHeaders) {
     ServerProcess server;
     ASSERT_TRUE(server.start(backend.address(), backend.folder(),
                              {"--allow-origin", "http://127.0.0.1:8080"}));
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client = server.client();
     const std::string path = "/apps/score/" + kGame;
     struct Case {
         const char* origin;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -137,7 +138,8 @@ class ServerProcess {
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-        for (int i = 0; i < 3000; ++i) {
+        // Up to two minutes for its port (a guard: a server that ends is seen at once).
+        for (int i = 0; i < 12000; ++i) {
             std::ifstream file(portFile_);
             if (file >> port_ && port_ > 0) return true;
             int status = 0;
@@ -158,6 +160,15 @@ class ServerProcess {
     }
     ~ServerProcess() { kill(SIGTERM); }
     int port() const { return port_; }
+    // A client of this server whose time-outs only guard against a hung test: cpp-httplib's own
+    // (5 s to read an answer or write a request) can pass on a loaded machine or under the
+    // sanitizers.
+    httplib::Client client() const {
+        httplib::Client c("127.0.0.1", port_);
+        c.set_read_timeout(120, 0);
+        c.set_write_timeout(120, 0);
+        return c;
+    }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
   private:

@@ -89,12 +89,16 @@ async function waitForScreen(page, screen, timeout = 60000) {
 }
 
 // Taps a named button by touch until the screen it leads to is shown: a tap during a fade may
-// be taken by nothing, so it is tried again when the screen has not changed.
+// be taken by nothing, so it is tried again when the screen has not changed. A screen that came
+// after the short wait (a slow machine) ends it too, though the button is gone by then.
 async function tapThrough(page, button, next) {
   for (let attempt = 0; attempt < 10; ++attempt) {
-    const point = await page.waitForFunction((name) => window.kolbaro.nodePoint(name), button,
-                                             {timeout: 30000});
-    const {x, y} = await point.jsonValue();
+    const point = await page.waitForFunction(
+        ([name, screen]) => window.kolbaro.screen === screen ? {shown: true} :
+                                                                window.kolbaro.nodePoint(name),
+        [button, next], {timeout: 30000});
+    const {x, y, shown} = await point.jsonValue();
+    if (shown) return;
     await page.touchscreen.tap(x, y);
     try {
       await waitForScreen(page, next, 3000);
@@ -128,7 +132,7 @@ async function playByTouch(page) {
     await page.touchscreen.tap(shot.tap.x, shot.tap.y);
     // Taken: the board is no longer ready (flying) or the game is over.
     await page.waitForFunction(() => window.kolbaro.botShot().state !== 'shot', null,
-                               {timeout: 10000});
+                               {timeout: 30000});
     ++shots;
   }
   assert.fail('the game did not end in 400 shots');
@@ -191,15 +195,15 @@ test('the back key (Escape, the browser\'s back) pauses a game and closes the pa
   }, null, {timeout: 30000});
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => (window.kolbaro.status() || {}).menuOpen === true, null,
-                             {timeout: 10000});
+                             {timeout: 30000});
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => (window.kolbaro.status() || {}).menuOpen === false, null,
-                             {timeout: 10000});
+                             {timeout: 30000});
   // The browser's back (a phone's back gesture) is the same key, and never leaves the page.
   for (const open of [true, false]) {
     await page.evaluate(() => history.back());
     await page.waitForFunction((want) => (window.kolbaro.status() || {}).menuOpen === want, open,
-                               {timeout: 10000});
+                               {timeout: 30000});
   }
   assert.ok(page.url().startsWith(origin + 'index.html'));
   assert.deepEqual(page.errors, []);
@@ -234,7 +238,7 @@ test('two fingers on the screen are two touches of the game, each with its own n
                       .split('\n').filter((line) => line.includes('"input"'));
     const fingers = lines.map((line) => JSON.parse(line)).filter((input) => 'id' in input);
     return fingers.filter((input) => input.input === 'up').length >= 2 ? fingers : null;
-  }, null, {timeout: 10000})).jsonValue();
+  }, null, {timeout: 30000})).jsonValue();
   const downs = phases.filter((input) => input.input === 'down').map((input) => input.id);
   assert.equal(downs.length, 2);
   assert.notEqual(downs[0], downs[1]);
