@@ -116,6 +116,7 @@ class BubbleMain : public VorlixScene {
     static BubbleMain* createWithLevelData(LevelData* levelData,
                                            progression::Level* levelRecord = nullptr);
     bool initWithLevelData(LevelData* levelData, progression::Level* levelRecord = nullptr);
+    using VorlixScene::init;
     bool init() override;
 
     // Set-up.

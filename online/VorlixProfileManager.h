@@ -65,10 +65,10 @@ class VorlixProfileManager {
     void doAfterGPGSLogin();
     void updateScore(int score);
     void fetchLeaderboard(int offset, int limit);
-    // Our own routes beside the spec's: a won level's best score with the game's replay (kept
-    // until this run's first successful login when none has come yet; the best per level), the
-    // top of a board and the player's place on it. level 0 is the overall board. Each page
-    // answer, also when the server cannot be reached, posts kLeaderboardPageEvent with a
+    // Routes of our own server beside the profile's: a won level's best score with the game's
+    // replay (kept until this run's first successful login when none has come yet; the best per
+    // level), the top of a board and the player's place on it. level 0 is the overall board. Each
+    // page answer, also when the server cannot be reached, posts kLeaderboardPageEvent with a
     // LeaderboardPage (alive only while the event is dispatched).
     void uploadLevelScore(int level, int score, const std::string& replay);
     void fetchBoardPage(int level, int offset, int limit);

@@ -39,6 +39,7 @@ class MainScene : public VorlixScene {
     static MainScene* create();
     // "MainScene.csb" as a node tree; null after the log line "couldnt load csb".
     static engine::Node* createGameScene();
+    using VorlixScene::init;
     bool init() override;
 
     void startCallback(engine::Ref* sender, engine::Widget::TouchEventType type);

@@ -96,7 +96,6 @@ class EventDispatcher {
     std::map<int, std::vector<EventListener*>> claimed_;  // touch id -> claiming listeners
     std::map<int, Touch*> touches_;
     int dispatching_ = 0;
-    unsigned addedSerial_ = 0;
     std::function<void(const InputRecord&)> inputObserver_;
     unsigned listenersVersion_ = 0;  // changes whenever a listener is added or removed
     bool removalsPending_ = false;   // a removed listener is still in its list

@@ -140,7 +140,7 @@ std::unique_ptr<TextureStore::Picture> TextureStore::fromSurface(SDL_Surface* so
 void TextureStore::beginFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    bool freed = false;
+    [[maybe_unused]] bool freed = false;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         const Picture& picture = *it->second;
         if (!picture.waiting && frame_ - picture.lastUsed > kUnusedFrames) {

@@ -57,8 +57,8 @@ class ScrollView : public Widget {
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildren(bool cleanup = true) override;
     // The inner container's child (Node's versions, through a Node pointer, see the container).
-    Node* getChildByName(const std::string& name) const;
-    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const override;
+    Node* getChildByTag(int tag) const override;
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;

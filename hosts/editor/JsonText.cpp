@@ -105,7 +105,12 @@ std::string quoted(const std::string& text, bool ascii) {
                     break;
             }
             ++i;
-        } else if (ascii && c >= 0x7F) {
+        } else if (c == 0x7F) {
+            // Escaped in UTF-8 text too: a file whose only other bytes past ASCII are not kept is
+            // written without them and is read back as ASCII, where it must come out the same.
+            appendEscape(out, c);
+            ++i;
+        } else if (ascii && c > 0x7F) {
             uint32_t code = nextCodePoint(text, i);
             if (code >= 0x10000) {
                 code -= 0x10000;

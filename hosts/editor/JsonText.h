@@ -11,7 +11,8 @@
 namespace editor {
 namespace jsontext {
 
-// A string literal, quotes included; ascii escapes every character outside space to '~'.
+// A string literal, quotes included; ascii escapes every character outside space to '~'. DEL
+// is escaped either way, so a text reads and writes back the same in both forms.
 std::string quoted(const std::string& text, bool ascii);
 // A value indented as a member of an object `indent` levels deep (its first line not padded).
 std::string indented(const rapidjson::Value& value, int indent, bool ascii);

@@ -194,7 +194,8 @@ void readScene(const std::string& text, const std::string& name, LevelDocument* 
                int fruitCount, std::vector<BoardPoint>* fruitPlaces, FieldReader& reader) {
     rapidjson::Document scene;
     std::string error;
-    if (!engine::JsonReader::parse(text, scene, &error) || !scene.IsObject()) {
+    if (!engine::JsonReader::parse(text, scene, &error, engine::JsonReader::kExactNumbers) ||
+        !scene.IsObject()) {
         reader.note("the board scene \"" + name + "\" is not JSON (" + error +
                     "); its board is empty");
         return;
@@ -359,7 +360,8 @@ std::string levelText(const LevelDocument& level) {
         auto other = level.otherMembers.find(key);
         if (other != level.otherMembers.end()) {
             rapidjson::Document kept;
-            kept.Parse(other->second.c_str());
+            engine::JsonReader::parse(other->second, kept, nullptr,
+                                      engine::JsonReader::kExactNumbers);
             value.CopyFrom(kept, a);
         } else if (!knownValue(level, key, &value, a)) {
             continue;
@@ -402,7 +404,9 @@ bool readLevel(const std::string& text, const SceneSource& readSceneFile, LevelD
                std::vector<std::string>* notes) {
     rapidjson::Document file;
     std::string error;
-    if (!engine::JsonReader::parse(text, file, &error) || !file.IsObject()) {
+    // Numbers are read exactly: a double written back as its shortest text reads back the same.
+    if (!engine::JsonReader::parse(text, file, &error, engine::JsonReader::kExactNumbers) ||
+        !file.IsObject()) {
         if (notes) notes->push_back("the level file is not a JSON object (" + error + ")");
         return false;
     }

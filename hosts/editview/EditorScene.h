@@ -88,6 +88,7 @@ class EditorScene : public engine::Layer {
         engine::RefPtr<engine::Button> button;
     };
 
+    using engine::Layer::init;
     bool init(const Setup& setup);
     void buildBoard();
     void buildPanel();

@@ -38,6 +38,37 @@ TEST(JsonTextTest, BytesThatAreNotUtf8AreEscapedEachAsItself) {
     }
 }
 
+TEST(JsonTextTest, DelIsEscapedInUtf8TextToo) {
+    EXPECT_EQ(quoted("a\x7f\xc3\xa9", false), "\"a\\u007f\xc3\xa9\"");
+    EXPECT_EQ(quoted("a\x7f", true), R"("a\u007f")");
+}
+
+// A level read and written, then read and written again: the second text is the first.
+TEST(JsonTextTest, ALevelWrittenTwiceComesOutTheSame) {
+    using namespace std::string_literals;
+    const std::string levels[] = {
+        R"({"level_id": 17, "v": [107777700000000000000008606495851617569580.0815]})",
+        R"({"level_id": 17, "v": [999999999994999700000.0, 7.777777777776999e77]})",
+        R"({"level_id": 17, "v": {"w": 0.1, "x": -2.4444e30, "y": 5e-324}})",
+        // Bytes past ASCII after the text's end: written in UTF-8, read back as ASCII.
+        "{\"level_id\": 17, \"comment\": \"a\x7f\"}\n\0\xff"s,
+    };
+    const std::string scene = R"({"version": 1, "root": {"kind": "Node"}})";
+    auto readScene = [&](const std::string&, std::string* text) {
+        *text = scene;
+        return true;
+    };
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        editor::LevelDocument first;
+        ASSERT_TRUE(editor::readLevel(level, readScene, &first, nullptr));
+        const std::string written = editor::levelText(first);
+        editor::LevelDocument second;
+        ASSERT_TRUE(editor::readLevel(written, readScene, &second, nullptr));
+        EXPECT_EQ(editor::levelText(second), written);
+    }
+}
+
 TEST(JsonTextTest, ANameWithANulIsWrittenWhole) {
     const std::string scene = R"({"version": 1, "k\u0000ey": 2, "root": {"kind": "Node"}})";
     const std::string level =

@@ -236,7 +236,7 @@ TEST_F(NodeDrawingTest, ShowAllKeepsTheDiscRoundWithBarsBesideThePicture) {
 }
 
 TEST_F(NodeDrawingTest, LaterFramesShowOnlyWhatTheyDraw) {
-    const Color3B red{255, 0, 0}, white{255, 255, 255}, grey{128, 128, 128};
+    const Color3B white{255, 255, 255}, grey{128, 128, 128};
     auto redSquare = [](NodeDrawingTest& p, engine::Scene*) {
         p.addSprite(p.square("r400.png", 400, 0xFF0000), {540, 960});
     };
