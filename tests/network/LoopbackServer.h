@@ -154,9 +154,10 @@ class SilentPort {
 };
 
 // Runs main-thread work (the answers of the HTTP client) until done() holds; false if it does
-// not within the safety limit, which only guards against a hung test.
+// not within the safety limit, which only guards against a hung test: it is far above what a
+// loaded machine or the sanitizer build takes (a replay verified by the server among them).
 inline bool pumpUntil(const std::function<bool()>& done,
-                      std::chrono::seconds limit = std::chrono::seconds(20)) {
+                      std::chrono::seconds limit = std::chrono::seconds(60)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         engine::drainMainThreadQueue();

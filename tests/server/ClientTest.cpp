@@ -61,7 +61,7 @@ class ClientTest : public OnlineTest {
             });
     }
 
-    // Frames and main-thread work until done, for up to 20 s of real time.
+    // Frames and main-thread work until done, for up to 60 s of real time.
     bool runUntil(const std::function<bool()>& done) {
         return testing_support::pumpUntil([&] {
             engine::Director::getInstance()->mainLoop(1.f / 60.f);
