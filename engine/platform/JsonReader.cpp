@@ -77,8 +77,17 @@ template <unsigned flags>
 rapidjson::ParseResult parseWith(const std::string& text, DepthLimitedHandler& handler) {
     // The recursive parse: with the depth bounded it needs little stack, and it is faster than
     // rapidjson's iterative one on the game's files.
-    rapidjson::StringStream stream(text.c_str());
     rapidjson::Reader reader;
+    if (flags & rapidjson::kParseValidateEncodingFlag) {
+        // rapidjson's UTF-8 check takes every byte a lead byte announces before it looks at
+        // them, so a lead byte at the end reads up to three bytes past the terminator: those
+        // are zeros here, which no sequence continues with.
+        std::string padded = text;
+        padded.append(3, '\0');
+        rapidjson::StringStream stream(padded.c_str());
+        return reader.Parse<flags>(stream, handler);
+    }
+    rapidjson::StringStream stream(text.c_str());
     return reader.Parse<flags>(stream, handler);
 }
 }  // namespace
