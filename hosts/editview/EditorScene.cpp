@@ -34,12 +34,12 @@ const Color3B kPanelColor(38, 42, 52);
 const Color3B kText(235, 235, 240);
 const Color3B kProblemColor(255, 120, 110);
 
-struct FieldSpec {
+struct PanelField {
     const char* name;
     const char* label;
     bool number;
 };
-const FieldSpec kFields[] = {
+const PanelField kFields[] = {
     {"level", "Level", true},
     {"game_type", "Game type (3: timed)", true},
     {"colours", "Colours", true},
@@ -51,15 +51,15 @@ const FieldSpec kFields[] = {
     {"scene", "Board scene", false},
 };
 
-struct ToolSpec {
+struct ToolButtonTitle {
     Tool tool;
     const char* title;
 };
-const ToolSpec kTools[] = {{Tool::Bubble, "Bubble B"},
-                           {Tool::Fruit, "Fruit F"},
-                           {Tool::Electric, "Electric E"},
-                           {Tool::Anchor, "Anchor A"},
-                           {Tool::Erase, "Erase X"}};
+const ToolButtonTitle kTools[] = {{Tool::Bubble, "Bubble B"},
+                                  {Tool::Fruit, "Fruit F"},
+                                  {Tool::Electric, "Electric E"},
+                                  {Tool::Anchor, "Anchor A"},
+                                  {Tool::Erase, "Erase X"}};
 
 // The text shortened to a number of characters (UTF-8 code points) with an ellipsis.
 std::string shortened(const std::string& text, size_t most) {
@@ -235,9 +235,9 @@ void EditorScene::buildPanel() {
 
     titleLabel_ = addLabel("", kPanelX, 1870, 32);
     float x = kPanelX;
-    for (const ToolSpec& spec : kTools) {
-        const Tool tool = spec.tool;
-        engine::Button* b = addButton(x, 1780, 148, 72, spec.title, [this, tool] {
+    for (const ToolButtonTitle& entry : kTools) {
+        const Tool tool = entry.tool;
+        engine::Button* b = addButton(x, 1780, 148, 72, entry.title, [this, tool] {
             editor_.setTool(tool);
             refreshPanel();
         });
@@ -279,14 +279,14 @@ void EditorScene::buildPanel() {
     }
     float y = 1490;
     for (size_t i = 0; i < std::size(kFields); ++i) {
-        const FieldSpec& spec = kFields[i];
+        const PanelField& field = kFields[i];
         FieldRow row;
-        row.name = spec.name;
-        row.label = addLabel(spec.label, kPanelX, y, 28);
-        const float width = spec.number ? 300.f : 470.f;
+        row.name = field.name;
+        row.label = addLabel(field.label, kPanelX, y, 28);
+        const float width = field.number ? 300.f : 470.f;
         row.value = addButton(kPanelX + 310, y, width, 60, "", [this, i] { beginEditing(i); });
-        if (spec.number) {
-            const std::string name = spec.name;
+        if (field.number) {
+            const std::string name = field.name;
             addButton(kPanelX + 620, y, 70, 60, "-", [this, name] { stepField(name, -1); });
             addButton(kPanelX + 700, y, 70, 60, "+", [this, name] { stepField(name, 1); });
         }
