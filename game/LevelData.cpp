@@ -195,22 +195,21 @@ void LevelData::setElectricSize(int value) {
     electricSize_ = clampPointCount(value, "electric point");
 }
 
-engine::Vec2 LevelData::getBaseVec(int index) const {
-    if (index < 0 || index >= baseSize_) {
-        engine::log("LevelData: base point %d asked for, level %d has %d", index, levelID_,
-                    baseSize_);
+engine::Vec2 LevelData::pointAt(const IntPoint* points, int count, int index,
+                                const char* what) const {
+    if (index < 0 || index >= count) {
+        engine::log("LevelData: %s point %d asked for, level %d has %d", what, index, levelID_,
+                    count);
         return {};
     }
-    const IntPoint& p = basePoints_[index];
+    const IntPoint& p = points[index];
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
+engine::Vec2 LevelData::getBaseVec(int index) const {
+    return pointAt(basePoints_, baseSize_, index, "base");
+}
+
 engine::Vec2 LevelData::getElectricVec(int index) const {
-    if (index < 0 || index >= electricSize_) {
-        engine::log("LevelData: electric point %d asked for, level %d has %d", index, levelID_,
-                    electricSize_);
-        return {};
-    }
-    const IntPoint& p = electricPoints_[index];
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+    return pointAt(electricPoints_, electricSize_, index, "electric");
 }

@@ -90,6 +90,8 @@ class LevelData : public engine::Ref {
     };
 
     void readFile(const std::string& fileName);
+    // points[index] as a position; (0, 0) and a log line naming what for an index out of range.
+    engine::Vec2 pointAt(const IntPoint* points, int count, int index, const char* what) const;
 
     std::string fileText_;
     bool read_ = false;

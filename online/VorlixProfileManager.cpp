@@ -130,6 +130,15 @@ bool refuseUnsafe(const std::string& url) {
     return true;
 }
 
+// A GET of url with its query; the answer comes back under tag (which names its reader).
+void getFromServer(const std::string& url, const std::string& query, const std::string& tag) {
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(url + query);
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setTag(tag);
+    sendToServer(request);
+}
+
 }  // namespace
 
 namespace {
@@ -393,11 +402,7 @@ void VorlixProfileManager::fetchLeaderboard(int offset, int limit) {
     if (refuseUnsafe(url)) return;
     char query[64];
     std::snprintf(query, sizeof query, "?offset=%d&limit=%d", offset, limit);
-    HttpRequest* request = HttpRequest::create();
-    request->setUrl(url + query);
-    request->setRequestType(HttpRequest::Type::GET);
-    request->setTag(url);
-    sendToServer(request);
+    getFromServer(url, query, url);
 }
 
 // Network failures are dropped without a trace: nothing stored, nothing posted, nothing retried.
@@ -546,12 +551,8 @@ void VorlixProfileManager::fetchBoardPage(int level, int offset, int limit) {
     if (refuseUnsafe(url)) return;
     char query[64];
     std::snprintf(query, sizeof query, "?offset=%d&limit=%d", offset, limit);
-    HttpRequest* request = HttpRequest::create();
-    request->setUrl(url + query);
-    request->setRequestType(HttpRequest::Type::GET);
     // The overall board's page shares the leaderboard URL: its tag says which reader it wants.
-    request->setTag(url + "#page");
-    sendToServer(request);
+    getFromServer(url, query, url + "#page");
 }
 
 void VorlixProfileManager::fetchAroundMe(int level, int radius) {
@@ -559,11 +560,7 @@ void VorlixProfileManager::fetchAroundMe(int level, int radius) {
     if (refuseUnsafe(url)) return;
     char query[64];
     std::snprintf(query, sizeof query, "?level=%d&radius=%d", level, radius);
-    HttpRequest* request = HttpRequest::create();
-    request->setUrl(url + query);
-    request->setRequestType(HttpRequest::Type::GET);
-    request->setTag(url + kAroundTag + std::to_string(level));
-    sendToServer(request);
+    getFromServer(url, query, url + kAroundTag + std::to_string(level));
 }
 
 bool VorlixProfileManager::handleOwnRoute(const std::string& tag, engine::HttpResponse* response,
