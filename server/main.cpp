@@ -80,12 +80,28 @@ std::string simulatorBeside(const char* argv0) {
     return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/kolbaro-sim";
 }
 
+// The game ids of the assets' configuration. One that cannot be read is said: the set stays
+// empty, which serves any game id.
 void configuredGames(const std::string& assets, std::set<std::string>* games) {
-    std::ifstream file(assets + "/config.json");
-    std::stringstream text;
-    text << file.rdbuf();
+    const std::string path = assets + "/config.json";
+    std::ifstream file(path, std::ios::binary);
     rapidjson::Document doc;
-    if (!engine::JsonReader::parse(text.str(), doc) || !doc.IsObject()) return;
+    std::string why;
+    if (file) {
+        std::stringstream text;
+        text << file.rdbuf();
+        if (engine::JsonReader::parse(text.str(), doc, &why) && !doc.IsObject())
+            why = "not a JSON object";
+    } else {
+        why = "missing or not readable";
+    }
+    if (!why.empty()) {
+        engine::log(
+            "kolbaro-server: %s cannot be read (%s): any game id is served (--game names "
+            "the served ones)",
+            path.c_str(), why.c_str());
+        return;
+    }
     for (const char* key : {"gameId", "profileTestGameId"}) {
         auto member = doc.FindMember(key);
         if (member != doc.MemberEnd() && member->value.IsString())
