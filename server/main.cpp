@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -82,8 +83,18 @@ std::string simulatorBeside(const char* argv0) {
 
 // The game ids of the assets' configuration. One that cannot be read is said: the set stays
 // empty, which serves any game id.
-void configuredGames(const std::string& assets, std::set<std::string>* games) {
+// The served game ids from the assets' config.json. Without one, any game id is served (said in
+// one line); a config.json that is there but cannot be read stops the start rather than widening
+// the served ids.
+bool configuredGames(const std::string& assets, std::set<std::string>* games) {
     const std::string path = assets + "/config.json";
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        engine::log(
+            "kolbaro-server: %s is missing: any game id is served (--game names the served ones)",
+            path.c_str());
+        return true;
+    }
     std::ifstream file(path, std::ios::binary);
     rapidjson::Document doc;
     std::string why;
@@ -93,20 +104,21 @@ void configuredGames(const std::string& assets, std::set<std::string>* games) {
         if (engine::JsonReader::parse(text.str(), doc, &why) && !doc.IsObject())
             why = "not a JSON object";
     } else {
-        why = "missing or not readable";
+        why = "not readable";
     }
     if (!why.empty()) {
-        engine::log(
-            "kolbaro-server: %s cannot be read (%s): any game id is served (--game names "
-            "the served ones)",
-            path.c_str(), why.c_str());
-        return;
+        std::fprintf(stderr,
+                     "kolbaro-server: %s cannot be read (%s): mend it, or name the served game ids "
+                     "with --game\n",
+                     path.c_str(), why.c_str());
+        return false;
     }
     for (const char* key : {"gameId", "profileTestGameId"}) {
         auto member = doc.FindMember(key);
         if (member != doc.MemberEnd() && member->value.IsString())
             games->insert(member->value.GetString());
     }
+    return true;
 }
 
 bool parse(int argc, char** argv, Options* o) {
@@ -166,7 +178,7 @@ bool parse(int argc, char** argv, Options* o) {
             return false;
         }
     }
-    if (o->routes.games.empty()) configuredGames(o->assets, &o->routes.games);
+    if (o->routes.games.empty()) return configuredGames(o->assets, &o->routes.games);
     return true;
 }
 
