@@ -67,6 +67,7 @@ class PageEditor : public WebEditor {
             setup.newLevel = std::max(editor::LevelFiles(KOLBARO_SOURCE_ASSETS).nextFreeLevel(),
                                       editor::LevelFiles(kLevelsRoot).nextFreeLevel());
         setup.saved = [this](const std::vector<std::string>& paths) { saved(paths); };
+        keepRecoveryInIndexedDb(setup);
         std::string why;
         if (level > 0 && !copyShippedLevel(level, &why)) {
             engine::log("web editor: level %d cannot be opened: %s", level, why.c_str());
@@ -156,7 +157,8 @@ class PageEditor : public WebEditor {
         }
         text += "],\"revision\":" + std::to_string(layer->levelEditor().revision());
         text += ",\"estimate\":" + estimateStatus(*layer);
-        text += ",\"status\":" + editor::jsontext::quoted(layer->status(), false) + "}";
+        text += ",\"status\":" + editor::jsontext::quoted(layer->status(), false);
+        text += ",\"question\":" + editor::jsontext::quoted(layer->question(), false) + "}";
         return text;
     }
 
@@ -170,6 +172,15 @@ class PageEditor : public WebEditor {
     }
 
   private:
+    // The recovery copy goes out to IndexedDB after each change, so a tab closed or reloaded
+    // with unsaved work finds it again; a level opened later is copied in as the first one.
+    static void keepRecoveryInIndexedDb(editview::EditorScene::Setup& setup) {
+        setup.recoveryChanged = [] { StoreSync::persistSoon(); };
+        setup.prepareLevel = [](int level, std::string* why) {
+            return copyShippedLevel(level, why);
+        };
+    }
+
     static std::unique_ptr<editor::DifficultyEstimate> estimateInWorker(int seeds) {
         return std::make_unique<editor::WorkerEstimate>(seeds);
     }
