@@ -10,11 +10,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/JsonReader.h"
 
 extern char** environ;
@@ -35,15 +37,13 @@ struct TempFolder {
     }
     ~TempFolder() {
         if (path.empty()) return;
-        for (const char* name : {"/replay.jsonl", "/out.jsonl", "/err.txt"})
-            unlink((path + name).c_str());
-        // The simulator's data folder.
-        std::string data = path + "/data";
-        pid_t pid = 0;
-        const char* argv[] = {"rm", "-rf", "--", data.c_str(), nullptr};
-        if (posix_spawnp(&pid, "rm", nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
-            waitpid(pid, nullptr, 0);
-        rmdir(path.c_str());
+        // Whatever the player left in its data folder goes too; a link in it is removed, never
+        // followed.
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        if (error)
+            engine::log("kolbaro-server: cannot remove the replay folder %s: %s", path.c_str(),
+                        error.message().c_str());
     }
 };
 

@@ -6,19 +6,27 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/JsonReader.h"
 #include "game/BoardRules.h"
 
 namespace server {
 
 namespace {
 
-bool readJson(const std::string& path, rapidjson::Document* doc) {
+// The object of a JSON file; false with why it is not one. The assets folder comes from the
+// command line, so its files may be anyone's: they are read through the depth limit.
+bool readJson(const std::string& path, rapidjson::Document* doc, std::string* why) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    if (!file) {
+        *why = "missing or not readable";
+        return false;
+    }
     std::stringstream text;
     text << file.rdbuf();
-    doc->Parse(text.str().c_str());
-    return !doc->HasParseError() && doc->IsObject();
+    if (!engine::JsonReader::parse(text.str(), *doc, why)) return false;
+    if (doc->IsObject()) return true;
+    *why = "not a JSON object";
+    return false;
 }
 
 // The nodes named "bubble_..." below node, at any depth.
@@ -52,8 +60,9 @@ bool ScoreBound::load(const std::string& assetsDir, std::string* error) {
     for (int level = 1; level <= kLevels; ++level) {
         const std::string levelPath = assetsDir + "/json/Level" + std::to_string(level) + ".json";
         rapidjson::Document doc;
-        if (!readJson(levelPath, &doc)) {
-            *error = "level file " + levelPath + " cannot be read";
+        std::string why;
+        if (!readJson(levelPath, &doc, &why)) {
+            *error = "level file " + levelPath + " cannot be read: " + why;
             return false;
         }
         auto file = doc.FindMember("filename");
@@ -65,8 +74,8 @@ bool ScoreBound::load(const std::string& assetsDir, std::string* error) {
         }
         rapidjson::Document board;
         const std::string boardPath = assetsDir + "/" + file->value.GetString();
-        if (!readJson(boardPath, &board)) {
-            *error = "board file " + boardPath + " cannot be read";
+        if (!readJson(boardPath, &board, &why)) {
+            *error = "board file " + boardPath + " cannot be read: " + why;
             return false;
         }
         auto root = board.FindMember("root");

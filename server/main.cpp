@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -80,17 +81,44 @@ std::string simulatorBeside(const char* argv0) {
     return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/kolbaro-sim";
 }
 
-void configuredGames(const std::string& assets, std::set<std::string>* games) {
-    std::ifstream file(assets + "/config.json");
-    std::stringstream text;
-    text << file.rdbuf();
+// The game ids of the assets' configuration. One that cannot be read is said: the set stays
+// empty, which serves any game id.
+// The served game ids from the assets' config.json. Without one, any game id is served (said in
+// one line); a config.json that is there but cannot be read stops the start rather than widening
+// the served ids.
+bool configuredGames(const std::string& assets, std::set<std::string>* games) {
+    const std::string path = assets + "/config.json";
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        engine::log(
+            "kolbaro-server: %s is missing: any game id is served (--game names the served ones)",
+            path.c_str());
+        return true;
+    }
+    std::ifstream file(path, std::ios::binary);
     rapidjson::Document doc;
-    if (!engine::JsonReader::parse(text.str(), doc) || !doc.IsObject()) return;
+    std::string why;
+    if (file) {
+        std::stringstream text;
+        text << file.rdbuf();
+        if (engine::JsonReader::parse(text.str(), doc, &why) && !doc.IsObject())
+            why = "not a JSON object";
+    } else {
+        why = "not readable";
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr,
+                     "kolbaro-server: %s cannot be read (%s): mend it, or name the served game ids "
+                     "with --game\n",
+                     path.c_str(), why.c_str());
+        return false;
+    }
     for (const char* key : {"gameId", "profileTestGameId"}) {
         auto member = doc.FindMember(key);
         if (member != doc.MemberEnd() && member->value.IsString())
             games->insert(member->value.GetString());
     }
+    return true;
 }
 
 bool parse(int argc, char** argv, Options* o) {
@@ -150,7 +178,7 @@ bool parse(int argc, char** argv, Options* o) {
             return false;
         }
     }
-    if (o->routes.games.empty()) configuredGames(o->assets, &o->routes.games);
+    if (o->routes.games.empty()) return configuredGames(o->assets, &o->routes.games);
     return true;
 }
 

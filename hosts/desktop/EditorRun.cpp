@@ -86,6 +86,12 @@ class EditorRun {
 
   private:
     bool filter(const SDL_Event& event) {
+        // Closing the window (or a quit signal) with unsaved changes asks first.
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            session_.close([] { engine::Director::getInstance()->end(); });
+            return true;
+        }
         if (!session_.playing()) return session_.layer()->handleEvent(event);
         if (event.type == SDL_KEYDOWN &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_F5)) {

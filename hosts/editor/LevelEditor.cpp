@@ -147,6 +147,13 @@ void LevelEditor::mirrorLeftOntoRight() {
     commit(std::move(before));
 }
 
+void LevelEditor::restore(LevelDocument doc) {
+    if (stroking_) endStroke();
+    LevelDocument before = std::move(doc_);
+    doc_ = std::move(doc);
+    commit(std::move(before));
+}
+
 void LevelEditor::commit(LevelDocument before) {
     if (before == doc_) return;
     undo_.push_back(std::move(before));

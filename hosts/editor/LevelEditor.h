@@ -46,6 +46,8 @@ class LevelEditor {
 
     // Copies the left half of the board onto the right (the middle column stays), one step.
     void mirrorLeftOntoRight();
+    // The whole level replaced by doc (a recovery copy taken back), one step.
+    void restore(LevelDocument doc);
 
     // The fields by name: "level", "game_type", "colours", "shots", "timer", "description",
     // "description_ru", "stars" (three scores, or empty), "scene". False with the reason for an

@@ -108,6 +108,15 @@ void EditorPlay::keepReplay() {
                             : "kept the replay as " + target);
 }
 
+void EditorPlay::close(const std::function<void()>& then) {
+    if (!layer_) {
+        then();
+        return;
+    }
+    if (playing_) backToEditor("back from the game to close");
+    layer_->leave("closing", then);
+}
+
 void EditorPlay::removePlayFolder() {
     if (playFolder_.empty()) return;
     std::error_code error;

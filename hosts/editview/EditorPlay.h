@@ -39,6 +39,9 @@ class EditorPlay {
     void play();
     void backToEditor(const std::string& why);
     void keepReplay();
+    // The host is asked to close (its window, say): a game of the level comes back to the
+    // editor, which asks about unsaved changes first; then runs once nothing would be lost.
+    void close(const std::function<void()>& then);
 
     bool playing() const { return playing_; }
     EditorScene* layer() const { return layer_; }

@@ -128,31 +128,7 @@ bool EditorScene::init(const Setup& setup) {
     if (!Layer::init()) return false;
     setup_ = setup;
     files_ = std::make_unique<editor::LevelFiles>(setup.root);
-    std::string opened;
-    if (setup.level > 0) {
-        editor::LevelDocument doc;
-        std::vector<std::string> notes;
-        if (!files_->open(setup.level, &doc, &notes)) {
-            engine::log("kolbaro --editor: %s",
-                        notes.empty() ? "cannot open the level" : notes.front().c_str());
-            return false;
-        }
-        for (const std::string& note : notes) engine::log("kolbaro --editor: %s", note.c_str());
-        editor_ = editor::LevelEditor(std::move(doc));
-        opened = "opened " + files_->levelPath(setup.level);
-    } else {
-        const int level = setup.newLevel > 0 ? setup.newLevel : files_->nextFreeLevel();
-        editor_ = editor::LevelEditor(editor::LevelDocument::blank(level));
-        opened = "a new level " + std::to_string(level);
-    }
     others_ = editor::LayoutCatalogue::read(catalogueRoot());
-    if (!setup.recoveryFolder.empty()) {
-        recoveryRoot_ =
-            setup.recoveryFolder + "/level" + std::to_string(editor_.document().levelId);
-        if (std::filesystem::exists(recoveryRoot_))
-            opened += "; unsaved work of an earlier session is in " + recoveryRoot_ +
-                      " (open it with --editor-root)";
-    }
     if (!setup.sim.empty()) {
         const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
         estimate_ = std::make_unique<editor::DifficultyEstimate>(setup.sim, setup.seeds, jobs);
@@ -160,7 +136,22 @@ bool EditorScene::init(const Setup& setup) {
     setContentSize(engine::Size(kWidth, kHeight));
     buildBoard();
     buildPanel();
-    setStatus(opened);
+    buildQuestion();
+    std::string opened;
+    if (!openLevel(setup.level, &opened)) {
+        engine::log("kolbaro --editor: %s", opened.c_str());
+        return false;
+    }
+    // Copies left by earlier sessions of other levels wait until those levels are opened.
+    std::string waiting;
+    for (int level : editor::RecoveryCopy::levelsWithCopies(setup.recoveryFolder))
+        if (level != editor_.document().levelId)
+            waiting += (waiting.empty() ? "" : ", ") + std::to_string(level);
+    if (!waiting.empty())
+        engine::log(
+            "kolbaro --editor: unsaved work of level %s waits in %s: open the level to "
+            "restore it",
+            waiting.c_str(), setup.recoveryFolder.c_str());
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) { return onTouchBegan(t); };
@@ -170,9 +161,94 @@ bool EditorScene::init(const Setup& setup) {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, this);
     scheduleUpdate();
-    refresh();
-    estimatePending_ = true;  // the level as opened
     return true;
+}
+
+bool EditorScene::openLevel(int level, std::string* message) {
+    if (level > 0 && setup_.prepareLevel && !setup_.prepareLevel(level, message)) {
+        *message = "cannot open level " + std::to_string(level) + ": " + *message;
+        return false;
+    }
+    std::string savedPath;
+    if (level > 0) {
+        editor::LevelDocument doc;
+        std::vector<std::string> notes;
+        if (!files_->open(level, &doc, &notes)) {
+            *message = notes.empty() ? "cannot open level " + std::to_string(level) : notes.front();
+            return false;
+        }
+        for (const std::string& note : notes) engine::log("kolbaro --editor: %s", note.c_str());
+        const Tool tool = editor_.tool();
+        editor_ = editor::LevelEditor(std::move(doc));
+        editor_.setTool(tool);
+        savedPath = files_->levelPath(level);
+        *message = "opened " + savedPath;
+    } else {
+        level = newLevelNumber();
+        editor_ = editor::LevelEditor(editor::LevelDocument::blank(level));
+        *message = "a new level " + std::to_string(level);
+    }
+    savedRevision_ = editor_.revision();
+    shownRevision_ = UINT64_MAX;
+    recoveryPending_ = false;
+    estimatePending_ = true;  // the level as opened
+    changedAt_ = clock_;
+    recovery_ = std::make_unique<editor::RecoveryCopy>(setup_.recoveryFolder, level);
+    refresh();
+    setStatus(*message);
+    offerRecovery(savedPath);
+    return true;
+}
+
+int EditorScene::newLevelNumber() const {
+    // Above every level of the folder and of the catalogue, so that a save writes a new file.
+    return std::max({setup_.newLevel, files_->nextFreeLevel(),
+                     editor::LevelFiles(catalogueRoot()).nextFreeLevel()});
+}
+
+void EditorScene::offerRecovery(const std::string& savedPath) {
+    const editor::RecoveryCopy::Found found = recovery_->find(editor_.document(), savedPath);
+    const std::string level = std::to_string(editor_.document().levelId);
+    switch (found.kind) {
+        case editor::RecoveryCopy::Kind::None:
+            return;
+        case editor::RecoveryCopy::Kind::SameAsSaved:
+            recovery_->remove();
+            engine::log(
+                "kolbaro --editor: the recovery copy of level %s held what is saved; it "
+                "is removed",
+                level.c_str());
+            return;
+        case editor::RecoveryCopy::Kind::Damaged: {
+            const std::string aside = recovery_->setAside();
+            recoveryChanged();
+            setStatus("the recovery copy " + recovery_->root() + " cannot be read (" +
+                      found.reason + "); " +
+                      (aside.empty() ? "it is left where it is" : "it is kept as " + aside));
+            return;
+        }
+        case editor::RecoveryCopy::Kind::Differs:
+            break;
+    }
+    const std::string when = found.written.empty() ? "" : " of " + found.written;
+    std::string text = "Level " + level + " has unsaved work" + when +
+                       " from an earlier session, kept in the recovery copy.";
+    if (found.savedIsNewer) text += " The saved level changed after that copy was made.";
+    text += "\n\nRestore it? The saved files stay as they are until you save.";
+    auto doc = std::make_shared<editor::LevelDocument>(found.doc);
+    ask(text, {{"Restore (Y)", SDLK_y,
+                [this, doc, when] {
+                    editor_.restore(*doc);
+                    setStatus("restored the unsaved work" + when +
+                              "; Ctrl+S saves it, Ctrl+Z goes back to the saved level");
+                }},
+               {"Keep it aside (N)", SDLK_n, [this] {
+                    const std::string aside = recovery_->setAside();
+                    recoveryChanged();
+                    setStatus(aside.empty() ? "the recovery copy could not be moved: it stays in " +
+                                                  recovery_->root()
+                                            : "the recovery copy is kept in " + aside);
+                }}});
 }
 
 void EditorScene::buildBoard() {
@@ -201,8 +277,9 @@ void EditorScene::buildBoard() {
     placeView();
 }
 
-engine::Button* EditorScene::addButton(float x, float y, float w, float h, const std::string& title,
-                                       const std::function<void()>& action) {
+engine::Button* EditorScene::makeButton(float x, float y, float w, float h,
+                                        const std::string& title,
+                                        const std::function<void()>& action) {
     engine::Button* button =
         engine::Button::create("ui/button_blue.png", "ui/button_blue_pressed.png");
     button->setAnchorPoint(Vec2(0, 0.5f));
@@ -212,6 +289,12 @@ engine::Button* EditorScene::addButton(float x, float y, float w, float h, const
     button->setTitleFontName(kFont);
     button->setTitleFontSize(std::min(26.f, h * 0.42f));
     button->addClickEventListener([action](engine::Ref*) { action(); });
+    return button;
+}
+
+engine::Button* EditorScene::addButton(float x, float y, float w, float h, const std::string& title,
+                                       const std::function<void()>& action) {
+    engine::Button* button = makeButton(x, y, w, h, title, action);
     addChild(button, 2);
     return button;
 }
@@ -271,11 +354,12 @@ void EditorScene::buildPanel() {
          [this] {
              if (setup_.saveReplay) setup_.saveReplay();
          }},
+        {"Open", [this] { askForLevel(); }},
     };
     x = kPanelX;
     for (const auto& [title, action] : actions) {
-        addButton(x, 1600, 148, 72, title, action)->setTitleFontSize(22);
-        x += 156;
+        addButton(x, 1600, 124, 72, title, action)->setTitleFontSize(20);
+        x += 131;
     }
     float y = 1490;
     for (size_t i = 0; i < std::size(kFields); ++i) {
@@ -306,10 +390,160 @@ void EditorScene::buildPanel() {
     problemsLabel_->setAnchorPoint(Vec2(0, 1));
     addLabel(
         "B F E A X tools, M mirror, [ ] fruit, Ctrl+Z undo, Ctrl+Shift+Z redo, Ctrl+S save, "
-        "P play (Esc back), Ctrl+R keep replay, wheel scroll, Ctrl+wheel zoom, 0 view, Ctrl+Q quit",
+        "Ctrl+O open, Ctrl+N new, P play (Esc back), Ctrl+R keep replay, wheel scroll, "
+        "Ctrl+wheel zoom, 0 view, Ctrl+Q quit",
         kPanelX, 120, 22, 780);
     statusLabel_ = addLabel("", kPanelX, 40, 26, 780);
     cellLabel_ = addLabel("", kPanelX, 230, 24, 780);
+}
+
+void EditorScene::buildQuestion() {
+    questionBox_ = engine::Widget::create();
+    questionBox_->setAnchorPoint(Vec2(0, 0));
+    questionBox_->setContentSize(engine::Size(kWidth, kHeight));
+    questionBox_->setTouchEnabled(true);  // and it swallows what its answers do not take
+    questionBox_->setVisible(false);
+    addChild(questionBox_.get(), 20, std::string("question"));
+    engine::Sprite* dim = plainBox(kWidth, kHeight, Color3B(0, 0, 0));
+    dim->setAnchorPoint(Vec2(0, 0));
+    dim->setOpacity(150);
+    questionBox_->addChild(dim, 0);
+    engine::Sprite* box = plainBox(1240, 640, Color3B(58, 64, 80));
+    box->setPosition(kWidth / 2, kHeight / 2);
+    questionBox_->addChild(box, 1);
+    questionLabel_ = engine::Label::createWithSystemFont("", kFont, 36);
+    questionLabel_->setAnchorPoint(Vec2(0, 1));
+    questionLabel_->setPosition(kWidth / 2 - 580, kHeight / 2 + 280);
+    questionLabel_->setTextColor(kText);
+    questionLabel_->setMaxLineWidth(1160);
+    questionBox_->addChild(questionLabel_.get(), 2);
+}
+
+void EditorScene::ask(const std::string& text, std::vector<Answer> answers, bool typing) {
+    if (painting_) onTouchEnded();
+    if (editing_ >= 0) commitEditing();
+    for (auto& button : answerButtons_) button->removeFromParent();
+    answerButtons_.clear();
+    question_ = text;
+    questionTyping_ = typing;
+    questionInput_.clear();
+    answers_ = std::move(answers);
+    const float width = 360.f, gap = 30.f;
+    const float total = answers_.size() * width + (answers_.size() - 1) * gap;
+    float x = kWidth / 2 - total / 2;
+    for (size_t i = 0; i < answers_.size(); ++i) {
+        engine::Button* button = makeButton(x, kHeight / 2 - 220, width, 90, answers_[i].title,
+                                            [this, i] { answer(i); });
+        questionBox_->addChild(button, 3);
+        answerButtons_.push_back(button);
+        x += width + gap;
+    }
+    questionLabel_->setString(typing ? text + "\n\n> |" : text);
+    questionBox_->setVisible(true);
+    if (typing) SDL_StartTextInput();
+    engine::log("kolbaro --editor: asks: %s", text.c_str());
+}
+
+void EditorScene::answer(size_t index) {
+    if (index >= answers_.size()) return;
+    // The answer may ask again: the question is put away before it acts.
+    const std::function<void()> act = answers_[index].act;
+    engine::log("kolbaro --editor: answered %s", answers_[index].title.c_str());
+    if (questionTyping_) SDL_StopTextInput();
+    question_.clear();
+    answers_.clear();
+    questionBox_->setVisible(false);
+    if (act) act();
+    refreshPanel();
+}
+
+bool EditorScene::onQuestionKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    if (questionTyping_) {
+        if (code == SDLK_BACKSPACE) {
+            dropLastCodePoint(questionInput_);
+            questionLabel_->setString(question_ + "\n\n> " + questionInput_ + "|");
+            return true;
+        }
+        if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+            answer(0);
+            return true;
+        }
+    }
+    if (code == SDLK_ESCAPE) {
+        answer(answers_.size() - 1);
+        return true;
+    }
+    // While typing, a character is text: its key picks an answer only with Ctrl.
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    const bool character = code >= SDLK_SPACE && code < 127;
+    for (size_t i = 0; i < answers_.size(); ++i)
+        if (answers_[i].key == code && (!questionTyping_ || !character || ctrl)) {
+            answer(i);
+            return true;
+        }
+    return true;  // no other key reaches the editor meanwhile
+}
+
+void EditorScene::leave(const std::string& what, std::function<void()> then) {
+    if (editing_ >= 0) commitEditing();
+    if (painting_) onTouchEnded();
+    if (!unsaved()) {
+        then();
+        return;
+    }
+    const std::string level = std::to_string(editor_.document().levelId);
+    ask("Level " + level + " has unsaved changes. Save them before " + what + "?",
+        {{"Save (S)", SDLK_s,
+          [this, then] {
+              if (save()) then();  // a refused save says why and stays
+          }},
+         {"Discard (D)", SDLK_d,
+          [this, then] {
+              recovery_->remove();
+              recoveryChanged();
+              then();
+          }},
+         {"Cancel (Esc)", SDLK_ESCAPE, [] {}}});
+}
+
+void EditorScene::switchToLevel(int level) {
+    // A level that cannot be opened is said before anything of this one is saved or dropped.
+    std::string why;
+    if (level > 0 && setup_.prepareLevel && !setup_.prepareLevel(level, &why)) {
+        setStatus("cannot open level " + std::to_string(level) + ": " + why);
+        return;
+    }
+    if (level > 0 && !editor::LevelFiles::readFile(files_->levelPath(level))) {
+        setStatus("there is no level " + std::to_string(level) + " in " + setup_.root +
+                  "; Ctrl+N starts a new level");
+        return;
+    }
+    const std::string what =
+        level > 0 ? "opening level " + std::to_string(level) : "starting a new level";
+    leave(what, [this, level] {
+        std::string message;
+        if (!openLevel(level, &message)) setStatus(message);
+    });
+}
+
+void EditorScene::askForLevel() {
+    ask("Open which level? Type its number and press Enter.",
+        {{"Open (Enter)", SDLK_RETURN,
+          [this] {
+              long level = 0;
+              char* end = nullptr;
+              const std::string typed = questionInput_;
+              level = typed.empty() ? 0 : strtol(typed.c_str(), &end, 10);
+              if (typed.empty() || *end != 0 || level < 1 || level > 9999) {
+                  setStatus("no level \"" + typed + "\": a level number is 1 to 9999");
+                  return;
+              }
+              switchToLevel(static_cast<int>(level));
+          }},
+         {"New level (Ctrl+N)", SDLK_n, [this] { switchToLevel(0); }},
+         {"Cancel (Esc)", SDLK_ESCAPE, [] {}}},
+        true);
 }
 
 void EditorScene::setStatus(const std::string& text) {
@@ -492,18 +726,14 @@ void EditorScene::refreshEstimate() {
 }
 
 void EditorScene::keepRecoveryCopy() {
-    if (recoveryRoot_.empty()) return;
-    const editor::LevelDocument& doc = editor_.document();
-    editor::LevelFiles recovery(recoveryRoot_);
     std::string error;
-    if (doc.levelId < 1 || doc.fileName.empty() || doc.fileName.find("..") != std::string::npos ||
-        doc.fileName.front() == '/')
-        return;
-    if (!editor::LevelFiles::writeWhole(recovery.levelPath(doc.levelId), editor::levelText(doc),
-                                        &error) ||
-        !editor::LevelFiles::writeWhole(recovery.scenePath(doc.fileName), editor::sceneText(doc),
-                                        &error))
+    if (!recovery_->write(editor_.document(), &error))
         engine::log("kolbaro --editor: no recovery copy: %s", error.c_str());
+    recoveryChanged();
+}
+
+void EditorScene::recoveryChanged() {
+    if (setup_.recoveryChanged) setup_.recoveryChanged();
 }
 
 void EditorScene::showCellUnder(int windowX, int windowY) {
@@ -554,14 +784,13 @@ void EditorScene::stepField(const std::string& name, int by) {
     if (!editor_.setField(name, std::to_string(now + by), &error)) setStatus(error);
 }
 
-void EditorScene::save() {
+bool EditorScene::save() {
     if (editing_ >= 0) commitEditing();
     std::string message;
     if (files_->save(editor_.document(), &message)) {
         savedRevision_ = editor_.revision();
         recoveryPending_ = false;
-        std::error_code error;
-        if (!recoveryRoot_.empty()) std::filesystem::remove_all(recoveryRoot_, error);
+        recovery_->remove();
         others_ = editor::LayoutCatalogue::read(catalogueRoot());
         refresh();
         setStatus(message);
@@ -569,9 +798,10 @@ void EditorScene::save() {
             const editor::LevelDocument& doc = editor_.document();
             setup_.saved({files_->levelPath(doc.levelId), files_->scenePath(doc.fileName)});
         }
-        return;
+        return true;
     }
     setStatus(message);
+    return false;
 }
 
 void EditorScene::placeView() {
@@ -607,7 +837,7 @@ Vec2 EditorScene::boardPointAt(const Vec2& world) const {
 }
 
 bool EditorScene::onTouchBegan(engine::Touch* touch) {
-    if (touch->getLocation().x >= kBoardWidth) return false;
+    if (touch->getLocation().x >= kBoardWidth || !question_.empty()) return false;
     if (editing_ >= 0) commitEditing();
     const Vec2 p = boardPointAt(touch->getLocation());
     editor_.beginStroke();
@@ -665,7 +895,16 @@ bool EditorScene::onKey(const SDL_KeyboardEvent& key) {
         else if (code == SDLK_s)
             save();
         else if (code == SDLK_q)
-            engine::Director::getInstance()->end();  // unsaved work stays in the recovery copy
+            leave("quitting", [this] {
+                if (setup_.quit)
+                    setup_.quit();
+                else
+                    engine::Director::getInstance()->end();
+            });
+        else if (code == SDLK_o)
+            askForLevel();
+        else if (code == SDLK_n)
+            switchToLevel(0);
         else if (code == SDLK_r && setup_.saveReplay)
             setup_.saveReplay();
         else if (code == SDLK_EQUALS || code == SDLK_PLUS)
@@ -745,6 +984,23 @@ bool EditorScene::onKey(const SDL_KeyboardEvent& key) {
 }
 
 bool EditorScene::handleEvent(const SDL_Event& event) {
+    if (!question_.empty()) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+                return onQuestionKey(event.key);
+            case SDL_TEXTINPUT:
+                if (questionTyping_) {
+                    questionInput_ += event.text.text;
+                    questionLabel_->setString(question_ + "\n\n> " + questionInput_ + "|");
+                }
+                return true;
+            case SDL_KEYUP:
+            case SDL_MOUSEWHEEL:
+                return true;
+            default:
+                return false;
+        }
+    }
     switch (event.type) {
         case SDL_KEYDOWN:
             return onKey(event.key);

@@ -3,7 +3,9 @@
 // (scrolled and zoomed), and a side panel of tools, the level's fields, the checks' messages and
 // the difficulty estimate. It reads keys, typed text and the wheel as SDL events (handleEvent:
 // the desktop's window gives them, the browser's host makes them from the page's); touches
-// paint. Made by the host's editor run (EditorPlay), which plays the level in the game.
+// paint. A question (a recovery copy to restore, unsaved changes before leaving a level) stands
+// over everything until it is answered. Made by the host's editor run (EditorPlay), which plays
+// the level in the game.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +25,7 @@
 #include "hosts/editor/EditorChecks.h"
 #include "hosts/editor/LevelEditor.h"
 #include "hosts/editor/LevelFiles.h"
+#include "hosts/editor/RecoveryCopy.h"
 
 namespace editview {
 
@@ -50,6 +53,20 @@ class EditorScene : public engine::Layer {
         int newLevel = 0;
         // Where the other levels are read from for the same-layout check; empty: root.
         std::string catalogueRoot;
+        // Readies level N in root before the editor opens it (the browser copies a level of the
+        // game into its data folder); false with the reason. Empty: the level is read as it is.
+        std::function<bool(int level, std::string* why)> prepareLevel;
+        // What Ctrl+Q does once unsaved changes are saved or discarded; empty: the director ends.
+        std::function<void()> quit;
+        // Told after the recovery copy was written, removed or set aside; may be empty.
+        std::function<void()> recoveryChanged;
+    };
+
+    // An answer to a question: its button's title, the key that picks it too, what it does.
+    struct Answer {
+        std::string title;
+        SDL_Keycode key;
+        std::function<void()> act;
     };
 
     // Null (logged) when the level cannot be opened. Autoreleased.
@@ -73,6 +90,20 @@ class EditorScene : public engine::Layer {
     // Where the centre of a cell is drawn now, in the design space.
     engine::Vec2 cellPoint(const editor::GridCell& cell) const;
 
+    // Shows a question over the editor until an answer is picked, by its button or its key
+    // (Escape picks the last answer); the board, the panel and the other keys wait meanwhile.
+    // typing: the question takes a line of text (questionInput()), Enter picks the first answer.
+    void ask(const std::string& text, std::vector<Answer> answers, bool typing = false);
+    // The question shown now; empty when there is none.
+    const std::string& question() const { return question_; }
+    const std::string& questionInput() const { return questionInput_; }
+    // Leaves the level (what: "closing", "opening level 4"): when it has unsaved changes, asks
+    // first whether to save them, discard them or stay; then runs once the level may go (after
+    // a save that worked, or a discard, which also removes the recovery copy).
+    void leave(const std::string& what, std::function<void()> then);
+    // Opens level N (0: a new level) in place of this one, asking first as leave does.
+    void switchToLevel(int level);
+
   protected:
     EditorScene() = default;
     ~EditorScene() override = default;
@@ -92,8 +123,21 @@ class EditorScene : public engine::Layer {
     bool init(const Setup& setup);
     void buildBoard();
     void buildPanel();
+    void buildQuestion();
+    engine::Button* makeButton(float x, float y, float w, float h, const std::string& title,
+                               const std::function<void()>& action);
     engine::Button* addButton(float x, float y, float w, float h, const std::string& title,
                               const std::function<void()>& action);
+    // Reads level N (0: a new one) into the editor with a new history and says so in the status;
+    // false with the reason.
+    bool openLevel(int level, std::string* message);
+    // A recovery copy of an earlier session found for the level just opened: offered back when
+    // it differs from the saved files, set aside (and said) when it cannot be read.
+    void offerRecovery(const std::string& savedPath);
+    void answer(size_t index);
+    bool onQuestionKey(const SDL_KeyboardEvent& key);
+    void askForLevel();
+    int newLevelNumber() const;
     engine::Label* addLabel(const std::string& text, float x, float y, float size,
                             float width = 0.f);
 
@@ -107,10 +151,12 @@ class EditorScene : public engine::Layer {
     void beginEditing(size_t field);
     void commitEditing();
     void stepField(const std::string& name, int by);
-    void save();
+    // True when both files were written.
+    bool save();
     void showCellUnder(int windowX, int windowY);
     // A copy of the level as it stands, for a session that ends without a save.
     void keepRecoveryCopy();
+    void recoveryChanged();
     std::string catalogueRoot() const;
     void scrollBy(float rows);
     void zoomBy(float factor);
@@ -136,12 +182,19 @@ class EditorScene : public engine::Layer {
     engine::RefPtr<engine::Label> fruitLabel_, cellLabel_;
     engine::RefPtr<engine::Sprite> hover_;
     std::string status_;
-    std::string recoveryRoot_;  // where keepRecoveryCopy writes; empty: nowhere
+    std::unique_ptr<editor::RecoveryCopy> recovery_;  // of the level opened
     bool recoveryPending_ = false;
     engine::RefPtr<engine::Sprite> progressFill_;
     engine::RefPtr<engine::Button> mirrorButton_;
     std::vector<ToolButton> tools_;
     std::vector<FieldRow> fields_;
+
+    engine::RefPtr<engine::Widget> questionBox_;  // over everything while a question is asked
+    engine::RefPtr<engine::Label> questionLabel_;
+    std::vector<engine::RefPtr<engine::Button>> answerButtons_;
+    std::vector<Answer> answers_;
+    std::string question_, questionInput_;
+    bool questionTyping_ = false;
 
     uint64_t shownRevision_ = UINT64_MAX;
     uint64_t savedRevision_ = 0;

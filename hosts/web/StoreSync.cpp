@@ -87,6 +87,11 @@ bool StoreSync::persist() {
     return false;
 }
 
+void StoreSync::persistSoon() {
+    ++persists;
+    persistFolderLater();
+}
+
 int StoreSync::persistCount() {
     return persists;
 }

@@ -16,6 +16,9 @@ class StoreSync {
     // Writes the data folder out to IndexedDB and, inside a frame, waits for it; false (logged)
     // when it failed.
     static bool persist();
+    // Starts writing the data folder out to IndexedDB and goes on at once, also inside a frame:
+    // for files whose loss costs little (the editor's recovery copy) and that change often.
+    static void persistSoon();
     // Whether a write may wait for IndexedDB: only while the host runs a frame (the page's
     // animation frame, which the wait pauses). Elsewhere the write starts and the call goes on.
     static void setMayWait(bool wait);

@@ -65,6 +65,7 @@ class PageEditor : public WebEditor {
             setup.newLevel = std::max(editor::LevelFiles(KOLBARO_SOURCE_ASSETS).nextFreeLevel(),
                                       editor::LevelFiles(kLevelsRoot).nextFreeLevel());
         setup.saved = [this](const std::vector<std::string>& paths) { saved(paths); };
+        keepRecoveryInIndexedDb(setup);
         std::string why;
         if (level > 0 && !copyShippedLevel(level, &why)) {
             engine::log("web editor: level %d cannot be opened: %s", level, why.c_str());
@@ -155,7 +156,8 @@ class PageEditor : public WebEditor {
         // The difficulty estimate runs the simulator as a process, which a page cannot start.
         text +=
             "],\"estimate\":" + editor::jsontext::quoted(layer->estimate() ? "on" : "none", false);
-        text += ",\"status\":" + editor::jsontext::quoted(layer->status(), false) + "}";
+        text += ",\"status\":" + editor::jsontext::quoted(layer->status(), false);
+        text += ",\"question\":" + editor::jsontext::quoted(layer->question(), false) + "}";
         return text;
     }
 
@@ -169,6 +171,15 @@ class PageEditor : public WebEditor {
     }
 
   private:
+    // The recovery copy goes out to IndexedDB after each change, so a tab closed or reloaded
+    // with unsaved work finds it again; a level opened later is copied in as the first one.
+    static void keepRecoveryInIndexedDb(editview::EditorScene::Setup& setup) {
+        setup.recoveryChanged = [] { StoreSync::persistSoon(); };
+        setup.prepareLevel = [](int level, std::string* why) {
+            return copyShippedLevel(level, why);
+        };
+    }
+
     std::string problemsText() const {
         std::string text;
         for (const editor::Problem& problem : session_.layer()->problems())

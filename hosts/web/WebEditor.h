@@ -41,7 +41,8 @@ class WebEditor {
     virtual void wheel(int steps, int mods) = 0;
     // The mouse over the canvas with no button held, in drawing-buffer pixels.
     virtual void hover(int x, int y) = 0;
-    // The editor's state as JSON: level, playing, unsaved, pieces, problems, estimate, status.
+    // The editor's state as JSON: level, playing, unsaved, pieces, problems, estimate, status,
+    // question.
     virtual std::string status() const = 0;
     // Where the centre of cell (row, column) is drawn, in drawing-buffer pixels; false when
     // it is no cell.

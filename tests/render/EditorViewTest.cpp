@@ -1,7 +1,8 @@
 // The level editor's view in a window-sized off-screen run: a drag over the board paints one
 // stroke through the window's touches, Ctrl+Z and Ctrl+Shift+Z undo and redo it, a field is typed
-// into and kept with Enter, Ctrl+S saves the files, unsaved work is copied aside until a save,
-// and the board draws.
+// into and kept with Enter, Ctrl+S saves the files, unsaved work is copied aside until a save
+// and offered back when the level opens again, leaving a level with unsaved changes (quitting,
+// opening another) asks first, and the board draws.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -35,14 +36,34 @@ class EditorViewTest : public ::testing::Test {
         view_->setDesignResolutionSize(EditorScene::kWidth, EditorScene::kHeight,
                                        engine::ResolutionPolicy::EXACT_FIT);
         std::filesystem::create_directories(dir_.file("levels/json"));
-        EditorScene::Setup setup;
-        setup.root = dir_.file("levels");
-        setup.level = 0;  // a new level, number 1 in an empty folder
-        setup.recoveryFolder = dir_.file("recovery");
-        engine::Scene* scene = EditorScene::createScene(setup, &layer_);
+        engine::Scene* scene = EditorScene::createScene(setup(0), &layer_);  // a new level, 1
         ASSERT_NE(scene, nullptr);
         director->runWithScene(scene);
         frames(2);
+    }
+    EditorScene::Setup setup(int level) {
+        EditorScene::Setup setup;
+        setup.root = dir_.file("levels");
+        setup.level = level;
+        setup.recoveryFolder = dir_.file("recovery");
+        setup.quit = [this] { ++quits_; };
+        return setup;
+    }
+    // A new session of the editor on level N, as after a crash of this one.
+    void reopen(int level) {
+        engine::Scene* scene = EditorScene::createScene(setup(level), &layer_);
+        ASSERT_NE(scene, nullptr);
+        engine::Director::getInstance()->replaceScene(scene);
+        frames(2);
+    }
+    // Level 1 saved with one bubble, then a second one drawn and not saved.
+    void saveOneBubbleThenDrawAnother() {
+        tap(bx(117), by(1794));
+        key(SDLK_s, KMOD_LCTRL);
+        ASSERT_FALSE(layer_->unsaved());
+        tap(bx(211), by(1794));
+        frames(1);
+        ASSERT_TRUE(layer_->unsaved());
     }
     void TearDown() override {
         engine::Director::getInstance()->reset();
@@ -84,6 +105,7 @@ class EditorViewTest : public ::testing::Test {
     TempWritableDir dir_;
     engine::RenderView* view_ = nullptr;
     EditorScene* layer_ = nullptr;
+    int quits_ = 0;
 };
 
 TEST_F(EditorViewTest, ADragPaintsOneStrokeThatUndoesAndRedoesWhole) {
@@ -155,6 +177,128 @@ TEST_F(EditorViewTest, TheEditorDrawsItsBoardAndPanel) {
     canvas->draw(engine::Director::getInstance()->getRunningScene());
     EXPECT_TRUE(canvas->savePng(dir_.file("editor.png")));
     EXPECT_GT(std::filesystem::file_size(dir_.file("editor.png")), 10000u);
+}
+
+TEST_F(EditorViewTest, UnsavedWorkOfACrashedSessionIsOfferedAndRestoredWithY) {
+    saveOneBubbleThenDrawAnother();
+    const std::string levelFile = dir_.file("levels/json/Level1.json");
+    const auto saved = editor::LevelFiles::readFile(levelFile);
+    reopen(1);
+    ASSERT_NE(layer_->question().find("unsaved work"), std::string::npos) << layer_->question();
+    EXPECT_EQ(doc().bubbles.size(), 1u);  // the saved level, until the answer
+    tap(bx(399), by(1794));               // the question stands over the board
+    EXPECT_EQ(doc().bubbles.size(), 1u);
+    tap(px(1820), py(1600));  // and over the panel's Open button
+    ASSERT_NE(layer_->question().find("unsaved work"), std::string::npos) << layer_->question();
+    key(SDLK_y);
+    EXPECT_TRUE(layer_->question().empty());
+    EXPECT_EQ(doc().bubbles.size(), 2u);
+    EXPECT_TRUE(layer_->unsaved());
+    EXPECT_EQ(editor::LevelFiles::readFile(levelFile), saved);
+    key(SDLK_z, KMOD_LCTRL);  // back to the saved level
+    EXPECT_EQ(doc().bubbles.size(), 1u);
+}
+
+TEST_F(EditorViewTest, ARecoveryCopyRefusedWithNIsKeptAsideAndNotOfferedAgain) {
+    saveOneBubbleThenDrawAnother();
+    reopen(1);
+    ASSERT_FALSE(layer_->question().empty());
+    key(SDLK_n);
+    EXPECT_EQ(doc().bubbles.size(), 1u);
+    EXPECT_NE(layer_->status().find("kept in"), std::string::npos) << layer_->status();
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("recovery/level1")));
+    size_t kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.file("recovery")))
+        kept += entry.path().filename().string().rfind("level1-kept-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(kept, 1u);
+    reopen(1);
+    EXPECT_TRUE(layer_->question().empty());
+}
+
+TEST_F(EditorViewTest, ADamagedRecoveryCopyIsSaidAndTheSavedLevelOpens) {
+    saveOneBubbleThenDrawAnother();
+    std::string error;
+    ASSERT_TRUE(editor::LevelFiles::writeWhole(dir_.file("recovery/level1/json/Level1.json"),
+                                               "{\"level_id\": 1, \"filen", &error));
+    reopen(1);
+    EXPECT_TRUE(layer_->question().empty());
+    EXPECT_NE(layer_->status().find("cannot be read"), std::string::npos) << layer_->status();
+    EXPECT_EQ(doc().bubbles.size(), 1u);
+}
+
+TEST_F(EditorViewTest, QuittingWithUnsavedChangesAsksToSaveDiscardOrStay) {
+    key(SDLK_q, KMOD_LCTRL);
+    EXPECT_EQ(quits_, 1);  // nothing to lose: no question
+    tap(bx(117), by(1794));
+    key(SDLK_q, KMOD_LCTRL);
+    ASSERT_NE(layer_->question().find("unsaved changes"), std::string::npos);
+    key(SDLK_ESCAPE);  // stay
+    EXPECT_EQ(quits_, 1);
+    EXPECT_TRUE(layer_->unsaved());
+    key(SDLK_q, KMOD_LCTRL);
+    key(SDLK_s);  // save, then quit
+    EXPECT_EQ(quits_, 2);
+    EXPECT_FALSE(layer_->unsaved());
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("levels/json/Level1.json")));
+    const auto saved = editor::LevelFiles::readFile(dir_.file("levels/json/Level1.json"));
+    tap(bx(211), by(1794));
+    frames(1);
+    ASSERT_TRUE(std::filesystem::exists(dir_.file("recovery/level1")));
+    key(SDLK_q, KMOD_LCTRL);
+    key(SDLK_d);  // discard: the recovery copy goes too, the saved file stays
+    EXPECT_EQ(quits_, 3);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("recovery/level1")));
+    EXPECT_EQ(editor::LevelFiles::readFile(dir_.file("levels/json/Level1.json")), saved);
+}
+
+TEST_F(EditorViewTest, ASaveRefusedWhileLeavingKeepsTheEditorOpen) {
+    saveOneBubbleThenDrawAnother();
+    // The level file changes on disk behind the editor's back.
+    std::string error;
+    ASSERT_TRUE(editor::LevelFiles::writeWhole(dir_.file("levels/json/Level1.json"),
+                                               "{\"level_id\": 1}\n", &error));
+    key(SDLK_q, KMOD_LCTRL);
+    key(SDLK_s);
+    EXPECT_EQ(quits_, 0);
+    EXPECT_TRUE(layer_->unsaved());
+    EXPECT_NE(layer_->status().find("changed on disk"), std::string::npos) << layer_->status();
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("recovery/level1")));
+}
+
+TEST_F(EditorViewTest, CtrlOOpensAnotherLevelAskingFirstAboutUnsavedChanges) {
+    saveOneBubbleThenDrawAnother();
+    // Level 2: a level of the folder with one bubble in the middle of the top row.
+    editor::LevelDocument two = editor::LevelDocument::blank(2);
+    two.placeBubble({493, 1794});
+    std::string error;
+    editor::LevelFiles files(dir_.file("levels"));
+    ASSERT_TRUE(files.save(two, &error)) << error;
+    // A number without a level file is said, and nothing is asked or lost.
+    key(SDLK_o, KMOD_LCTRL);
+    type("9");
+    key(SDLK_RETURN);
+    EXPECT_TRUE(layer_->question().empty());
+    EXPECT_NE(layer_->status().find("no level 9"), std::string::npos) << layer_->status();
+    EXPECT_EQ(doc().levelId, 1);
+    EXPECT_TRUE(layer_->unsaved());
+    key(SDLK_o, KMOD_LCTRL);
+    type("2");
+    EXPECT_EQ(layer_->questionInput(), "2");
+    key(SDLK_RETURN);
+    ASSERT_NE(layer_->question().find("before opening level 2"), std::string::npos);
+    key(SDLK_s);
+    EXPECT_EQ(doc().levelId, 2);
+    EXPECT_EQ(doc().bubbles, (std::vector<editor::BoardPoint>{{493, 1794}}));
+    EXPECT_FALSE(layer_->unsaved());
+    EXPECT_FALSE(layer_->levelEditor().canUndo());
+    // Level 1's second bubble was saved on the way.
+    editor::LevelDocument one;
+    ASSERT_TRUE(editor::LevelFiles(dir_.file("levels")).open(1, &one, nullptr));
+    EXPECT_EQ(one.bubbles.size(), 2u);
+    // Ctrl+N: a new level above every level of the folder.
+    key(SDLK_n, KMOD_LCTRL);
+    EXPECT_EQ(doc().levelId, 3);
+    EXPECT_TRUE(doc().bubbles.empty());
 }
 
 }  // namespace

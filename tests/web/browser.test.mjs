@@ -384,3 +384,43 @@ test('the level editor in the page: bubbles placed by the mouse, its checks told
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('the level editor in the page keeps unsaved work: the page asks before it is left, and the work comes back from the recovery copy when the level opens again',
+     limit, async () => {
+  const context = await browser.newContext({viewport: {width: 720, height: 720}});
+  const page = await openPage(context, 'editor');
+  await waitForScreen(page, 'EditorScene');
+  const blank = await editorStatus(page);
+  assert.equal(blank.question, '');
+  const persisted = await page.evaluate(() => window.kolbaro.persisted);
+  await paintCells(page, [[0, 3], [0, 4], [0, 5]]);
+  const drawn = await editorStatus(page, 's.bubbles === 3 && s.unsaved');
+  // The recovery copy of the change goes out to IndexedDB.
+  await page.waitForFunction((before) => window.kolbaro.persisted > before, persisted);
+  const copy = `/data/editor-recovery/level${drawn.level}/json/Level${drawn.level}.json`;
+  assert.ok(await page.evaluate((file) => FS.analyzePath(file).exists, copy), copy);
+
+  // Leaving asks first; staying keeps everything as it was.
+  const asked = new Promise((resolve) => page.once('dialog', (dialog) => {
+    resolve(dialog.type());
+    dialog.dismiss();
+  }));
+  await page.close({runBeforeUnload: true});
+  assert.equal(await asked, 'beforeunload');
+  assert.equal(page.isClosed(), false);
+  assert.equal((await editorStatus(page)).bubbles, 3);
+
+  // Left anyway (a reload), the page opens the same new level and offers the work back.
+  page.on('dialog', (dialog) => dialog.accept());
+  await page.reload();
+  await waitForScreen(page, 'EditorScene');
+  const offered = await editorStatus(page, 's.question !== ""');
+  assert.equal(offered.level, drawn.level);
+  assert.equal(offered.bubbles, 0);
+  assert.match(offered.question, /unsaved work/);
+  await page.keyboard.press('y');
+  const restored = await editorStatus(page, 's.question === "" && s.bubbles === 3');
+  assert.equal(restored.unsaved, true);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

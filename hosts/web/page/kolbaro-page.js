@@ -198,9 +198,23 @@
       const mods = (event.ctrlKey || event.metaKey) ? 2 : 0;
       toGame(() => Module._kolbaro_web_editor_wheel(steps, mods));
     }, {passive: false});
+    guardUnsavedWork();
   } else {
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));
+  }
+
+  // Leaving the editor's page (closed, reloaded, another address) with unsaved changes: the
+  // browser asks first, and the data folder, with the editor's recovery copy of the work, is
+  // written out to IndexedDB at once (the copy is offered back when the level opens again).
+  function guardUnsavedWork() {
+    window.addEventListener('beforeunload', (event) => {
+      const editor = state.editorStatus();
+      if (!editor || !editor.unsaved) return;
+      Module.kolbaroPersist();
+      event.preventDefault();
+      event.returnValue = '';
+    });
   }
   history.pushState({kolbaro: true}, '');
   window.addEventListener('popstate', () => {
@@ -374,7 +388,8 @@
     return shot;
   };
   // The editor's state (see kolbaro_web_editor_status): {level, playing, unsaved, bubbles,
-  // fruits, anchors, electrics, problems: [texts], estimate, status}; null in a game.
+  // fruits, anchors, electrics, problems: [texts], estimate, status, question (the one it asks
+  // now, or "")}; null in a game.
   state.editorStatus = function () {
     if (!Module.calledRun || busy()) return null;
     return JSON.parse(Module.UTF8ToString(Module._kolbaro_web_editor_status()));
