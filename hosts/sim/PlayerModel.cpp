@@ -63,14 +63,27 @@ double PlayerModel::thinkSeconds() {
     return seconds(think_);
 }
 
-Aim PlayerModel::choose(const ShotTrial& trial, bool canSwap) {
-    return skill_.kind == Skill::Kind::EXPERT ? chooseAsExpert(trial, canSwap)
+Aim PlayerModel::choose(const ShotTrial& trial, bool canSwap, const NextShot& next) {
+    return skill_.kind == Skill::Kind::EXPERT ? chooseAsExpert(trial, canSwap, next)
                                               : chooseAsPerson(trial, canSwap);
 }
 
-Aim PlayerModel::chooseAsExpert(const ShotTrial& trial, bool canSwap) const {
+Aim PlayerModel::chooseAsExpert(const ShotTrial& trial, bool canSwap, const NextShot& next) const {
     Aim best;
     double bestValue = -1e18;
+    // The distinct outcomes (where the shot rests, in which colour, and what it does), each at
+    // the first aim that gives it, for the look-ahead.
+    struct Outcome {
+        Aim aim;
+        Trial first;
+        double value;  // value(), less a swap's cost
+        bool same(bool swap, const Trial& t) const {
+            return aim.swap == swap && first.x == t.x && first.height == t.height &&
+                   first.electric == t.electric && first.popped == t.popped &&
+                   first.dropped == t.dropped && first.touching == t.touching;
+        }
+    };
+    std::vector<Outcome> outcomes;
     const int steps = static_cast<int>(std::lround(kWidestAim / kAimStep));
     for (int k = -steps; k <= steps; ++k) {
         const double degrees = k * kAimStep;
@@ -83,9 +96,50 @@ Aim PlayerModel::chooseAsExpert(const ShotTrial& trial, bool canSwap) const {
                 bestValue = v;
                 best = {degrees, swap, t.hit};
             }
+            if (!next || !t.hit) continue;
+            const bool known = std::any_of(outcomes.rbegin(), outcomes.rend(),
+                                           [&](const Outcome& o) { return o.same(swap, t); });
+            if (!known) outcomes.push_back({{degrees, swap, true}, t, v});
+        }
+    }
+    if (!next || outcomes.size() < 2) return best;
+    // The best first shots by their own value, the earlier aim first on a tie (so the one-shot
+    // choice leads, and wins every tie of the plans).
+    std::stable_sort(outcomes.begin(), outcomes.end(),
+                     [](const Outcome& a, const Outcome& b) { return a.value > b.value; });
+    if (outcomes.size() > static_cast<size_t>(kLookAhead)) outcomes.resize(kLookAhead);
+    double bestPlan = -1e18;
+    for (const Outcome& o : outcomes) {
+        const double plan = planValue(o.first, o.value, next(o.aim.degrees, o.aim.swap));
+        if (plan > bestPlan) {
+            bestPlan = plan;
+            best = o.aim;
         }
     }
     return best;
+}
+
+int PlayerModel::cleared(const Trial& trial) {
+    if (trial.popped >= 3) return trial.popped - 1 + trial.dropped;
+    if (trial.electric) return trial.dropped;
+    return -1;
+}
+
+double PlayerModel::planValue(const Trial& first, double firstValue,
+                              const std::vector<Trial>& next) {
+    double nextCleared = kClearedBoard, nextValue = 0.0;
+    if (!next.empty()) {
+        nextCleared = 0.0;
+        for (const Trial& t : next) {
+            nextCleared += cleared(t);
+            nextValue += value(t);
+        }
+        nextCleared /= static_cast<double>(next.size());
+        nextValue /= static_cast<double>(next.size());
+    }
+    // The bubbles cleared lead; value() only tells apart plans that clear alike.
+    return 100.0 * (cleared(first) + kNextShare * nextCleared) +
+           0.01 * (firstValue + kNextShare * nextValue);
 }
 
 Aim PlayerModel::chooseAsPerson(const ShotTrial& trial, bool canSwap) {

@@ -280,6 +280,51 @@ TEST(PlayerModelTest, ACasualPlayerPrefersDirectShotsAndSeesNoLongBank) {
     }
 }
 
+// The expert looks one shot further: a shot at 10 degrees pops nothing but sets up a next shot
+// that pops three and drops some; at 0 a pop of three now leaves nothing for the next. A bubble
+// the next shot takes counts half of one taken now, so the pop is put off only for a drop of
+// four or more. A casual player is told the same and takes the pop.
+TEST(PlayerModelTest, TheExpertPutsAPopOffOnlyToSetUpAFarLargerOne) {
+    struct Case {
+        int dropped;  // by the next shot after the set-up
+        double expertTakes;
+    };
+    const Case cases[] = {{0, 0.0}, {1, 0.0}, {3, 0.0}, {4, 10.0}, {8, 10.0}};
+    auto trial = [](double degrees, bool) {
+        if (degrees == 0.0) return pop(3, 0);
+        return degrees == 10.0 ? miss(1700.f) : miss(900.f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropped);
+        sim::NextShot next = [&c](double degrees, bool) {
+            return degrees == 10.0 ? std::vector<Trial>{pop(3, c.dropped)}
+                                   : std::vector<Trial>{miss(900.f)};
+        };
+        PlayerModel expert(Skill::expert(), 1);
+        EXPECT_EQ(expert.choose(trial, false, next).degrees, c.expertTakes);
+        EXPECT_EQ(expert.choose(trial, false).degrees, 0.0) << "without the look-ahead";
+        Skill steady = Skill::casual(0.0);
+        steady.safeShotChance = 0.0;
+        PlayerModel casual(steady, 1);
+        EXPECT_EQ(casual.choose(trial, false, next).degrees, 0.0);
+    }
+}
+
+// A shot that clears the board is worth more than any plan that leaves bubbles.
+TEST(PlayerModelTest, TheExpertTakesAShotThatClearsTheBoard) {
+    auto trial = [](double degrees, bool) {
+        if (degrees == 0.0) return pop(3, 0);
+        return degrees == 20.0 ? pop(3, 1) : miss(900.f);
+    };
+    sim::NextShot next = [](double degrees, bool) {
+        if (degrees == 0.0) return std::vector<Trial>{};
+        return std::vector<Trial>{pop(3, 20)};
+    };
+    PlayerModel expert(Skill::expert(), 1);
+    EXPECT_EQ(expert.choose(trial, false).degrees, 20.0);
+    EXPECT_EQ(expert.choose(trial, false, next).degrees, 0.0);
+}
+
 TEST(PlayerModelTest, APersonTakesItsTimeAndTheExpertNone) {
     PlayerModel casual(Skill::casual(), 8), expert(Skill::expert(), 8);
     double least = 1e9, most = 0, sum = 0;
