@@ -147,8 +147,9 @@ class EditorScene : public engine::Layer {
     bool onQuestionKey(const SDL_KeyboardEvent& key);
     void askForLevel();
     int newLevelNumber() const;
+    // lines: the height of its box in lines, down from y (one line: centred on y).
     engine::Label* addLabel(const std::string& text, float x, float y, float size,
-                            float width = 0.f);
+                            float width = 0.f, int lines = 1);
 
     void refresh();
     void refreshBoard();
@@ -170,6 +171,8 @@ class EditorScene : public engine::Layer {
     void recoveryChanged();
     std::string catalogueRoot() const;
     void scrollBy(float rows);
+    // Moves the view sideways by cells (a zoomed-in board wider than the view).
+    void panBy(float cells);
     void zoomBy(float factor);
     void placeView();
 
@@ -216,7 +219,8 @@ class EditorScene : public engine::Layer {
     bool painting_ = false;
     float scrollRows_ = 0.f;  // rows scrolled down from the top
     float zoom_ = 1.f;
-    int editing_ = -1;                   // the field being typed in, or -1
+    float panX_ = 0.f;  // design units the board is moved right of its middle place
+    int editing_ = -1;  // the field being typed in, or -1
     int pointerX_ = -1, pointerY_ = -1;  // the pointer in window pixels, once it moved
     std::string typed_;
 };

@@ -126,7 +126,8 @@ class PageEditor : public WebEditor {
         event.wheel.y = steps;
         // The view reads the control key as SDL keeps it, which the page's keys do not reach.
         const SDL_Keymod before = SDL_GetModState();
-        SDL_SetModState((mods & 2) ? KMOD_LCTRL : KMOD_NONE);
+        SDL_SetModState(static_cast<SDL_Keymod>(((mods & 2) ? KMOD_LCTRL : KMOD_NONE) |
+                                                ((mods & 1) ? KMOD_LSHIFT : KMOD_NONE)));
         session_.layer()->handleEvent(event);
         SDL_SetModState(before);
     }

@@ -196,8 +196,11 @@
     window.addEventListener('keyup', editorKey(false));
     canvas.addEventListener('wheel', (event) => {
       event.preventDefault();
-      const steps = event.deltaY < 0 ? 1 : event.deltaY > 0 ? -1 : 0;
-      const mods = (event.ctrlKey || event.metaKey) ? 2 : 0;
+      // A sideways wheel (or Shift with the wheel, which browsers turn sideways) pans.
+      const sideways = event.deltaY === 0;
+      const delta = sideways ? event.deltaX : event.deltaY;
+      const steps = delta < 0 ? 1 : delta > 0 ? -1 : 0;
+      const mods = ((event.ctrlKey || event.metaKey) ? 2 : 0) | ((event.shiftKey || sideways) ? 1 : 0);
       toGame(() => Module._kolbaro_web_editor_wheel(steps, mods));
     }, {passive: false});
     guardUnsavedWork();
