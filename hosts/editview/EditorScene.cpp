@@ -13,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "hosts/editor/LevelGrid.h"
+#include "hosts/editor/ProcessEstimate.h"
 
 namespace editview {
 namespace {
@@ -169,10 +170,7 @@ bool EditorScene::init(const Setup& setup) {
     setup_ = setup;
     files_ = std::make_unique<editor::LevelFiles>(setup.root);
     others_ = editor::LayoutCatalogue::read(catalogueRoot());
-    if (!setup.sim.empty()) {
-        const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
-        estimate_ = std::make_unique<editor::DifficultyEstimate>(setup.sim, setup.seeds, jobs);
-    }
+    makeEstimate();
     setContentSize(engine::Size(kWidth, kHeight));
     buildBoard();
     buildPanel();
@@ -616,16 +614,38 @@ void EditorScene::update(float dt) {
             recoveryChanged();
         }
     }
-    if (estimate_) {
-        if (estimatePending_ && !editor_.inStroke() && clock_ - changedAt_ >= kEstimateDelay) {
-            estimatePending_ = false;
-            if (!estimate_->start(editor_.document())) setStatus(estimate_->error());
-        }
-        const bool wasDone = estimate_->done();
-        estimate_->poll();
-        if (estimate_->done() && !wasDone) refreshPanel();
-    }
+    runEstimate();
     refreshEstimate();
+}
+
+void EditorScene::makeEstimate() {
+    if (setup_.estimate) {
+        estimate_ = setup_.estimate(setup_.seeds);
+    } else if (!setup_.sim.empty()) {
+        const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+        estimate_ = std::make_unique<editor::ProcessEstimate>(setup_.sim, setup_.seeds, jobs);
+    }
+}
+
+void EditorScene::runEstimate() {
+    if (!estimate_) return;
+    if (estimatePending_ && !estimate_->paused() && !editor_.inStroke() &&
+        clock_ - changedAt_ >= kEstimateDelay) {
+        estimatePending_ = false;
+        estimateRevision_ = editor_.revision();
+        if (!estimate_->start(editor_.document())) setStatus(estimate_->error());
+    }
+    const bool wasDone = estimate_->done();
+    estimate_->poll();
+    if (estimate_->done() && !wasDone) refreshPanel();
+}
+
+void EditorScene::pauseEstimate() {
+    if (estimate_) estimate_->pause();
+}
+
+void EditorScene::resumeEstimate() {
+    if (estimate_) estimate_->resume();
 }
 
 void EditorScene::refresh() {
@@ -769,6 +789,8 @@ void EditorScene::refreshEstimate() {
                  percent(e.casual().winRate).c_str(), e.casual().shotsUsed,
                  editor_.document().shots);
         text += figures;
+    } else if (e.paused() && (e.running() || estimatePending_)) {
+        text += ": paused while the level is played";
     } else if (e.running() || estimatePending_) {
         text += ": playing...";
     } else if (!e.error().empty()) {

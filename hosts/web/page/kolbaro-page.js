@@ -7,6 +7,7 @@
 //   ?replay=FILE  play a replay file of this site back and check its board hashes
 //   ?steps=N      N game steps every animation frame (replays, benchmarks)
 //   ?editor       the level editor on a new level      ?editor=N  the editor on level N
+//   ?editor-seeds=N   the editor's difficulty estimate on N seeds per skill (default 8)
 // In the editor every key goes to the game (its shortcuts), the canvas is square, and a save
 // offers the level's two files as downloads.
 // window.kolbaro holds what the game has said (first frame, screen, replay verdict) for tests.
@@ -59,6 +60,7 @@
   args.push('--language', language.toLowerCase().startsWith('ru') ? 'ru' : 'en');
   if (query.has('replay')) args.push('--replay', '/replay.jsonl');
   if (editing) args.push('--editor', query.get('editor') || '0');
+  if (editing && query.has('editor-seeds')) args.push('--editor-seeds', query.get('editor-seeds'));
 
   // emscripten's settings and the game's calls to the page.
   const Module = window.Module = {
