@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -215,7 +216,7 @@ TEST_F(LevelAssetsTest, TheSceneReaderFindsThePlaceholders) {
 
 // What the set of levels must offer, from the first level to the last.
 TEST_F(LevelAssetsTest, TheLevelsCoverEveryKindOfGame) {
-    int tall = 0, fruit = 0, electric = 0;
+    int tall = 0, fruit = 0, electric = 0, mostColours = 0, biggestBefore = 0;
     std::set<int> types, rows;
     for (int n = 1; n <= kLevels; ++n) {
         Board b = load(n);
@@ -224,6 +225,8 @@ TEST_F(LevelAssetsTest, TheLevelsCoverEveryKindOfGame) {
         electric += b.data->getContainsElectric();
         types.insert(b.data->getGameType());
         rows.insert(b.data->getRows());
+        mostColours = std::max(mostColours, b.data->getNoOfColors());
+        if (n < kLevels) biggestBefore = std::max(biggestBefore, b.data->getBubbleSize());
     }
     EXPECT_GE(tall, 5);
     EXPECT_GE(fruit, 5);
@@ -232,7 +235,10 @@ TEST_F(LevelAssetsTest, TheLevelsCoverEveryKindOfGame) {
     EXPECT_EQ(*rows.begin(), 4);
     EXPECT_GE(*rows.rbegin(), 25);  // the tallest boards scroll through 25 rows or more
     EXPECT_EQ(load(1).data->getNoOfColors(), 3);
-    EXPECT_EQ(load(kLevels).data->getNoOfColors(), 7);
+    EXPECT_EQ(mostColours, 7);
+    // The boards grow to the end: the last level's is the biggest (its fewer colours keep it
+    // within the shots a level may give).
+    EXPECT_GT(load(kLevels).data->getBubbleSize(), biggestBefore);
 }
 
 TEST_F(LevelAssetsTest, FivePotsStandAlongTheBottom) {

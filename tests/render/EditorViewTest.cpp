@@ -301,4 +301,64 @@ TEST_F(EditorViewTest, CtrlOOpensAnotherLevelAskingFirstAboutUnsavedChanges) {
     EXPECT_TRUE(doc().bubbles.empty());
 }
 
+TEST_F(EditorViewTest, CtrlWheelZoomsAroundThePointerAndAZoomedBoardPansToItsSides) {
+    // The pointer over row 3, column 2; the wheel with Ctrl zooms in three steps.
+    const editor::GridCell under{3, 2};
+    const engine::Vec2 at = layer_->cellPoint(under);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = static_cast<int>(px(at.x));
+    motion.motion.y = static_cast<int>(py(at.y));
+    layer_->handleEvent(motion);
+    SDL_SetModState(KMOD_LCTRL);
+    for (int i = 0; i < 3; ++i) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = 1;
+        EXPECT_TRUE(layer_->handleEvent(wheel));
+    }
+    SDL_SetModState(KMOD_NONE);
+    const engine::Vec2 now = layer_->cellPoint(under);
+    EXPECT_NEAR(now.x, at.x, 3.f);
+    EXPECT_NEAR(now.y, at.y, 3.f);
+    // Zoomed in, the two ends of a row of 11 are outside the view until it pans to them.
+    EXPECT_GT(layer_->cellPoint({1, 10}).x, EditorScene::kBoardWidth);
+    // Panned as far as it goes, the board's side meets the view's: no further.
+    const float zoom = 1.15f * 1.15f * 1.15f;
+    for (int i = 0; i < 12; ++i) key(SDLK_RIGHT);
+    EXPECT_NEAR(layer_->cellPoint({1, 10}).x, EditorScene::kBoardWidth - 70 * zoom, 0.5f);
+    for (int i = 0; i < 30; ++i) key(SDLK_LEFT);
+    const float left = layer_->cellPoint({1, 0}).x;
+    EXPECT_NEAR(left, 70 * zoom, 0.5f);
+    tap(px(left), py(layer_->cellPoint({1, 0}).y));
+    EXPECT_EQ(doc().pieceAt({70, 1713}), editor::Piece::Bubble);
+    // 0 sets the view back.
+    key(SDLK_0);
+    EXPECT_NEAR(layer_->cellPoint({1, 0}).x, 70.f, 0.5f);
+}
+
+TEST_F(EditorViewTest, CtrlBackspaceDropsAWordAndAFieldSetSaysSoInTheStatus) {
+    // The English description: the seventh field, at y 1490 - 6 * 72.
+    tap(px(1650), py(1490 - 6 * 72));
+    type("Three rows to warm up");
+    key(SDLK_BACKSPACE, KMOD_LCTRL);
+    key(SDLK_BACKSPACE, KMOD_LCTRL);
+    type("start");
+    key(SDLK_RETURN);
+    EXPECT_EQ(doc().description, "Three rows to start");
+    EXPECT_NE(layer_->status().find("set to \"Three rows to start\""), std::string::npos)
+        << layer_->status();
+    // A wrong value says why; the next value that holds takes the error away.
+    tap(px(1650), py(1490 - 5 * 72));
+    type("many");
+    key(SDLK_RETURN);
+    EXPECT_NE(layer_->status().find("stars wants three whole scores"), std::string::npos);
+    tap(px(1650), py(1490 - 5 * 72));
+    key(SDLK_BACKSPACE, KMOD_LCTRL);
+    type("1000 2000 3000");
+    key(SDLK_RETURN);
+    EXPECT_EQ(doc().starTargets, (std::vector<int>{1000, 2000, 3000}));
+    EXPECT_EQ(layer_->status().find("stars wants"), std::string::npos) << layer_->status();
+}
+
 }  // namespace

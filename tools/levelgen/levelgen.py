@@ -30,65 +30,65 @@ import board
 LEVELS = [
     # rows colours shape      type fruits electric shots timer
     (4, 3, "full", 1, 0, 0, 25, 0),  # 1: the tutorial shows how to aim
-    (5, 3, "funnel", 1, 0, 0, 22, 0),
+    (5, 3, "funnel", 1, 0, 0, 23, 0),
     (6, 3, "diamond", 1, 0, 0, 22, 0),  # 3: the tutorial shows how to swap
-    (6, 3, "pillars", 1, 0, 0, 34, 0),
+    (6, 3, "pillars", 1, 0, 0, 32, 0),
     (7, 3, "hourglass", 1, 0, 0, 25, 0),
-    (7, 3, "neck(1, 2.5, 8.5)", 1, 0, 0, 22, 0),
-    (7, 4, "full", 1, 0, 0, 53, 0),  # 7: a fourth colour
-    (8, 4, "funnel(6)", 1, 0, 0, 48, 0),
-    (7, 4, "chandelier", 2, 2, 0, 49, 0),  # 9: the first fruit
-    (6, 4, "towers", 1, 0, 0, 66, 0),  # 10: a breather
-    (8, 4, "lattice", 1, 0, 0, 64, 0),
-    (8, 4, "clusters(2, 2)", 2, 3, 0, 39, 0),
+    (7, 3, "neck(1, 2.5, 8.5)", 1, 0, 0, 24, 0),
+    (7, 4, "full", 1, 0, 0, 58, 0),  # 7: a fourth colour
+    (8, 4, "funnel(6)", 1, 0, 0, 47, 0),
+    (7, 4, "chandelier", 2, 2, 0, 50, 0),  # 9: the first fruit
+    (6, 4, "towers", 1, 0, 0, 64, 0),  # 10: a breather
+    (8, 4, "lattice", 1, 0, 0, 63, 0),
+    (8, 4, "clusters(2, 2)", 2, 3, 0, 41, 0),
     (9, 4, "ring", 1, 0, 0, 37, 0),
-    (8, 4, "cup(3, 1)", 3, 0, 0, 57, 145),  # 14: the first clock
-    (9, 4, "clusters(3, 3)", 1, 0, 0, 47, 0),
-    (10, 4, "wave(4, 5, 1)", 3, 0, 0, 41, 102),
-    (16, 4, "shelves(4, 2)", 1, 0, 0, 53, 0),  # 17: the first board that scrolls
-    (9, 4, "neck(2, 2.5, 9.5)", 2, 3, 0, 47, 0),
-    (9, 5, "funnel", 1, 0, 0, 61, 0),  # 19: a fifth colour
-    (7, 4, "stairs(1.5, 5)", 1, 0, 0, 55, 0),  # 20: a breather
+    (8, 4, "cup(3, 1)", 3, 0, 0, 55, 141),  # 14: the first clock
+    (9, 4, "clusters(3, 3)", 1, 0, 0, 48, 0),
+    (10, 4, "wave(4, 5, 1)", 3, 0, 0, 40, 104),
+    (16, 4, "shelves(4, 2)", 1, 0, 0, 52, 0),  # 17: the first board that scrolls
+    (9, 4, "neck(2, 2.5, 9.5)", 2, 3, 0, 48, 0),
+    (9, 5, "funnel", 1, 0, 0, 65, 0),  # 19: a fifth colour
+    (7, 4, "stairs(1.5, 5)", 1, 0, 0, 59, 0),  # 20: a breather
     (10, 5, "zigzag", 1, 0, 0, 39, 0),
-    (10, 4, "full", 1, 0, 2, 50, 0),  # 22: the first electric bubbles
+    (10, 4, "full", 1, 0, 2, 51, 0),  # 22: the first electric bubbles
     (10, 5, "frame", 1, 0, 0, 65, 0),
-    (10, 5, "comb(3, 3)", 1, 0, 2, 66, 0),
-    (10, 5, "hourglass(2.5)", 3, 0, 0, 72, 205),
-    (18, 5, "wave(3.5, 3, 2)", 1, 0, 0, 46, 0),
-    (8, 5, "chandelier", 2, 3, 1, 61, 0),  # 27: fruit and electric bubbles together
-    (11, 5, "arch(2, 4)", 1, 0, 0, 64, 0),
-    (12, 5, "mushroom(1.5, 5)", 3, 0, 2, 36, 96),  # 29: electric bubbles against the clock
-    (9, 5, "checker(2)", 1, 0, 0, 64, 0),  # 30: a breather
-    (13, 5, "towers", 1, 0, 2, 72, 0),
-    (10, 5, "holes(4, 1)", 1, 0, 0, 89, 0),
+    (10, 5, "comb(3, 3)", 1, 0, 2, 67, 0),
+    (10, 5, "hourglass(2.5)", 3, 0, 0, 72, 209),
+    (18, 5, "wave(3.5, 3, 2)", 1, 0, 0, 48, 0),
+    (8, 5, "chandelier", 2, 3, 1, 60, 0),  # 27: fruit and electric bubbles together
+    (11, 5, "arch(2, 4)", 1, 0, 0, 65, 0),
+    (12, 5, "mushroom(1.5, 5)", 3, 0, 2, 37, 104),  # 29: electric bubbles against the clock
+    (9, 5, "checker(2)", 1, 0, 0, 66, 0),  # 30: a breather
+    (13, 5, "towers", 1, 0, 2, 71, 0),
+    (10, 5, "holes(4, 1)", 1, 0, 0, 87, 0),
     (13, 6, "diamond", 1, 0, 0, 102, 0),  # 33: a sixth colour
     (11, 6, "clusters(3, 2)", 2, 3, 0, 108, 0),
-    (14, 6, "lean(0.5, 5.5)", 3, 0, 0, 106, 305),
+    (14, 6, "lean(0.5, 5.5)", 3, 0, 0, 111, 316),
     (13, 6, "funnel(7)", 1, 0, 3, 82, 0),
-    (15, 6, "bridge(5, 4)", 1, 0, 0, 85, 0),
-    (16, 6, "cup(3, 2)", 3, 3, 0, 64, 179),  # 38: fruit against the clock
-    (20, 6, "spine(4.5)", 1, 0, 2, 88, 0),
-    (11, 5, "pillars", 1, 0, 0, 87, 0),  # 40: a breather
-    (17, 6, "mushroom(1.5, 9, 0.5)", 1, 0, 0, 75, 0),
-    (20, 6, "frame", 3, 0, 2, 83, 247),
-    (12, 6, "neck(1, 1.5, 9.5)", 2, 4, 2, 97, 0),
-    (17, 6, "wave(5.5, 3, 1)", 1, 0, 0, 109, 0),
-    (16, 6, "shelves(4, 4)", 1, 0, 3, 75, 0),
-    (20, 6, "ring(4.5)", 1, 0, 0, 89, 0),
-    (15, 7, "frame", 1, 0, 0, 97, 0),  # 47: a seventh colour
-    (26, 5, "spine(4)", 1, 0, 3, 59, 0),
-    (12, 6, "clusters(3, 3)", 2, 4, 0, 96, 0),
-    (11, 6, "diamond", 1, 0, 0, 94, 0),  # 50: a breather
-    (14, 7, "wave(5.5, 4, 1)", 3, 0, 2, 107, 317),
-    (18, 7, "mushroom(2.5, 8, 0.5)", 1, 0, 0, 116, 0),
-    (16, 7, "mushroom(2.5, 8, 1)", 2, 3, 2, 87, 0),
-    (16, 6, "comb(2, 3)", 1, 0, 3, 102, 0),
-    (30, 6, "wave(4.5, 4, 2.5)", 1, 0, 2, 97, 0),
-    (15, 7, "arch(2, 3)", 3, 0, 0, 109, 324),
-    (14, 7, "neck(2, 1.5, 7.5)", 3, 4, 2, 93, 234),
-    (26, 7, "cross(6, 3.5)", 1, 0, 3, 107, 0),
-    (20, 6, "mushroom(2.5, 10, 0.5)", 1, 0, 0, 91, 0),
-    (33, 7, "spine(3.5)", 1, 0, 4, 87, 0),  # 60: the last level
+    (15, 6, "bridge(5, 4)", 1, 0, 0, 89, 0),
+    (16, 6, "cup(3, 2)", 3, 3, 0, 61, 166),  # 38: fruit against the clock
+    (20, 6, "spine(4.5)", 1, 0, 2, 87, 0),
+    (11, 5, "pillars", 1, 0, 0, 86, 0),  # 40: a breather
+    (22, 6, "mushroom(1.5, 12, 0.5)", 1, 0, 0, 98, 0),
+    (26, 6, "frame", 3, 0, 3, 86, 256),
+    (16, 5, "neck(1, 1.5, 9.5)", 2, 4, 2, 90, 0),
+    (22, 5, "wave(5.5, 3, 1)", 1, 0, 0, 80, 0),
+    (20, 6, "shelves(4, 4)", 1, 0, 4, 88, 0),
+    (24, 5, "ring(4.5)", 1, 0, 0, 72, 0),
+    (20, 7, "frame", 1, 0, 3, 90, 0),  # 47: a seventh colour
+    (34, 5, "spine(4.5)", 1, 0, 3, 69, 0),
+    (14, 6, "clusters(3, 3)", 2, 4, 0, 102, 0),
+    (16, 5, "diamond", 1, 0, 0, 76, 0),  # 50: a breather
+    (24, 6, "wave(5.5, 4, 1.5)", 3, 0, 4, 108, 332),
+    (26, 6, "mushroom(1.5, 14, 0.5)", 1, 0, 0, 101, 0),
+    (22, 5, "neck(3, 1.5, 7.5)", 2, 4, 2, 78, 0),
+    (22, 5, "comb(2, 3)", 1, 0, 4, 96, 0),
+    (36, 5, "wave(4.5, 4, 3)", 1, 0, 4, 70, 0),
+    (20, 6, "arch(3, 4)", 3, 0, 2, 100, 299),
+    (18, 5, "clusters(3, 4)", 3, 4, 2, 86, 261),
+    (34, 6, "cross(9, 3.5)", 1, 0, 5, 88, 0),
+    (32, 5, "mushroom(2.5, 18, 0.5)", 1, 0, 0, 85, 0),
+    (38, 6, "spine(4)", 1, 0, 6, 101, 0),  # 60: the last level
 ]
 
 # Pictures exist for these fruit codes.
@@ -186,28 +186,29 @@ NOTES = {
     49: ("Four fruits in three bunches on strings.",
          "Четыре фрукта в трёх гроздьях на нитях."),
     50: ("A wide diamond: a breather.", "Широкий ромб: передышка."),
-    51: ("A swinging band of seven colours, against the clock.",
-         "Лента из семи цветов, которая вьётся, на время."),
-    52: ("A big mushroom cap on a thin stalk, in seven colours.",
-         "Большая шляпка гриба на тонкой ножке, в семи цветах."),
-    53: ("A wall of fruit in a mushroom's cap.", "Стена из фруктов в шляпке гриба."),
-    54: ("Four teeth with three electric bubbles.",
-         "Четыре зубца с тремя электрическими пузырями."),
+    51: ("A long swinging band with electric bubbles, against the clock.",
+         "Длинная вьющаяся лента с электрическими пузырями, на время."),
+    52: ("A big mushroom cap on the thinnest stalk: cut it and the cap falls.",
+         "Большая шляпка гриба на самой тонкой ножке: подрежь её, и шляпка упадёт."),
+    53: ("A wall of fruit in a heavy body on a long, thin neck.",
+         "Стена из фруктов в тяжёлом теле на длинной тонкой шее."),
+    54: ("Four long teeth with four electric bubbles.",
+         "Четыре длинных зубца с четырьмя электрическими пузырями."),
     55: ("A wide band winds down the tallest board yet, with electric bubbles.",
          "Широкая лента петляет по самому высокому полю, с электрическими пузырями."),
     56: ("A heavy arch, against the clock.", "Тяжёлая арка, на время."),
-    57: ("Fruit under a thin neck, against the clock.",
-         "Фрукты под тонкой шеей, на время."),
-    58: ("A tall cross with electric bubbles on its arms.",
-         "Высокий крест с электрическими пузырями на перекладине."),
+    57: ("Fruit in three bunches on strings, against the clock.",
+         "Фрукты в трёх гроздьях на нитях, на время."),
+    58: ("A tall cross with electric bubbles down its post.",
+         "Высокий крест с электрическими пузырями на столбе."),
     59: ("A tall mushroom with a heavy cap: cut its stalk.",
          "Высокий гриб с тяжёлой шляпкой: подрежь ему ножку."),
-    60: ("The last level: the tallest spine, of seven colours.",
-         "Последний уровень: самый высокий хребет из семи цветов."),
+    60: ("The last level: the tallest spine, with six electric bubbles.",
+         "Последний уровень: самый высокий хребет, с шестью электрическими пузырями."),
 }
 
 # Fruit levels whose fruits stand side by side in a wall near the bottom rather than spread.
-FRUIT_WALLS = {18, 43, 53, 57}
+FRUIT_WALLS = {18, 43, 53}
 
 # The fruit that holds a fruit level up: the top row, just left of the middle.
 HANGING_FRUIT = (0, 9)

@@ -6,16 +6,28 @@
 
 Writes the levels of levelgen.py, each with the most shots a level may give (120) and a clock
 that never runs out, into a scratch assets folder, lets `kolbaro-sim difficulty --assets` play
-them with the expert and with eight casual players on every board of the tuning seeds (the expert
-also on seeds 2001 to 2400), and reads from every won game how many shots it needed and how long
-its clock ran. For each level it then prints the fewest shots with which the casual players
-still win the share of first tries the curve asks for, and no fewer than the expert needs on
-every seed plus a margin (a tenth of them, 2 at the least). A timed level gets the shots for 10
-points more than its target and the shortest clock (whole seconds, never shorter than the expert
-needs plus a tenth, 5 s at the least) that brings it down to the target: there the clock, not
-the shots, is what a player plays against. A level whose casual player cannot reach its target even with 120
-shots is marked "too hard"; one that the casual wins far above the curve even with the expert's
-shots is marked "too easy": change its rows, colours or shape.
+them with the expert and with sixteen casual players on every board of the tuning seeds (the
+expert also on seeds 2001 to 2400), and reads from every won game how many shots it needed and
+how long its clock ran. For each level it then prints the fewest shots with which the casual
+players still win the share of first tries the curve asks for, and no fewer than the expert
+needs on every seed plus a margin (a tenth of them, 2 at the least). A timed level gets the
+shots for 10 points more than its target and the shortest clock (whole seconds, never shorter
+than the expert needs plus a tenth, 5 s at the least) that brings it down to the target: there
+the clock, not the shots, is what a player plays against. A level whose casual player cannot
+reach its target even with 120 shots is marked "too hard"; one that the casual wins far above
+the curve even with the expert's shots is marked "too easy": change its rows, colours or shape.
+
+The casual rate is not read off the 40 tuning boards as it stands: boards differ (some deal
+colours a player loses on), and 40 of them may be easier or harder than a level's boards at
+large. The expert's shots on a board say how hard it is, and the expert also plays the 400
+seeds from 2001, so WinRate corrects the tuning boards' rate by how far their expert shots lie
+from the expert's shots on all of its boards (a regression estimate; see WinRate). Measured on
+four other sets of 40 seeds (6001 to 6160, eight players a board) against one player on each of
+400 seeds from 5001, on levels 21 to 60, it takes the error of the rate from 4.3 to 3.9 points
+(root mean square, less the 2.5 points of the 400 seeds' own noise). Reading the rate
+through neighbouring shot counts instead would not help: the rates at two neighbouring counts
+come from almost the same won games, so averaging them averages nothing of the boards' luck
+away.
 
 Only the player model and the tuning seeds decide the suggestion (every game is played with the
 most shots), so a run repeats exactly: --check exits 1 when any level's shots or clock in the
@@ -51,8 +63,8 @@ EXPERT_CLOCK_MARGIN = 5  # seconds
 CLOCK_SHARE = 0.10  # of the wins a timed level's clock takes away
 TUNING_SEEDS = "1-40"
 # Casual players on every tuning board: the rate then rests on the 40 boards, hardly on the luck
-# of 40 players.
-PLAYERS = 8
+# of 40 players (WinRate corrects for the luck of the boards).
+PLAYERS = 16
 # Where the expert's most shots are read: the tuning seeds and these (neither is a validation
 # seed), so the expert wins on seeds the tuner never saw.
 EXPERT_SEEDS = "2001-2400"
@@ -68,8 +80,8 @@ def target(level):
 
 
 def play(sim, levels, seeds, skill="both", players=1):
-    """{(level, skill): [(shots, clock) needed, or None for a loss, ...]}, every level played
-    with the most shots and a clock that does not run out."""
+    """{(level, skill): [(seed, (shots, clock) needed, or None for a loss), ...]}, every level
+    played with the most shots and a clock that does not run out."""
     scratch = tempfile.mkdtemp(prefix="kolbaro-tune-")
     try:
         for lv in levels:
@@ -92,8 +104,54 @@ def play(sim, levels, seeds, skill="both", players=1):
             continue
         key = (game["level"], game["skill"])
         won = (MAX_SHOTS - game["shotsLeft"], game.get("clock", 0) + 1) if game["won"] else None
-        needed.setdefault(key, []).append(won)
+        needed.setdefault(key, []).append((game["seed"], won))
     return needed
+
+
+def expert_cost(n):
+    """What a board costs the expert: the shots it needed, one more than the most for a loss."""
+    return MAX_SHOTS + 1 if n is None else n[0]
+
+
+def mean(values):
+    return sum(values) / float(len(values))
+
+
+class WinRate:
+    """The casual players' first-try win rate on a level as a function of the shots (and the
+    clock), measured on the tuning boards and corrected by how hard those boards are for the
+    expert.
+
+    Forty boards are few: a level's tuning boards may happen to be easier or harder than its
+    boards at large, and the rate read from them is off by as much (3 to 5 points; the players'
+    own luck, with PLAYERS of them on every board, is a point or so of it). The expert plays the
+    same 40 boards and EXPERT_SEEDS besides, so how many shots it needs is known for the boards
+    at large, and on the tuning boards a casual player's rate goes with the expert's shots (the
+    boards the expert needs more shots for are the ones the players lose). So the rate is read
+    as a regression estimate: the mean of the boards' rates, less the slope of the rate on the
+    expert's shots (fitted on the tuning boards) times how far the tuning boards' expert shots
+    lie from the expert's shots on all its boards. Where the two do not go together the slope is
+    about 0 and the rate is the plain mean."""
+
+    def __init__(self, casual, expert_tuning, expert_all):
+        self.boards = {}  # seed: [needs of its players]
+        for seed, n in casual:
+            self.boards.setdefault(seed, []).append(n)
+        cost = {seed: expert_cost(n) for seed, n in expert_tuning}
+        self.seeds = sorted(seed for seed in self.boards if seed in cost)
+        self.cost = [cost[seed] for seed in self.seeds]
+        everywhere = [expert_cost(n) for _, n in expert_all]
+        self.shift = mean(self.cost) - mean(everywhere) if self.seeds and everywhere else 0.0
+
+    def __call__(self, shots, clock=None):
+        if not self.seeds:
+            return 0.0
+        rates = [wins_with(self.boards[seed], shots, clock) / float(len(self.boards[seed]))
+                 for seed in self.seeds]
+        m, c = mean(rates), mean(self.cost)
+        spread = sum((x - c) ** 2 for x in self.cost)
+        slope = sum((r - m) * (x - c) for r, x in zip(rates, self.cost)) / spread if spread else 0
+        return min(1.0, max(0.0, m - slope * self.shift))
 
 
 def wins_with(needed, shots, clock=None):
@@ -101,15 +159,16 @@ def wins_with(needed, shots, clock=None):
                if n is not None and n[0] <= shots and (clock is None or n[1] <= clock))
 
 
-def fewest_shots(casual, least, share, games):
+def fewest_shots(rate, least, share):
     shots = least
-    while shots < MAX_SHOTS and wins_with(casual, shots) < share * games - 1e-9:
+    while shots < MAX_SHOTS and rate(shots) < share - 1e-9:
         shots += 1
     return shots
 
 
-def suggest(lv, expert, casual, games):
-    """(shots, clock or 0, note) for a level."""
+def suggest(lv, expert, rate):
+    """(shots, clock or 0, rate, note) for a level: expert is its needs on every expert seed,
+    rate its WinRate."""
     note = ""
     if None in expert or not expert:
         note = "expert loses with %d: too hard" % MAX_SHOTS
@@ -122,19 +181,19 @@ def suggest(lv, expert, casual, games):
                 expert_shots + max(EXPERT_MARGIN, math.ceil(EXPERT_SHARE * expert_shots)))
     clock = 0
     if lv.game_type == 3:
-        shots = fewest_shots(casual, least, min(0.97, want + CLOCK_SHARE), games)
+        shots = fewest_shots(rate, least, min(0.97, want + CLOCK_SHARE))
         clock = expert_clock + max(EXPERT_CLOCK_MARGIN, math.ceil(EXPERT_SHARE * expert_clock))
-        while clock < FREE_CLOCK and wins_with(casual, shots, clock) < want * games - 1e-9:
+        while clock < FREE_CLOCK and rate(shots, clock) < want - 1e-9:
             clock += 1
-        rate = wins_with(casual, shots, clock) / float(games)
+        won = rate(shots, clock)
     else:
-        shots = fewest_shots(casual, least, want, games)
-        rate = wins_with(casual, shots) / float(games)
-    if not note and rate < want - 0.05:
+        shots = fewest_shots(rate, least, want)
+        won = rate(shots)
+    if not note and won < want - 0.05:
         note = "too hard"
-    elif not note and rate > want + 0.15:
+    elif not note and won > want + 0.15:
         note = "too easy"
-    return shots, clock, rate, note
+    return shots, clock, won, note
 
 
 def apply(suggested):
@@ -150,11 +209,6 @@ def apply(suggested):
         lines[at] = "%s%s, %d, %d%s" % (row.group(1), row.group(2), shots, clock, row.group(5))
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines))
-
-
-def seed_count(text):
-    first, _, last = text.partition("-")
-    return int(last) - int(first) + 1 if last else int(first)
 
 
 def main():
@@ -173,25 +227,26 @@ def main():
     wanted = levelgen.parse_range(args.levels)
     levels = [lv for lv in levelgen.build_levels() if lv.number in wanted]
     now = {lv.number: (lv.shots, lv.timer) for lv in levels}  # play() gives every level its most
-    games = seed_count(args.seeds) * PLAYERS  # casual games per level
     needed = play(args.sim, levels, args.seeds, players=PLAYERS)
-    # The expert's needs on many more seeds set the least shots: it must win every game.
-    for key, games_needed in play(args.sim, levels, EXPERT_SEEDS, "expert").items():
-        needed[key] = needed.get(key, []) + games_needed
+    # The expert's needs on many more seeds set the least shots (it must win every game) and say
+    # how hard the tuning boards are against boards at large.
+    more = play(args.sim, levels, EXPERT_SEEDS, "expert")
 
     suggested = {}
     differ = []
     print("level shots (now) suggest clock (now) suggest  casual  target  expert-max  note")
     for lv in levels:
-        expert = needed.get((lv.number, "expert"), [])
+        tuning = needed.get((lv.number, "expert"), [])
+        expert = tuning + more.get((lv.number, "expert"), [])
         casual = needed.get((lv.number, "casual"), [])
-        shots, clock, rate, note = suggest(lv, expert, casual, games)
+        shots, clock, won, note = suggest(lv, [n for _, n in expert],
+                                          WinRate(casual, tuning, expert))
         suggested[lv.number] = (shots, clock)
         if now[lv.number] != (shots, clock):
             differ.append(lv.number)
-        expert_max = max((n[0] for n in expert if n), default=MAX_SHOTS)
+        expert_max = max((n[0] for _, n in expert if n), default=MAX_SHOTS)
         print("%5d %11d %7d %11d %7d %6.0f%% %6.0f%% %10d  %s" % (
-            lv.number, now[lv.number][0], shots, now[lv.number][1], clock, 100 * rate,
+            lv.number, now[lv.number][0], shots, now[lv.number][1], clock, 100 * won,
             100 * target(lv.number), expert_max, note))
     if args.apply:
         apply(suggested)
