@@ -205,6 +205,12 @@ TEST(DifficultyTest, TheClockOfAGameIsItsTicksBeforeTheEnd) {
     }
 }
 
+// The counts in their order, to compare at once.
+std::vector<int> countsOf(const sim::AimCounts& a) {
+    return {a.shots,      a.banked,        a.banked3,        a.meantBanks,      a.meantPops,
+            a.missedPops, a.meantBankPops, a.missedBankPops, a.meantDirectPops, a.missedDirectPops};
+}
+
 // "play --aims" lines: each shot aimed, whether its flight banked, and whether a shot aimed to
 // pop popped (a "pop" line before the next shot, or before the end of the lines).
 TEST(DifficultyTest, TheAimsOfAGameComeFromItsAimAndPopLines) {
@@ -240,18 +246,7 @@ TEST(DifficultyTest, TheAimsOfAGameComeFromItsAimAndPopLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const sim::AimCounts got = GameOutcome::fromEvents(c.lines).aims;
-        const sim::AimCounts& want = c.counts;
-        EXPECT_EQ(got.shots, want.shots);
-        EXPECT_EQ(got.banked, want.banked);
-        EXPECT_EQ(got.banked3, want.banked3);
-        EXPECT_EQ(got.meantBanks, want.meantBanks);
-        EXPECT_EQ(got.meantPops, want.meantPops);
-        EXPECT_EQ(got.missedPops, want.missedPops);
-        EXPECT_EQ(got.meantBankPops, want.meantBankPops);
-        EXPECT_EQ(got.missedBankPops, want.missedBankPops);
-        EXPECT_EQ(got.meantDirectPops, want.meantDirectPops);
-        EXPECT_EQ(got.missedDirectPops, want.missedDirectPops);
+        EXPECT_EQ(countsOf(GameOutcome::fromEvents(c.lines).aims), countsOf(c.counts));
     }
 }
 
