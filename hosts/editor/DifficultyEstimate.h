@@ -1,11 +1,10 @@
 // The difficulty of the level being edited, as the simulator's player model finds it: the
-// expert's and the casual player's win rate and shots used over a number of seeds. Runs
-// "kolbaro-sim difficulty" on a copy of the level in a temporary assets folder, in its own
-// process group, and reads its report without ever waiting for it (poll from the frame loop); a
-// new start or the end of the object stops the run that was going.
+// expert's and the casual player's win rate and shots used over a number of seeds. The view
+// polls one runner from its frame loop and never waits for it; a runner plays a copy of the
+// level in the simulator's own code: ProcessEstimate ("kolbaro-sim difficulty" as a process, the
+// desktop) and WorkerEstimate (the simulator's wasm build in a Web Worker, the browser). A new
+// start, a cancel or the end of the object stops the run that was going.
 #pragma once
-
-#include <sys/types.h>
 
 #include <string>
 
@@ -26,21 +25,24 @@ int writePlayCopy(const LevelDocument& level, const std::string& root);
 
 class DifficultyEstimate {
   public:
-    // sim: the simulator's binary; seeds per skill; jobs: worker processes.
-    DifficultyEstimate(std::string sim, int seeds, int jobs);
-    ~DifficultyEstimate();
+    explicit DifficultyEstimate(int seeds) : seeds_(seeds) {}
+    virtual ~DifficultyEstimate() = default;
     DifficultyEstimate(const DifficultyEstimate&) = delete;
     DifficultyEstimate& operator=(const DifficultyEstimate&) = delete;
 
     // Stops any run and starts one on this level; false (error() says why) when it cannot start.
-    bool start(const LevelDocument& level);
-    // Reads what the run has printed so far; never blocks.
-    void poll();
-    // Polls until the run ends.
-    void wait();
-    void cancel();
+    // A paused runner starts paused.
+    virtual bool start(const LevelDocument& level) = 0;
+    // Reads what the run has reported so far; never blocks.
+    virtual void poll() = 0;
+    virtual void cancel() = 0;
+    // A paused run plays no further game (while the drawn level is played) until resume(); it
+    // keeps what it has played.
+    void pause();
+    void resume();
 
-    bool running() const { return pid_ > 0; }
+    virtual bool running() const = 0;
+    bool paused() const { return paused_; }
     bool done() const { return done_; }
     int seeds() const { return seeds_; }
     // Share of the games played, 0 to 1.
@@ -49,20 +51,20 @@ class DifficultyEstimate {
     const SkillEstimate& casual() const { return casual_; }
     const std::string& error() const { return error_; }
 
-  private:
-    void readFrom(int& fd, std::string& buffer);
-    void readReport();
-    void finish();
+  protected:
+    // What a runner does on pause() and resume() while it runs.
+    virtual void holdRun() = 0;
+    virtual void releaseRun() = 0;
+    // A new run: nothing played, nothing known.
+    void clearResult();
+    // The "level" line of a difficulty report among these lines of text sets the figures of
+    // both skills; false (error() says so) when there is none.
+    bool readReport(const std::string& lines);
 
-    std::string sim_;
     int seeds_;
-    int jobs_;
-    std::string folder_;
-    pid_t pid_ = -1;
-    int out_ = -1, err_ = -1;
-    std::string outText_, errText_;
     int played_ = 0, total_ = 0;
     bool done_ = false;
+    bool paused_ = false;
     SkillEstimate expert_, casual_;
     std::string error_;
 };

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/editor/DifficultyEstimate.h"
 #include "hosts/editor/JsonText.h"
+#include "hosts/editor/ProcessEstimate.h"
 
 namespace editor {
 namespace {
@@ -191,7 +191,7 @@ bool EditorScript::runLine(const std::string& line) {
         if (words.size() > 1 && (!whole(words[1], &seeds) || seeds < 1 || seeds > 1000))
             return fail("estimate wants a number of seeds from 1");
         if (sim_.empty()) return fail("no simulator to estimate with");
-        DifficultyEstimate estimate(
+        ProcessEstimate estimate(
             sim_, seeds, static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2)));
         if (!estimate.start(editor_.document())) return fail(estimate.error());
         estimate.wait();

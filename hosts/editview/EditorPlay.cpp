@@ -66,6 +66,7 @@ void EditorPlay::play() {
     playShown_ = false;
     // Pushed: the editor's scene waits below it as it was, listeners and all.
     engine::Director::getInstance()->pushScene(game);
+    layer_->pauseEstimate();  // the game has the machine to itself
 }
 
 void EditorPlay::backToEditor(const std::string& why) {
@@ -81,6 +82,7 @@ void EditorPlay::backToEditor(const std::string& why) {
            director->getSceneStack().back().get() != editorScene_.get())
         director->popScene();
     layer_->setStatus(why + "; Keep replay (Ctrl+R) keeps its replay");
+    layer_->resumeEstimate();
 }
 
 void EditorPlay::keepReplay() {

@@ -13,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "hosts/editor/LevelGrid.h"
+#include "hosts/editor/ProcessEstimate.h"
 
 namespace editview {
 namespace {
@@ -89,6 +90,46 @@ void dropLastCodePoint(std::string& text) {
     }
 }
 
+// Backspace: the last character; with Ctrl, the last word and the spaces after it.
+void dropBack(std::string& text, bool word) {
+    if (!word) {
+        dropLastCodePoint(text);
+        return;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.back() != ' ') text.pop_back();
+}
+
+// The text with each word longer than most characters broken into lines after a '/' (a path),
+// or at most characters: a line wraps between words only.
+std::string breakLongWords(const std::string& text, size_t most) {
+    std::string out;
+    size_t run = 0, lastSlash = std::string::npos;  // in out
+    for (char c : text) {
+        out += c;
+        if (c == ' ' || c == '\n') {
+            run = 0;
+            lastSlash = std::string::npos;
+            continue;
+        }
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
+        if (c == '/') lastSlash = out.size();
+        if (++run > most) {
+            const size_t at = lastSlash != std::string::npos ? lastSlash : out.size() - 1;
+            out.insert(at, "\n");
+            run = out.size() - at - 1;
+            lastSlash = std::string::npos;
+        }
+    }
+    return out;
+}
+
+std::string pieces(const editor::LevelDocument& doc) {
+    return std::to_string(doc.bubbles.size()) + " bubbles, " + std::to_string(doc.fruits.size()) +
+           " fruits, " + std::to_string(doc.rows()) + " rows, " + std::to_string(doc.shots) +
+           " shots";
+}
+
 engine::Sprite* plainBox(float w, float h, const Color3B& color) {
     engine::Sprite* box = engine::Sprite::create(kPlain);
     if (!box) box = engine::Sprite::create();
@@ -129,10 +170,7 @@ bool EditorScene::init(const Setup& setup) {
     setup_ = setup;
     files_ = std::make_unique<editor::LevelFiles>(setup.root);
     others_ = editor::LayoutCatalogue::read(catalogueRoot());
-    if (!setup.sim.empty()) {
-        const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
-        estimate_ = std::make_unique<editor::DifficultyEstimate>(setup.sim, setup.seeds, jobs);
-    }
+    makeEstimate();
     setContentSize(engine::Size(kWidth, kHeight));
     buildBoard();
     buildPanel();
@@ -188,7 +226,7 @@ bool EditorScene::openLevel(int level, std::string* message) {
         editor_ = editor::LevelEditor(editor::LevelDocument::blank(level));
         *message = "a new level " + std::to_string(level);
     }
-    savedRevision_ = editor_.revision();
+    savedDoc_ = editor_.document();
     shownRevision_ = UINT64_MAX;
     recoveryPending_ = false;
     estimatePending_ = true;  // the level as opened
@@ -233,7 +271,8 @@ void EditorScene::offerRecovery(const std::string& savedPath) {
     const std::string when = found.written.empty() ? "" : " of " + found.written;
     std::string text = "Level " + level + " has unsaved work" + when +
                        " from an earlier session, kept in the recovery copy.";
-    if (found.savedIsNewer) text += " The saved level changed after that copy was made.";
+    text += "\nThe copy: " + pieces(found.doc) + ".\nSaved: " + pieces(editor_.document()) + ".";
+    if (found.savedIsNewer) text += "\nThe saved level changed after that copy was made.";
     text += "\n\nRestore it? The saved files stay as they are until you save.";
     auto doc = std::make_shared<editor::LevelDocument>(found.doc);
     ask(text, {{"Restore (Y)", SDLK_y,
@@ -300,12 +339,16 @@ engine::Button* EditorScene::addButton(float x, float y, float w, float h, const
 }
 
 engine::Label* EditorScene::addLabel(const std::string& text, float x, float y, float size,
-                                     float width) {
-    engine::Label* label = engine::Label::createWithSystemFont(text, kFont, size);
-    label->setAnchorPoint(Vec2(0, 0.5f));
+                                     float width, int lines) {
+    // A box of its own, so that the text starts at x whatever its measured width.
+    const float height = std::ceil(size * 1.3f) * static_cast<float>(lines);
+    engine::Label* label = engine::Label::createWithSystemFont(
+        text, kFont, size, engine::Size(width > 0 ? width : kWidth - 20 - x, height),
+        engine::TextHAlignment::LEFT,
+        lines > 1 ? engine::TextVAlignment::TOP : engine::TextVAlignment::CENTER);
+    label->setAnchorPoint(Vec2(0, lines > 1 ? 1.f : 0.5f));
     label->setPosition(x, y);
     label->setTextColor(kText);
-    if (width > 0) label->setMaxLineWidth(width);
     addChild(label, 2);
     return label;
 }
@@ -386,15 +429,14 @@ void EditorScene::buildPanel() {
     progressFill_->setAnchorPoint(Vec2(0, 0.5f));
     progressFill_->setPosition(kPanelX, 740);
     addChild(progressFill_.get(), 3);
-    problemsLabel_ = addLabel("", kPanelX, 700, 26, 780);
-    problemsLabel_->setAnchorPoint(Vec2(0, 1));
+    problemsLabel_ = addLabel("", kPanelX, 700, 26, 780, 15);
     addLabel(
         "B F E A X tools, M mirror, [ ] fruit, Ctrl+Z undo, Ctrl+Shift+Z redo, Ctrl+S save, "
         "Ctrl+O open, Ctrl+N new, P play (Esc back), Ctrl+R keep replay, wheel scroll, "
-        "Ctrl+wheel zoom, 0 view, Ctrl+Q quit",
-        kPanelX, 120, 22, 780);
-    statusLabel_ = addLabel("", kPanelX, 40, 26, 780);
-    cellLabel_ = addLabel("", kPanelX, 230, 24, 780);
+        "Ctrl+wheel zoom, Shift+wheel or arrows pan, 0 view, Ctrl+Q quit",
+        kPanelX, 204, 22, 780, 4);
+    statusLabel_ = addLabel("", kPanelX, 92, 26, 780, 3);
+    cellLabel_ = addLabel("", kPanelX, 240, 24, 780);
 }
 
 void EditorScene::buildQuestion() {
@@ -411,16 +453,18 @@ void EditorScene::buildQuestion() {
     engine::Sprite* box = plainBox(1240, 640, Color3B(58, 64, 80));
     box->setPosition(kWidth / 2, kHeight / 2);
     questionBox_->addChild(box, 1);
-    questionLabel_ = engine::Label::createWithSystemFont("", kFont, 36);
+    questionLabel_ = engine::Label::createWithSystemFont("", kFont, 36, engine::Size(1160, 460),
+                                                         engine::TextHAlignment::LEFT,
+                                                         engine::TextVAlignment::TOP);
     questionLabel_->setAnchorPoint(Vec2(0, 1));
     questionLabel_->setPosition(kWidth / 2 - 580, kHeight / 2 + 280);
     questionLabel_->setTextColor(kText);
-    questionLabel_->setMaxLineWidth(1160);
     questionBox_->addChild(questionLabel_.get(), 2);
 }
 
 void EditorScene::ask(const std::string& text, std::vector<Answer> answers, bool typing) {
     if (painting_) onTouchEnded();
+    endDrag();
     if (editing_ >= 0) commitEditing();
     for (auto& button : answerButtons_) button->removeFromParent();
     answerButtons_.clear();
@@ -461,7 +505,7 @@ bool EditorScene::onQuestionKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
     if (questionTyping_) {
         if (code == SDLK_BACKSPACE) {
-            dropLastCodePoint(questionInput_);
+            dropBack(questionInput_, (key.keysym.mod & KMOD_CTRL) != 0);
             questionLabel_->setString(question_ + "\n\n> " + questionInput_ + "|");
             return true;
         }
@@ -548,7 +592,7 @@ void EditorScene::askForLevel() {
 
 void EditorScene::setStatus(const std::string& text) {
     status_ = text;
-    if (statusLabel_) statusLabel_->setString(text);
+    if (statusLabel_) statusLabel_->setString(breakLongWords(text, 48));
     engine::log("kolbaro --editor: %s", text.c_str());
 }
 
@@ -558,22 +602,50 @@ void EditorScene::update(float dt) {
         refresh();
         changedAt_ = clock_;
         estimatePending_ = true;
-        recoveryPending_ = editor_.revision() != savedRevision_;
+        recoveryPending_ = true;
     }
     if (recoveryPending_ && !editor_.inStroke()) {
         recoveryPending_ = false;
-        keepRecoveryCopy();
-    }
-    if (estimate_) {
-        if (estimatePending_ && !editor_.inStroke() && clock_ - changedAt_ >= kEstimateDelay) {
-            estimatePending_ = false;
-            if (!estimate_->start(editor_.document())) setStatus(estimate_->error());
+        // Changed back to what is saved (undone, say): no copy is needed any more.
+        if (unsaved()) {
+            keepRecoveryCopy();
+        } else if (recovery_->exists()) {
+            recovery_->remove();
+            recoveryChanged();
         }
-        const bool wasDone = estimate_->done();
-        estimate_->poll();
-        if (estimate_->done() && !wasDone) refreshPanel();
     }
+    runEstimate();
     refreshEstimate();
+}
+
+void EditorScene::makeEstimate() {
+    if (setup_.estimate) {
+        estimate_ = setup_.estimate(setup_.seeds);
+    } else if (!setup_.sim.empty()) {
+        const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+        estimate_ = std::make_unique<editor::ProcessEstimate>(setup_.sim, setup_.seeds, jobs);
+    }
+}
+
+void EditorScene::runEstimate() {
+    if (!estimate_) return;
+    if (estimatePending_ && !estimate_->paused() && !editor_.inStroke() &&
+        clock_ - changedAt_ >= kEstimateDelay) {
+        estimatePending_ = false;
+        estimateRevision_ = editor_.revision();
+        if (!estimate_->start(editor_.document())) setStatus(estimate_->error());
+    }
+    const bool wasDone = estimate_->done();
+    estimate_->poll();
+    if (estimate_->done() && !wasDone) refreshPanel();
+}
+
+void EditorScene::pauseEstimate() {
+    if (estimate_) estimate_->pause();
+}
+
+void EditorScene::resumeEstimate() {
+    if (estimate_) estimate_->resume();
 }
 
 void EditorScene::refresh() {
@@ -651,7 +723,7 @@ void EditorScene::refreshBoard() {
 
 void EditorScene::refreshPanel() {
     const editor::LevelDocument& doc = editor_.document();
-    const bool modified = editor_.revision() != savedRevision_;
+    const bool modified = unsaved();
     titleLabel_->setString("Level " + std::to_string(doc.levelId) + (modified ? " *" : "") + "   " +
                            std::to_string(doc.bubbles.size()) + " bubbles, " +
                            std::to_string(doc.fruits.size()) + " fruits, " +
@@ -717,6 +789,8 @@ void EditorScene::refreshEstimate() {
                  percent(e.casual().winRate).c_str(), e.casual().shotsUsed,
                  editor_.document().shots);
         text += figures;
+    } else if (e.paused() && (e.running() || estimatePending_)) {
+        text += ": paused while the level is played";
     } else if (e.running() || estimatePending_) {
         text += ": playing...";
     } else if (!e.error().empty()) {
@@ -770,11 +844,17 @@ void EditorScene::beginEditing(size_t field) {
 
 void EditorScene::commitEditing() {
     if (editing_ < 0) return;
-    const std::string name = fields_[static_cast<size_t>(editing_)].name;
+    const size_t editing = static_cast<size_t>(editing_);
+    const std::string name = fields_[editing].name;
     editing_ = -1;
     SDL_StopTextInput();
     std::string error;
-    if (typed_ != editor_.field(name) && !editor_.setField(name, typed_, &error)) setStatus(error);
+    if (typed_ != editor_.field(name)) {
+        if (editor_.setField(name, typed_, &error))
+            setStatus(std::string(kFields[editing].label) + " set to \"" + typed_ + "\"");
+        else
+            setStatus(error);
+    }
     refreshPanel();
 }
 
@@ -788,7 +868,7 @@ bool EditorScene::save() {
     if (editing_ >= 0) commitEditing();
     std::string message;
     if (files_->save(editor_.document(), &message)) {
-        savedRevision_ = editor_.revision();
+        savedDoc_ = editor_.document();
         recoveryPending_ = false;
         recovery_->remove();
         others_ = editor::LayoutCatalogue::read(catalogueRoot());
@@ -807,19 +887,91 @@ bool EditorScene::save() {
 void EditorScene::placeView() {
     const float z = zoom_;
     const float top = kHeight - kBoardOffsetY;  // the board height at the top of the window
+    scrollRows_ = std::max(0.f, std::min(static_cast<float>(grid::kMaxRows), scrollRows_));
+    // A board wider than the view pans as far as its sides, and no further.
+    const float most = std::max(0.f, (z - 1) * kBoardWidth / 2);
+    panX_ = std::max(-most, std::min(most, panX_));
     content_->setScale(z);
-    content_->setPosition(kBoardWidth / 2 - z * kBoardWidth / 2,
+    content_->setPosition(kBoardWidth / 2 - z * kBoardWidth / 2 + panX_,
                           kHeight - z * top + scrollRows_ * grid::kRowHeight * z);
     if (pointerX_ >= 0 && hover_) showCellUnder(pointerX_, pointerY_);
 }
 
 void EditorScene::scrollBy(float rows) {
-    scrollRows_ = std::max(0.f, std::min(static_cast<float>(grid::kMaxRows), scrollRows_ + rows));
+    scrollRows_ += rows;
+    placeView();
+}
+
+void EditorScene::panBy(float cells) {
+    panX_ -= cells * grid::kCellWidth * zoom_;
+    placeView();
+}
+
+bool EditorScene::onOtherButton(const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_RIGHT && button.button != SDL_BUTTON_MIDDLE) return false;
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    if (!down) {
+        if (button.button == dragButton_) endDrag();
+        return true;
+    }
+    const Vec2 world = engine::Director::getInstance()->getRenderView()->frameToDesign(
+        Vec2(static_cast<float>(button.x), static_cast<float>(button.y)));
+    if (dragButton_ != 0 || painting_ || world.x < 0 || world.x >= kBoardWidth) return true;
+    if (editing_ >= 0) commitEditing();
+    dragButton_ = button.button;
+    dragX_ = button.x;
+    dragY_ = button.y;
+    if (dragButton_ == SDL_BUTTON_RIGHT) {
+        toolBeforeDrag_ = editor_.tool();
+        editor_.setTool(Tool::Erase);
+        editor_.beginStroke();
+        dragTo(button.x, button.y);
+    }
+    return true;
+}
+
+void EditorScene::endDrag() {
+    if (dragButton_ == SDL_BUTTON_RIGHT) {
+        editor_.endStroke();
+        editor_.setTool(toolBeforeDrag_);
+    }
+    dragButton_ = 0;
+}
+
+void EditorScene::dragTo(int windowX, int windowY) {
+    auto* view = engine::Director::getInstance()->getRenderView();
+    const Vec2 to =
+        view->frameToDesign(Vec2(static_cast<float>(windowX), static_cast<float>(windowY)));
+    if (dragButton_ == SDL_BUTTON_RIGHT) {
+        const Vec2 p = boardPointAt(to);
+        if (to.x >= 0 && to.x < kBoardWidth) editor_.paint(grid::nearestCell(p.x, p.y));
+        return;
+    }
+    // The middle button holds the board under the pointer while it moves.
+    const Vec2 from =
+        view->frameToDesign(Vec2(static_cast<float>(dragX_), static_cast<float>(dragY_)));
+    dragX_ = windowX;
+    dragY_ = windowY;
+    panX_ += to.x - from.x;
+    scrollRows_ += (to.y - from.y) / (grid::kRowHeight * zoom_);
     placeView();
 }
 
 void EditorScene::zoomBy(float factor) {
+    // Around the board point under the pointer when it is over the board, else the top middle.
+    Vec2 fixed(kBoardWidth / 2, kHeight);
+    if (pointerX_ >= 0) {
+        const Vec2 pointer = engine::Director::getInstance()->getRenderView()->frameToDesign(
+            Vec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_)));
+        if (pointer.x >= 0 && pointer.x < kBoardWidth && pointer.y >= 0 && pointer.y < kHeight)
+            fixed = pointer;
+    }
+    const Vec2 board = boardPointAt(fixed);
     zoom_ = std::max(0.4f, std::min(2.5f, zoom_ * factor));
+    const float z = zoom_;
+    const float top = kHeight - kBoardOffsetY;
+    panX_ = fixed.x - z * board.x - (kBoardWidth / 2 - z * kBoardWidth / 2);
+    scrollRows_ = (fixed.y - z * board.y - kHeight + z * top) / (grid::kRowHeight * z);
     placeView();
 }
 
@@ -880,7 +1032,7 @@ bool EditorScene::onKey(const SDL_KeyboardEvent& key) {
             SDL_StopTextInput();
             refreshPanel();
         } else if (code == SDLK_BACKSPACE) {
-            dropLastCodePoint(typed_);
+            dropBack(typed_, ctrl);
             refreshPanel();
         }
         return true;  // every other key types
@@ -961,6 +1113,12 @@ bool EditorScene::onKey(const SDL_KeyboardEvent& key) {
         case SDLK_PAGEUP:
             scrollBy(-10);
             return true;
+        case SDLK_LEFT:
+            panBy(-1);
+            return true;
+        case SDLK_RIGHT:
+            panBy(1);
+            return true;
         case SDLK_EQUALS:
         case SDLK_PLUS:
         case SDLK_KP_PLUS:
@@ -973,6 +1131,7 @@ bool EditorScene::onKey(const SDL_KeyboardEvent& key) {
         case SDLK_0:
             zoom_ = 1.f;
             scrollRows_ = 0.f;
+            panX_ = 0.f;
             placeView();
             return true;
         default:
@@ -1009,16 +1168,23 @@ bool EditorScene::handleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             return onText(event.text.text);
         case SDL_MOUSEMOTION:
+            if (dragButton_ != 0) dragTo(event.motion.x, event.motion.y);
             pointerX_ = event.motion.x;
             pointerY_ = event.motion.y;
             showCellUnder(pointerX_, pointerY_);
             return false;  // a drag paints through the touches as well
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return onOtherButton(event.button);
         case SDL_MOUSEWHEEL: {
-            const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
-            if (ctrl)
+            const SDL_Keymod mods = SDL_GetModState();
+            if (mods & KMOD_CTRL)
                 zoomBy(event.wheel.y > 0 ? 1.15f : 1 / 1.15f);
+            else if (mods & KMOD_SHIFT)
+                panBy(static_cast<float>(-event.wheel.y));
             else
                 scrollBy(static_cast<float>(-event.wheel.y));
+            if (event.wheel.x != 0) panBy(static_cast<float>(event.wheel.x));
             return true;
         }
         default:

@@ -39,7 +39,10 @@ class EditorScene : public engine::Layer {
     struct Setup {
         std::string root;  // the assets folder levels are opened from and saved to
         int level = 0;     // 0: a new level
-        std::string sim;   // the simulator the estimate runs; empty: no estimate
+        std::string sim;   // the simulator the estimate runs as a process; empty: none
+        // The host's own difficulty runner (the browser's worker), made with the seeds; when
+        // set it is used instead of the simulator's process.
+        std::function<std::unique_ptr<editor::DifficultyEstimate>(int seeds)> estimate;
         // What the panel says when there is no estimate.
         std::string noEstimate = "no simulator beside this program";
         int seeds = 8;
@@ -85,8 +88,14 @@ class EditorScene : public engine::Layer {
     const std::vector<editor::Problem>& problems() const { return problems_; }
     // Null when this editor has no estimate.
     const editor::DifficultyEstimate* estimate() const { return estimate_.get(); }
+    // While the drawn level is played the estimate plays no games; back in the editor it goes
+    // on where it was (or starts on the board as it is, when a change is waiting).
+    void pauseEstimate();
+    void resumeEstimate();
+    // The editor's revision the estimate was last started on (its figures are of that board).
+    uint64_t estimateRevision() const { return estimateRevision_; }
     // Whether the level differs from what was last saved (or opened).
-    bool unsaved() const { return editor_.revision() != savedRevision_; }
+    bool unsaved() const { return !(editor_.document() == savedDoc_); }
     // Where the centre of a cell is drawn now, in the design space.
     engine::Vec2 cellPoint(const editor::GridCell& cell) const;
 
@@ -138,13 +147,16 @@ class EditorScene : public engine::Layer {
     bool onQuestionKey(const SDL_KeyboardEvent& key);
     void askForLevel();
     int newLevelNumber() const;
+    // lines: the height of its box in lines, down from y (one line: centred on y).
     engine::Label* addLabel(const std::string& text, float x, float y, float size,
-                            float width = 0.f);
+                            float width = 0.f, int lines = 1);
 
     void refresh();
     void refreshBoard();
     void refreshPanel();
     void refreshEstimate();
+    void makeEstimate();
+    void runEstimate();
 
     bool onKey(const SDL_KeyboardEvent& key);
     bool onText(const std::string& text);
@@ -159,6 +171,12 @@ class EditorScene : public engine::Layer {
     void recoveryChanged();
     std::string catalogueRoot() const;
     void scrollBy(float rows);
+    // Moves the view sideways by cells (a zoomed-in board wider than the view).
+    void panBy(float cells);
+    // The right button erases as it drags, whatever the tool; the middle button drags the view.
+    bool onOtherButton(const SDL_MouseButtonEvent& button);
+    void dragTo(int windowX, int windowY);
+    void endDrag();
     void zoomBy(float factor);
     void placeView();
 
@@ -197,13 +215,18 @@ class EditorScene : public engine::Layer {
     bool questionTyping_ = false;
 
     uint64_t shownRevision_ = UINT64_MAX;
-    uint64_t savedRevision_ = 0;
+    editor::LevelDocument savedDoc_;  // as last opened or saved
     double clock_ = 0.0;
     double changedAt_ = 0.0;
     bool estimatePending_ = false;
+    uint64_t estimateRevision_ = UINT64_MAX;
     bool painting_ = false;
     float scrollRows_ = 0.f;  // rows scrolled down from the top
     float zoom_ = 1.f;
+    float panX_ = 0.f;           // design units the board is moved right of its middle place
+    int dragButton_ = 0;         // the right or middle button held over the board, or 0
+    int dragX_ = 0, dragY_ = 0;  // where the middle button's drag last was, in window pixels
+    editor::Tool toolBeforeDrag_ = editor::Tool::Bubble;
     int editing_ = -1;                   // the field being typed in, or -1
     int pointerX_ = -1, pointerY_ = -1;  // the pointer in window pixels, once it moved
     std::string typed_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "hosts/editor/JsonText.h"
 #include "hosts/editor/LevelFiles.h"
 #include "hosts/editor/LevelGrid.h"
+#include "hosts/editor/WorkerEstimate.h"
 #include "hosts/editview/EditorPlay.h"
 #include "hosts/web/StoreSync.h"
 #include "hosts/web/WebView.h"
@@ -53,13 +55,13 @@ class PageEditor : public WebEditor {
           session_({[this](bool game) { showSpace(game); },
                     [] { return desktop::ReplayShelf::files(); }, kReplayFolder}) {}
 
-    bool open(int level) {
+    bool open(int level, int seeds) {
         editview::EditorScene::Setup setup;
         setup.root = kLevelsRoot;
         setup.catalogueRoot = KOLBARO_SOURCE_ASSETS;
         setup.level = level;
-        setup.sim.clear();  // no processes here: the estimate is left out
-        setup.noEstimate = "not in the browser (the desktop's editor has it)";
+        setup.estimate = estimateInWorker;
+        setup.seeds = seeds;
         setup.recoveryFolder = kRecoveryFolder;
         if (level == 0)
             setup.newLevel = std::max(editor::LevelFiles(KOLBARO_SOURCE_ASSETS).nextFreeLevel(),
@@ -124,7 +126,8 @@ class PageEditor : public WebEditor {
         event.wheel.y = steps;
         // The view reads the control key as SDL keeps it, which the page's keys do not reach.
         const SDL_Keymod before = SDL_GetModState();
-        SDL_SetModState((mods & 2) ? KMOD_LCTRL : KMOD_NONE);
+        SDL_SetModState(static_cast<SDL_Keymod>(((mods & 2) ? KMOD_LCTRL : KMOD_NONE) |
+                                                ((mods & 1) ? KMOD_LSHIFT : KMOD_NONE)));
         session_.layer()->handleEvent(event);
         SDL_SetModState(before);
     }
@@ -153,9 +156,8 @@ class PageEditor : public WebEditor {
             text += (first ? "" : ",") + editor::jsontext::quoted(problem.text, false);
             first = false;
         }
-        // The difficulty estimate runs the simulator as a process, which a page cannot start.
-        text +=
-            "],\"estimate\":" + editor::jsontext::quoted(layer->estimate() ? "on" : "none", false);
+        text += "],\"revision\":" + std::to_string(layer->levelEditor().revision());
+        text += ",\"estimate\":" + estimateStatus(*layer);
         text += ",\"status\":" + editor::jsontext::quoted(layer->status(), false);
         text += ",\"question\":" + editor::jsontext::quoted(layer->question(), false) + "}";
         return text;
@@ -178,6 +180,37 @@ class PageEditor : public WebEditor {
         setup.prepareLevel = [](int level, std::string* why) {
             return copyShippedLevel(level, why);
         };
+    }
+
+    static std::unique_ptr<editor::DifficultyEstimate> estimateInWorker(int seeds) {
+        return std::make_unique<editor::WorkerEstimate>(seeds);
+    }
+
+    // The estimate as the page reads it: {state: none, waiting, playing, paused, done or
+    // failed, progress 0 to 1, of: the revision its board is (see "revision"), seeds, expert
+    // and casual {games, wins, winRate, shotsUsed}, error}.
+    static std::string estimateStatus(const editview::EditorScene& layer) {
+        const editor::DifficultyEstimate* e = layer.estimate();
+        if (!e) return "{\"state\":\"none\"}";
+        const char* state = e->done()                     ? "done"
+                            : e->running() && e->paused() ? "paused"
+                            : e->running()                ? "playing"
+                            : !e->error().empty()         ? "failed"
+                                                          : "waiting";
+        auto skill = [](const editor::SkillEstimate& s) {
+            char text[160];
+            snprintf(text, sizeof text,
+                     "{\"games\":%d,\"wins\":%d,\"winRate\":%.6g,\"shotsUsed\":%.6g}", s.games,
+                     s.wins, s.winRate, s.shotsUsed);
+            return std::string(text);
+        };
+        char progress[32];
+        snprintf(progress, sizeof progress, "%.4f", e->done() ? 1.0 : e->progress());
+        return std::string("{\"state\":\"") + state + "\",\"progress\":" + progress +
+               ",\"of\":" + std::to_string(layer.estimateRevision()) +
+               ",\"seeds\":" + std::to_string(e->seeds()) + ",\"expert\":" + skill(e->expert()) +
+               ",\"casual\":" + skill(e->casual()) +
+               ",\"error\":" + editor::jsontext::quoted(e->error(), false) + "}";
     }
 
     std::string problemsText() const {
@@ -210,10 +243,10 @@ std::unique_ptr<PageEditor> page;
 
 }  // namespace
 
-bool WebEditor::start(AppDelegate& app, int level, WebView* view, Signal signal) {
+bool WebEditor::start(AppDelegate& app, int level, int seeds, WebView* view, Signal signal) {
     app.applicationDidFinishLaunching();  // the game's services, for the games played
     page = std::make_unique<PageEditor>(view, std::move(signal));
-    if (page->open(level)) return true;
+    if (page->open(level, seeds)) return true;
     page.reset();
     return false;
 }

@@ -23,8 +23,9 @@ class WebEditor {
   public:
     using Signal = std::function<void(const char* kind, const std::string& detail)>;
 
-    // Opens level (0: a new one) in the editor; false (logged) when it cannot be opened.
-    static bool start(AppDelegate& app, int level, WebView* view, Signal signal);
+    // Opens level (0: a new one) in the editor, its difficulty estimate on seeds per skill;
+    // false (logged) when it cannot be opened.
+    static bool start(AppDelegate& app, int level, int seeds, WebView* view, Signal signal);
     // The editor of this page, or null when the page runs the game.
     static WebEditor* active();
 

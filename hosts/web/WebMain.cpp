@@ -63,6 +63,7 @@ struct Options {
     long long level = 0;
     long long seed = -1;    // -1: from the clock
     int editor = -1;        // the level the editor opens (0: a new one); -1: the game
+    int editorSeeds = 8;    // the editor's difficulty estimate: seeds per skill
     int stepsPerFrame = 0;  // 0: keep to the clock; N: N steps every frame (replays, benchmarks)
     std::string replay;
     std::string server;
@@ -91,6 +92,9 @@ Options readOptions(int argc, char** argv) {
             good = wholeNumber(value, 0, 1LL << 48, &options.seed);
         else if (name == "--editor")
             good = wholeNumber(value, 0, 9999, &number), options.editor = good ? int(number) : -1;
+        else if (name == "--editor-seeds")
+            good = wholeNumber(value, 1, 200, &number),
+            options.editorSeeds = good ? int(number) : 8;
         else if (name == "--steps")
             good = wholeNumber(value, 1, 64, &number), options.stepsPerFrame = int(number);
         else if (name == "--width")
@@ -201,7 +205,7 @@ bool start(AppDelegate& app) {
     }
     if (host.options.editor >= 0)
         return WebEditor::start(
-            app, host.options.editor, host.view,
+            app, host.options.editor, host.options.editorSeeds, host.view,
             [](const char* kind, const std::string& detail) { signalPage(kind, detail.c_str()); });
     host.shelf =
         std::make_unique<desktop::ReplayShelf>(host.options.level ? host.options.seed : -1);

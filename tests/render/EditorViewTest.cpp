@@ -301,4 +301,130 @@ TEST_F(EditorViewTest, CtrlOOpensAnotherLevelAskingFirstAboutUnsavedChanges) {
     EXPECT_TRUE(doc().bubbles.empty());
 }
 
+TEST_F(EditorViewTest, CtrlWheelZoomsAroundThePointerAndAZoomedBoardPansToItsSides) {
+    // The pointer over row 3, column 2; the wheel with Ctrl zooms in three steps.
+    const editor::GridCell under{3, 2};
+    const engine::Vec2 at = layer_->cellPoint(under);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = static_cast<int>(px(at.x));
+    motion.motion.y = static_cast<int>(py(at.y));
+    layer_->handleEvent(motion);
+    SDL_SetModState(KMOD_LCTRL);
+    for (int i = 0; i < 3; ++i) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = 1;
+        EXPECT_TRUE(layer_->handleEvent(wheel));
+    }
+    SDL_SetModState(KMOD_NONE);
+    const engine::Vec2 now = layer_->cellPoint(under);
+    EXPECT_NEAR(now.x, at.x, 3.f);
+    EXPECT_NEAR(now.y, at.y, 3.f);
+    // Zoomed in, the two ends of a row of 11 are outside the view until it pans to them.
+    EXPECT_GT(layer_->cellPoint({1, 10}).x, EditorScene::kBoardWidth);
+    // Panned as far as it goes, the board's side meets the view's: no further.
+    const float zoom = 1.15f * 1.15f * 1.15f;
+    for (int i = 0; i < 12; ++i) key(SDLK_RIGHT);
+    EXPECT_NEAR(layer_->cellPoint({1, 10}).x, EditorScene::kBoardWidth - 70 * zoom, 0.5f);
+    for (int i = 0; i < 30; ++i) key(SDLK_LEFT);
+    const float left = layer_->cellPoint({1, 0}).x;
+    EXPECT_NEAR(left, 70 * zoom, 0.5f);
+    tap(px(left), py(layer_->cellPoint({1, 0}).y));
+    EXPECT_EQ(doc().pieceAt({70, 1713}), editor::Piece::Bubble);
+    // 0 sets the view back.
+    key(SDLK_0);
+    EXPECT_NEAR(layer_->cellPoint({1, 0}).x, 70.f, 0.5f);
+}
+
+TEST_F(EditorViewTest, CtrlBackspaceDropsAWordAndAFieldSetSaysSoInTheStatus) {
+    // The English description: the seventh field, at y 1490 - 6 * 72.
+    tap(px(1650), py(1490 - 6 * 72));
+    type("Three rows to warm up");
+    key(SDLK_BACKSPACE, KMOD_LCTRL);
+    key(SDLK_BACKSPACE, KMOD_LCTRL);
+    type("start");
+    key(SDLK_RETURN);
+    EXPECT_EQ(doc().description, "Three rows to start");
+    EXPECT_NE(layer_->status().find("set to \"Three rows to start\""), std::string::npos)
+        << layer_->status();
+    // A wrong value says why; the next value that holds takes the error away.
+    tap(px(1650), py(1490 - 5 * 72));
+    type("many");
+    key(SDLK_RETURN);
+    EXPECT_NE(layer_->status().find("stars wants three whole scores"), std::string::npos);
+    tap(px(1650), py(1490 - 5 * 72));
+    key(SDLK_BACKSPACE, KMOD_LCTRL);
+    type("1000 2000 3000");
+    key(SDLK_RETURN);
+    EXPECT_EQ(doc().starTargets, (std::vector<int>{1000, 2000, 3000}));
+    EXPECT_EQ(layer_->status().find("stars wants"), std::string::npos) << layer_->status();
+}
+
+TEST_F(EditorViewTest, TheRightButtonErasesAsItDragsAndTheMiddleButtonDragsTheView) {
+    // Four bubbles along the top row, one stroke.
+    view_->handleTouchBegan(1, bx(117), by(1794));
+    for (int x : {211, 305, 399}) view_->handleTouchMoved(1, bx(x), by(1794));
+    view_->handleTouchEnded(1, bx(399), by(1794));
+    frames(1);
+    ASSERT_EQ(doc().bubbles.size(), 4u);
+    auto button = [&](Uint32 type, Uint8 which, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.type = type;
+        event.button.button = which;
+        event.button.x = x;
+        event.button.y = y;
+        EXPECT_TRUE(layer_->handleEvent(event));
+    };
+    auto motion = [&](int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        layer_->handleEvent(event);
+    };
+    // The right button over the middle two: erased as one step, the bubble tool kept.
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, int(bx(211)), int(by(1794)));
+    motion(int(bx(305)), int(by(1794)));
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, int(bx(305)), int(by(1794)));
+    frames(1);
+    EXPECT_EQ(doc().bubbles, (std::vector<editor::BoardPoint>{{117, 1794}, {399, 1794}}));
+    EXPECT_EQ(layer_->levelEditor().tool(), editor::Tool::Bubble);
+    key(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(doc().bubbles.size(), 4u);
+    // Zoomed in, the middle button drags the board with the pointer, by window pixels.
+    for (int i = 0; i < 4; ++i) key(SDLK_EQUALS);
+    const engine::Vec2 before = layer_->cellPoint({5, 5});
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 300, 400);
+    motion(280, 430);
+    motion(260, 460);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 260, 460);
+    const engine::Vec2 after = layer_->cellPoint({5, 5});
+    EXPECT_NEAR(after.x - before.x, -80.f, 0.5f);   // 40 pixels left, 2 design units each
+    EXPECT_NEAR(after.y - before.y, -120.f, 0.5f);  // 60 pixels down
+    EXPECT_EQ(doc().bubbles.size(), 4u);            // and paints nothing
+}
+
+TEST_F(EditorViewTest, AStrokeThatChangesNothingOrAChangeUndoneLeavesNothingUnsaved) {
+    tap(bx(117), by(1794));
+    key(SDLK_s, KMOD_LCTRL);
+    ASSERT_FALSE(layer_->unsaved());
+    tap(bx(117), by(1794));  // a bubble where there is one
+    key(SDLK_x);
+    tap(bx(211), by(1794));  // an eraser where there is none
+    EXPECT_FALSE(layer_->unsaved());
+    tap(bx(117), by(1794));
+    frames(1);
+    EXPECT_TRUE(layer_->unsaved());
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("recovery/level1")));
+    key(SDLK_z, KMOD_LCTRL);
+    frames(1);
+    EXPECT_FALSE(layer_->unsaved());
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("recovery/level1")));
+    key(SDLK_q, KMOD_LCTRL);
+    EXPECT_TRUE(layer_->question().empty());
+    EXPECT_EQ(quits_, 1);
+}
+
 }  // namespace

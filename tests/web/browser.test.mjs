@@ -267,11 +267,11 @@ test('a replay recorded by the desktop build plays in the browser to the same bo
 
 // The editor's state as the page reads it, once it answers and `until` (an expression of s,
 // the state) holds.
-async function editorStatus(page, until = 'true') {
+async function editorStatus(page, until = 'true', timeout = 30000) {
   const handle = await page.waitForFunction((test) => {
     const s = window.kolbaro.editorStatus();
     return s && new Function('s', 'return ' + test)(s) ? s : null;
-  }, until, {timeout: 30000});
+  }, until, {timeout});
   return handle.jsonValue();
 }
 
@@ -300,7 +300,7 @@ test('the level editor in the page: bubbles placed by the mouse, its checks told
   assert.equal(blank.bubbles, 0);
   assert.ok(blank.level > 60, `a new level takes a free number, not ${blank.level}`);
   assert.ok(blank.problems.includes('no bubbles'), blank.problems.join('; '));
-  assert.equal(blank.estimate, 'none');
+  assert.ok(['waiting', 'playing', 'done'].includes(blank.estimate.state), blank.estimate.state);
 
   // One stroke of the bubble tool over five cells of the top row, then an anchor on one.
   await paintCells(page, [[0, 3], [0, 4], [0, 5], [0, 6], [0, 7]]);
@@ -381,6 +381,75 @@ test('the level editor in the page: bubbles placed by the mouse, its checks told
   assert.equal(await page.evaluate((file) => FS.readFile(file, {encoding: 'utf8'}), levelFile),
                changed);
   assert.deepEqual(await page.evaluate(() => window.kolbaro.downloads), []);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The figures "kolbaro-sim difficulty" of the desktop build gives for a level (of assets, the
+// game's own when null): the report's skills.
+function nativeDifficulty(level, seeds, assets) {
+  const args = ['difficulty', '--levels', String(level), '--seeds', String(seeds), '--jobs', '4',
+                '--quiet'];
+  if (assets) args.push('--assets', assets);
+  const out = execFileSync(path.join(bin, 'kolbaro-sim'), args,
+                           {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
+  const line = out.split('\n').filter((text) => text.includes('"event": "level"'))[0];
+  return JSON.parse(line).skills;
+}
+
+// The expert repeats itself for a seed, so its figures are the desktop's to the last game. (The
+// casual player's aim errors come from the C++ library's distributions, which the browser's
+// library draws differently from the same generator: only their count is compared.)
+function assertSameExpert(shown, native, seeds) {
+  assert.equal(shown.expert.games, seeds);
+  assert.equal(shown.expert.wins, native.expert.wins);
+  assert.equal(shown.expert.shotsUsed, native.expert.shotsUsed);
+  assert.equal(shown.casual.games, seeds);
+  assert.ok(shown.casual.winRate >= 0 && shown.casual.winRate <= 1, String(shown.casual.winRate));
+}
+
+test('the editor\'s difficulty estimate in the page: the simulator\'s own games in a worker, the desktop\'s expert figures, a new estimate after each change, paused while the level is played',
+     limit, async () => {
+  const seeds = 40;
+  const context = await browser.newContext({viewport: {width: 720, height: 720},
+                                            acceptDownloads: true});
+  const page = await openPage(context, `editor=12&editor-seeds=${seeds}`);
+  await waitForScreen(page, 'EditorScene');
+  // The level as opened: the figures of the board as it is, told with the board's revision.
+  const current = 's.estimate.state === "done" && s.estimate.of === s.revision';
+  const opened = await editorStatus(page, current, 120000);
+  assertSameExpert(opened.estimate, nativeDifficulty(12, seeds, null), seeds);
+
+  // Two bubbles of the bottom row erased: a new estimate starts on the changed board.
+  await page.keyboard.press('x');
+  await paintCells(page, [[7, 2], [7, 3]]);
+  const changed = await editorStatus(
+      page, `s.bubbles === ${opened.bubbles - 2} && s.estimate.state === "playing" && ` +
+            's.estimate.of === s.revision', 60000);
+  assert.ok(changed.estimate.progress < 1);
+
+  // Played, the level has the page to itself: the estimate waits, and goes on when the editor
+  // is back.
+  await page.keyboard.press('p');
+  await waitForScreen(page, 'BubbleMain');
+  const playing = await editorStatus(page, 's.playing');
+  assert.equal(playing.estimate.state, 'paused');
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, 'EditorScene');
+  const after = await editorStatus(page, `!s.playing && ${current}`, 120000);
+  assert.equal(after.revision, changed.revision);
+
+  // The same board played by the desktop's simulator: the saved files in a folder of their own.
+  await page.keyboard.press('Control+s');
+  await editorStatus(page, '!s.unsaved');
+  const folder = fs.mkdtempSync(path.join(work, 'estimate-'));
+  for (const file of ['json/Level12.json', 'levels/level12.csb']) {
+    const text = await page.evaluate((name) => FS.readFile('/data/levels/' + name,
+                                                           {encoding: 'utf8'}), file);
+    fs.mkdirSync(path.dirname(path.join(folder, file)), {recursive: true});
+    fs.writeFileSync(path.join(folder, file), text);
+  }
+  assertSameExpert(after.estimate, nativeDifficulty(12, seeds, folder), seeds);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -7,6 +7,7 @@
 //   ?replay=FILE  play a replay file of this site back and check its board hashes
 //   ?steps=N      N game steps every animation frame (replays, benchmarks)
 //   ?editor       the level editor on a new level      ?editor=N  the editor on level N
+//   ?editor-seeds=N   the editor's difficulty estimate on N seeds per skill (default 8)
 // In the editor every key goes to the game (its shortcuts), the canvas is square, and a save
 // offers the level's two files as downloads.
 // window.kolbaro holds what the game has said (first frame, screen, replay verdict) for tests.
@@ -59,6 +60,7 @@
   args.push('--language', language.toLowerCase().startsWith('ru') ? 'ru' : 'en');
   if (query.has('replay')) args.push('--replay', '/replay.jsonl');
   if (editing) args.push('--editor', query.get('editor') || '0');
+  if (editing && query.has('editor-seeds')) args.push('--editor-seeds', query.get('editor-seeds'));
 
   // emscripten's settings and the game's calls to the page.
   const Module = window.Module = {
@@ -194,8 +196,11 @@
     window.addEventListener('keyup', editorKey(false));
     canvas.addEventListener('wheel', (event) => {
       event.preventDefault();
-      const steps = event.deltaY < 0 ? 1 : event.deltaY > 0 ? -1 : 0;
-      const mods = (event.ctrlKey || event.metaKey) ? 2 : 0;
+      // A sideways wheel (or Shift with the wheel, which browsers turn sideways) pans.
+      const sideways = event.deltaY === 0;
+      const delta = sideways ? event.deltaX : event.deltaY;
+      const steps = delta < 0 ? 1 : delta > 0 ? -1 : 0;
+      const mods = ((event.ctrlKey || event.metaKey) ? 2 : 0) | ((event.shiftKey || sideways) ? 1 : 0);
       toGame(() => Module._kolbaro_web_editor_wheel(steps, mods));
     }, {passive: false});
     guardUnsavedWork();

@@ -1,0 +1,136 @@
+// The editor's session and its difficulty estimate: playing the drawn level pauses the estimate,
+// a change waiting for its estimate starts none while the level is played, and coming back to
+// the editor resumes the run and starts the one that waited, on the board as it is.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "LaunchedGame.h"
+#include "TempWritableDir.h"
+#include "engine/core/Director.h"
+#include "engine/core/RenderView.h"
+#include "hosts/editview/EditorPlay.h"
+#include "hosts/editview/EditorScene.h"
+
+namespace {
+
+using editview::EditorScene;
+
+// A runner that plays nothing: it counts what the view asks of it, and runs until stopped.
+class CountingEstimate : public editor::DifficultyEstimate {
+  public:
+    struct Counts {
+        int starts = 0, holds = 0, releases = 0;
+        uint64_t bubblesAtLastStart = 0;
+    };
+    CountingEstimate(int seeds, Counts* counts) : DifficultyEstimate(seeds), counts_(counts) {}
+
+    bool start(const editor::LevelDocument& level) override {
+        ++counts_->starts;
+        counts_->bubblesAtLastStart = level.bubbles.size();
+        running_ = true;
+        if (paused()) holdRun();
+        return true;
+    }
+    void poll() override {}
+    void cancel() override { running_ = false; }
+    bool running() const override { return running_; }
+
+  private:
+    void holdRun() override { ++counts_->holds; }
+    void releaseRun() override { ++counts_->releases; }
+
+    Counts* counts_;
+    bool running_ = false;
+};
+
+class EditorPlayEstimateTest : public ::testing::Test {
+  protected:
+    static constexpr int kFrame = 960;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_TRUE(game_.launch());
+        view_ = engine::RenderView::createWithRect(
+            "Kolbaro editor", engine::Rect(0, 0, float(kFrame), float(kFrame)));
+        engine::Director::getInstance()->setRenderView(view_);
+        session_ = std::make_unique<editview::EditorPlay>(editview::EditorPlay::Hooks{
+            [this](bool game) {
+                view_->setDesignResolutionSize(game ? 1080.f : EditorScene::kWidth,
+                                               game ? 1920.f : EditorScene::kHeight,
+                                               engine::ResolutionPolicy::EXACT_FIT);
+            },
+            [] { return std::vector<std::string>(); }, ""});
+        EditorScene::Setup setup;
+        setup.root = KOLBARO_SOURCE_ASSETS;  // opened, never saved
+        setup.level = 12;
+        setup.estimate = [this](int seeds) {
+            return std::make_unique<CountingEstimate>(seeds, &counts_);
+        };
+        ASSERT_TRUE(session_->open(setup));
+    }
+    void TearDown() override {
+        session_.reset();
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setRenderView(engine::RenderView::create("Kolbaro"));
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            session_->beforeFrame();
+            engine::Director::getInstance()->mainLoop(1.f / 60.f);
+        }
+    }
+    // Frames until the condition holds, at most a number of them.
+    bool framesUntil(const std::function<bool()>& condition, int most = 600) {
+        for (int i = 0; i < most && !condition(); ++i) frames(1);
+        return condition();
+    }
+
+    const editor::DifficultyEstimate& estimate() const { return *session_->layer()->estimate(); }
+
+    TempWritableDir dir_;
+    LaunchedGame game_;
+    engine::RenderView* view_ = nullptr;
+    std::unique_ptr<editview::EditorPlay> session_;
+    CountingEstimate::Counts counts_;
+};
+
+TEST_F(EditorPlayEstimateTest, PlayingPausesTheEstimateAndTheEditorResumesItOnTheBoardAsItIs) {
+    ASSERT_TRUE(framesUntil([&] { return counts_.starts == 1; }));
+    const uint64_t opened = counts_.bubblesAtLastStart;
+    EXPECT_TRUE(estimate().running());
+
+    // A bubble erased, and the level played before its estimate could start.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_x;
+    ASSERT_TRUE(session_->layer()->handleEvent(key));
+    const engine::Vec2 cell = session_->layer()->cellPoint({7, 2});  // a bubble of level 12
+    const engine::Vec2 at = view_->designToFrame(cell);
+    view_->handleTouchBegan(1, at.x, at.y);
+    frames(1);
+    view_->handleTouchEnded(1, at.x, at.y);
+    frames(1);
+    ASSERT_EQ(session_->layer()->levelEditor().document().bubbles.size(), opened - 1);
+    session_->play();
+    ASSERT_TRUE(session_->playing());
+    EXPECT_TRUE(estimate().paused());
+    EXPECT_EQ(counts_.holds, 1);
+    // Seconds of the game: the run stays held and the waiting change starts nothing.
+    frames(180);
+    EXPECT_TRUE(session_->playing());
+    EXPECT_EQ(counts_.starts, 1);
+    EXPECT_EQ(counts_.releases, 0);
+
+    session_->backToEditor("back from the game");
+    EXPECT_FALSE(estimate().paused());
+    EXPECT_EQ(counts_.releases, 1);
+    ASSERT_TRUE(framesUntil([&] { return counts_.starts == 2; }));
+    EXPECT_EQ(counts_.bubblesAtLastStart, opened - 1);
+}
+
+}  // namespace
