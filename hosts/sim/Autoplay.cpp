@@ -50,7 +50,7 @@ void Autoplay::play(BubbleMain& board, const AutoplayHost& host) {
         }
         if (!board.isShootingNow()) host.tap(engine::Vec2(540, 1500));
         if (!board.isShootingNow()) break;
-        if (host.afterShot) host.afterShot();
+        if (host.afterShot) host.afterShot(choice);
     }
 }
 

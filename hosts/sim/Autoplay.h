@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/base/Types.h"
+#include "hosts/sim/PlayBot.h"
 
 class BubbleMain;
 
@@ -21,8 +22,10 @@ struct AutoplayHost {
     std::function<void(const engine::Vec2&)> tap;  // a tap at a scene point
     std::function<void()> pressMenu;               // the HUD's menu button
     std::function<bool()> running;                 // false: no more frames (limit, quit)
-    std::function<void()> afterShot;               // after each shot fired; may be empty
-    PlayerModel* player = nullptr;                 // who aims; null: the expert
+    // After each shot fired, with the choice it was fired by (found is false for the shot
+    // straight up of a bot that found none); may be empty.
+    std::function<void(const PlayChoice&)> afterShot;
+    PlayerModel* player = nullptr;  // who aims; null: the expert
 };
 
 class Autoplay {

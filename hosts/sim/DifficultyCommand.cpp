@@ -10,9 +10,12 @@
 // per level (win rate, shots used against shots allowed, score and stars per series), a progress
 // bar, a summary table and the run's speed on standard error, and with --plot draws the curves as
 // a PNG. --games adds a "game" line for every game played (with "clock": the seconds a timed
-// level's clock ran). A worker is forked from this process before any game has run here, and runs
-// the play command as a process started with its command line would, so no game sees another;
-// what every worker would read or build alike (the assets, new store files) is prepared here once.
+// level's clock ran); --aims an "aims" line per series (and a table): the share of its shots that
+// bounced off a wall, three times or more, or were aimed to, and of the shots aimed to pop a group
+// the share that popped none, apart for bank shots and direct ones. A worker is forked from this
+// process before any game has run here, and runs the play command as a process started with its
+// command line would, so no game sees another; what every worker would read or build alike (the
+// assets, new store files) is prepared here once.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -210,10 +213,11 @@ class GameTimes {
 
 class WorkerPool {
   public:
-    // assets: the --assets folder the workers search first, or empty.
+    // assets: the --assets folder the workers search first, or empty; aims: the workers report
+    // their aims ("play --aims").
     WorkerPool(std::vector<LevelFigures>& report, const std::vector<Series>& series,
-               const std::string& assets)
-        : report_(report), series_(series), assets_(assets) {}
+               const std::string& assets, bool aims)
+        : report_(report), series_(series), assets_(assets), aims_(aims) {}
 
     struct Played {
         Game game;
@@ -330,6 +334,7 @@ class WorkerPool {
             args.push_back("--player");
             args.push_back(std::to_string(game.player));
         }
+        if (aims_) args.push_back("--aims");
         if (!assets_.empty()) {
             args.push_back("--assets");
             args.push_back(assets_);
@@ -385,6 +390,7 @@ class WorkerPool {
     std::vector<LevelFigures>& report_;
     const std::vector<Series>& series_;
     std::string assets_;
+    bool aims_;
     GameTimes* times_ = nullptr;  // while run() runs
     double gameSeconds_ = 0.0;
     std::vector<Played> played_;
@@ -441,7 +447,7 @@ int difficulty(const std::vector<std::string>& args) {
     if (!options.parse(
             args,
             {"--levels", "--seeds", "--skill", "--plot", "--jobs", "--validation", "--players"},
-            {"--games"}) ||
+            {"--games", "--aims"}) ||
         !applyCommonOptions(options))
         return 2;
     std::vector<int> levels;
@@ -510,7 +516,7 @@ int difficulty(const std::vector<std::string>& args) {
     const std::string assets =
         options.has("--assets") ? std::filesystem::absolute(options.get("--assets")).string() : "";
     prepareWorkers();
-    WorkerPool pool(report, series, assets);
+    WorkerPool pool(report, series, assets, options.has("--aims"));
     const bool allPlayed = pool.run(games, static_cast<int>(jobs));
 
     // Games finish in any order; the figures add them up in one, so a report repeats exactly.
@@ -540,8 +546,22 @@ int difficulty(const std::vector<std::string>& args) {
         level.finish();
         log.emit("level", level.fields(seeds));
     }
+    std::vector<AimCounts> aims(series.size());
+    if (options.has("--aims")) {
+        for (const auto& [game, outcome] : played) aims[game.skill].add(outcome.aims);
+        for (size_t k = 0; k < series.size(); ++k) {
+            std::vector<Field> fields = {{"skill", names[k]}};
+            for (const Field& field : aims[k].fields()) fields.push_back(field);
+            log.emit("aims", fields);
+        }
+    }
     fflush(events);
     fprintf(stderr, "%s", summaryTable(report, names).c_str());
+    if (options.has("--aims")) {
+        std::string table = AimCounts::header();
+        for (size_t k = 0; k < series.size(); ++k) table += aims[k].row(names[k]);
+        fprintf(stderr, "%s", table.c_str());
+    }
     showSpeed(pool.gameSeconds(), begin);
     if (options.has("--plot") &&
         !plotDifficulty(report, names, options.has("--validation") ? 0 : seeds,
@@ -553,7 +573,7 @@ int difficulty(const std::vector<std::string>& args) {
 Registration registration("difficulty",
                           "[--levels 1-60] [--seeds N|A-B] [--validation N|A-B] [--players K] "
                           "[--skill expert|casual|both|DEGREES[,...]] [--plot FILE.png] [--jobs N] "
-                          "[--games] [--assets DIR] [--quiet]",
+                          "[--games] [--aims] [--assets DIR] [--quiet]",
                           difficulty);
 
 }  // namespace

@@ -32,7 +32,7 @@ bool mayMatter(const std::string& text) {
     if (digits == std::string::npos || text.compare(digits, kEvent.size(), kEvent) != 0)
         return true;
     const size_t name = digits + kEvent.size();
-    for (const char* wanted : {"fire\"", "end\"", "stars\"", "board\"", "tick\""})
+    for (const char* wanted : {"fire\"", "end\"", "stars\"", "board\"", "tick\"", "aim\"", "pop\""})
         if (text.compare(name, strlen(wanted), wanted) == 0) return true;
     return false;
 }
@@ -43,10 +43,41 @@ std::string number(double value) {
     return text;
 }
 
+bool boolMember(const rapidjson::Document& line, const char* key) {
+    auto it = line.FindMember(key);
+    return it != line.MemberEnd() && it->value.IsBool() && it->value.GetBool();
+}
+
+double share(int part, int whole) {
+    return whole > 0 ? double(part) / whole : 0.0;
+}
+
+// A shot aimed, until the next shot tells whether it popped.
+struct AimedShot {
+    bool pending = false;
+    bool meantPop = false, meantBank = false, popped = false;
+
+    void finish(AimCounts& counts) {
+        if (!pending) return;
+        pending = false;
+        if (!meantPop) return;
+        ++counts.meantPops;
+        counts.missedPops += !popped;
+        if (meantBank) {
+            ++counts.meantBankPops;
+            counts.missedBankPops += !popped;
+        } else {
+            ++counts.meantDirectPops;
+            counts.missedDirectPops += !popped;
+        }
+    }
+};
+
 }  // namespace
 
 GameOutcome GameOutcome::fromEvents(const std::string& lines) {
     GameOutcome game;
+    AimedShot aimed;
     std::istringstream in(lines);
     std::string text;
     while (std::getline(in, text)) {
@@ -57,7 +88,21 @@ GameOutcome GameOutcome::fromEvents(const std::string& lines) {
             continue;
         const std::string event = line["event"].GetString();
         if (event == "fire") {
+            aimed.finish(game.aims);  // the shot before it popped whatever it would pop
             ++game.shots;
+        } else if (event == "aim" && boolMember(line, "found")) {
+            AimCounts& a = game.aims;
+            const int bounces = intMember(line, "bounces");
+            ++a.shots;
+            a.banked += bounces >= 1;
+            a.banked3 += bounces >= 3;
+            aimed.pending = true;
+            aimed.meantBank = intMember(line, "meantBounces") > 0;
+            aimed.meantPop = intMember(line, "meantPopped") >= 3;
+            aimed.popped = false;
+            a.meantBanks += aimed.meantBank;
+        } else if (event == "pop") {
+            aimed.popped = true;
         } else if (event == "tick" && !game.played) {
             ++game.clock;
         } else if (event == "end") {
@@ -72,8 +117,51 @@ GameOutcome GameOutcome::fromEvents(const std::string& lines) {
             game.score = intMember(line, "score");  // the last board has the end bonus too
         }
     }
+    aimed.finish(game.aims);
     if (!game.won) game.stars = 0;
     return game;
+}
+
+void AimCounts::add(const AimCounts& o) {
+    shots += o.shots;
+    banked += o.banked;
+    banked3 += o.banked3;
+    meantBanks += o.meantBanks;
+    meantPops += o.meantPops;
+    missedPops += o.missedPops;
+    meantBankPops += o.meantBankPops;
+    missedBankPops += o.missedBankPops;
+    meantDirectPops += o.meantDirectPops;
+    missedDirectPops += o.missedDirectPops;
+}
+
+std::vector<Field> AimCounts::fields() const {
+    return {{"shots", shots},
+            {"banked", RawJson{number(share(banked, shots))}},
+            {"banked3", RawJson{number(share(banked3, shots))}},
+            {"meantBanks", RawJson{number(share(meantBanks, shots))}},
+            {"meantPops", meantPops},
+            {"missed", RawJson{number(share(missedPops, meantPops))}},
+            {"bankPops", meantBankPops},
+            {"bankMissed", RawJson{number(share(missedBankPops, meantBankPops))}},
+            {"directPops", meantDirectPops},
+            {"directMissed", RawJson{number(share(missedDirectPops, meantDirectPops))}}};
+}
+
+std::string AimCounts::header() {
+    return "skill          shots  banked  3+ bounces  aimed to bank  pops aimed  missed  "
+           "bank pops missed  direct pops missed\n";
+}
+
+std::string AimCounts::row(const std::string& name) const {
+    char text[256];
+    snprintf(text, sizeof text,
+             "%-12s %7d  %5.1f%%  %9.1f%%  %12.1f%%  %10d  %5.1f%%  %9d %5.1f%%  %11d %5.1f%%\n",
+             name.c_str(), shots, 100 * share(banked, shots), 100 * share(banked3, shots),
+             100 * share(meantBanks, shots), meantPops, 100 * share(missedPops, meantPops),
+             meantBankPops, 100 * share(missedBankPops, meantBankPops), meantDirectPops,
+             100 * share(missedDirectPops, meantDirectPops));
+    return text;
 }
 
 void LevelFigures::add(const std::string& skill, const GameOutcome& game) {

@@ -11,6 +11,26 @@
 
 namespace sim {
 
+// What the bot meant its shots to do against what they did, from the "aim" lines of "play --aims"
+// (a shot is meant to pop when the trial it was aimed by pops a group; it misses when it pops
+// none). Sums, over a game or many.
+struct AimCounts {
+    int shots = 0;       // shots aimed
+    int banked = 0;      // whose flight bounced off a wall
+    int banked3 = 0;     // three times or more
+    int meantBanks = 0;  // aimed to bounce
+    int meantPops = 0, missedPops = 0;
+    int meantBankPops = 0, missedBankPops = 0;      // of them, aimed to bounce
+    int meantDirectPops = 0, missedDirectPops = 0;  // aimed straight at the board
+
+    void add(const AimCounts& other);
+    // The counts and their shares, for a report line.
+    std::vector<Field> fields() const;
+    // One row of the report's table on standard error, with the header row when asked.
+    std::string row(const std::string& name) const;
+    static std::string header();
+};
+
 struct GameOutcome {
     bool played = false;  // false: the worker failed or printed no end of the game
     bool won = false;
@@ -19,6 +39,7 @@ struct GameOutcome {
     int stars = 0;      // of the results screen; 0 for a lost game
     int shotsLeft = 0;  // at the end: the shots fired that used none (electric hits) are not in it
     int clock = 0;      // seconds the clock of a timed level ran (its ticks); 0 untimed
+    AimCounts aims;     // empty unless the game was played with --aims
 
     // Reads the event lines of one "play --autoplay" run.
     static GameOutcome fromEvents(const std::string& lines);

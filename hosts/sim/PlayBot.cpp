@@ -104,6 +104,7 @@ PlayChoice PlayBot::choose(const BubbleMain& board, PlayerModel& player) {
     choice.found = true;
     choice.swapFirst = aim.swap;
     choice.degrees = aim.degrees;
+    choice.meant = aim.meant;
     choice.tap = tapFor(board, aim.degrees, controls);
     return choice;
 }

@@ -23,6 +23,7 @@ struct PlayChoice {
     engine::Vec2 tap;        // scene space
     double degrees = 0.0;    // the aim the tap fires at
     bool found = false;      // false: no tap on the screen fires a shot
+    Trial meant;             // what the player means the shot to do
 };
 
 class PlayBot {

@@ -1,5 +1,5 @@
-// kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards]
-// [--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]
+// kolbaro-sim play --level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--aims]
+// [--boards] [--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE]
 // [--skill expert|casual|DEGREES] [--aim-error DEGREES] [--player K]:
 // opens the game scene of level N headless and prints what happens as JSON lines: "load",
 // "fire", "snap", "pop", "fall", "gone" (a falling bubble off the board: into a pot 1 to 5, or
@@ -11,8 +11,10 @@
 // --bomb set the starting balances of the three items, --moves the level's shots, --timer its
 // clock. --skill picks the bot's player (hosts/sim/PlayerModel.h): the expert, or a casual player
 // who misses by a human aim error (--aim-error degrees, 1.5 by default); the seed makes either
-// repeatable, and --player K (0 by default) is another casual player on the same board.
-// --record writes the game's replay file.
+// repeatable, and --player K (0 by default) is another casual player on the same board. --aims
+// adds an "aim" line after each shot the bot fired: what the player meant it to do (its bounces,
+// pop, drop, an electric bubble) and the wall bounces of its flight. --record writes the game's
+// replay file.
 //
 // kolbaro-sim replay FILE [--boards] [--data-dir DIR]: plays a replay file's inputs at their
 // frames and prints the stream of the game it recorded. A file that is broken, of another version
@@ -373,7 +375,8 @@ class PlaySession {
         }
     }
 
-    void autoplay(PlayerModel& player) {
+    // aims: an "aim" line after each shot fired, with what the player meant it to do.
+    void autoplay(PlayerModel& player, bool aims) {
         const bool progress = isatty(STDERR_FILENO);
         const int shots = board_->getLevelData()->getMoves();
         AutoplayHost host;
@@ -386,14 +389,31 @@ class PlaySession {
         };
         host.running = [this] { return !out(); };
         host.player = &player;
-        if (progress)
-            host.afterShot = [this, shots] {
-                fprintf(stderr, "\rlevel %d: shot %d of %d, %zu bubbles left   ",
-                        board_->getLevelData()->getLevelID(), reporter_.fired(), shots,
-                        board_->getBubbles().size());
+        if (progress || aims)
+            host.afterShot = [this, shots, progress, aims](const PlayChoice& choice) {
+                if (aims) reportAim(choice);
+                if (progress)
+                    fprintf(stderr, "\rlevel %d: shot %d of %d, %zu bubbles left   ",
+                            board_->getLevelData()->getLevelID(), reporter_.fired(), shots,
+                            board_->getBubbles().size());
             };
         Autoplay::play(*board_, host);
         if (progress) fprintf(stderr, "\n");
+    }
+
+    // The shot just fired: the aim, what the player meant it to do (bounces, pop, drop, an
+    // electric bubble), and the wall bounces of its flight.
+    void reportAim(const PlayChoice& choice) {
+        const Trial& meant = choice.meant;
+        log_.emit("aim",
+                  {{"found", choice.found},
+                   {"degrees", choice.degrees},
+                   {"swap", choice.swapFirst},
+                   {"meantBounces", meant.bounces},
+                   {"meantPopped", meant.popped},
+                   {"meantDropped", meant.dropped},
+                   {"meantElectric", meant.electric},
+                   {"bounces", static_cast<int>(board_->getCore().flight().bounces.size())}});
     }
 
     // The replay's inputs, each after the frames it came after, then the rest of its frames.
@@ -477,7 +497,7 @@ int play(const std::vector<std::string>& args) {
     if (!options.parse(args,
                        {"--level", "--script", "--coins", "--rainbow", "--bomb", "--moves",
                         "--timer", "--record", "--skill", "--aim-error", "--player"},
-                       {"--autoplay", "--boards"}) ||
+                       {"--autoplay", "--boards", "--aims"}) ||
         !applyCommonOptions(options))
         return 2;
     if (!options.has("--level")) {
@@ -542,7 +562,7 @@ int play(const std::vector<std::string>& args) {
         if (!script.empty()) session.runScript(script);
         if (options.has("--autoplay")) {
             PlayerModel player(skill, PlayerModel::seedFor(game.seed, level, playerNumber));
-            session.autoplay(player);
+            session.autoplay(player, options.has("--aims"));
         }
         if (script.empty() && !options.has("--autoplay")) session.waitUntilReady();
         session.settle();
@@ -621,7 +641,8 @@ int replay(const std::vector<std::string>& args) {
 
 Registration registration(
     "play",
-    "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--boards] [--quiet] "
+    "--level N [--seed S] [--data-dir DIR] [--script FILE] [--autoplay] [--aims] [--boards] "
+    "[--quiet] "
     "[--coins N] [--rainbow N] [--bomb N] [--moves N] [--timer S] [--record FILE] "
     "[--skill expert|casual|DEGREES] [--aim-error DEGREES] [--player K]",
     play);

@@ -94,12 +94,12 @@ Aim PlayerModel::chooseAsExpert(const ShotTrial& trial, bool canSwap, const Next
             const double v = value(t) - (swap ? 0.5 : 0.0);
             if (v > bestValue) {
                 bestValue = v;
-                best = {degrees, swap, t.hit};
+                best = {degrees, swap, t.hit, t};
             }
             if (!next || !t.hit) continue;
             const bool known = std::any_of(outcomes.rbegin(), outcomes.rend(),
                                            [&](const Outcome& o) { return o.same(swap, t); });
-            if (!known) outcomes.push_back({{degrees, swap, true}, t, v});
+            if (!known) outcomes.push_back({{degrees, swap, true, t}, t, v});
         }
     }
     if (!next || outcomes.size() < 2) return best;
@@ -193,6 +193,7 @@ Aim PlayerModel::chooseAsPerson(const ShotTrial& trial, bool canSwap) {
     if (!shot.hit) return aim;
     aim.found = true;
     aim.swap = bestSwap == 1;
+    aim.meant = shot;
     const double centre = (bestFirst - steps + 0.5 * (bestLength - 1)) * kAimStep;
     aim.degrees = std::clamp(centre + aimError(shot), -kWidestAim, kWidestAim);
     return aim;

@@ -76,6 +76,7 @@ struct Aim {
     double degrees = 0.0;
     bool swap = false;
     bool found = false;  // false: no aim hits the board
+    Trial meant;         // what the player means the shot to do (a person's before its aim error)
 };
 
 using ShotTrial = std::function<Trial(double degrees, bool swap)>;

@@ -205,6 +205,77 @@ TEST(DifficultyTest, TheClockOfAGameIsItsTicksBeforeTheEnd) {
     }
 }
 
+// The counts in their order, to compare at once.
+std::vector<int> countsOf(const sim::AimCounts& a) {
+    return {a.shots,      a.banked,        a.banked3,        a.meantBanks,      a.meantPops,
+            a.missedPops, a.meantBankPops, a.missedBankPops, a.meantDirectPops, a.missedDirectPops};
+}
+
+// "play --aims" lines: each shot aimed, whether its flight banked, and whether a shot aimed to
+// pop popped (a "pop" line before the next shot, or before the end of the lines).
+TEST(DifficultyTest, TheAimsOfAGameComeFromItsAimAndPopLines) {
+    const std::string fire = "{\"frame\": 9, \"event\": \"fire\", \"code\": 1}\n";
+    const std::string pop = "{\"frame\": 20, \"event\": \"pop\", \"size\": 3}\n";
+    auto aim = [&fire](int meantPopped, int meantBounces, int bounces, bool found = true) {
+        return fire +
+               "{\"frame\": 9, \"event\": \"aim\", \"found\": " + (found ? "true" : "false") +
+               ", \"meantBounces\": " + std::to_string(meantBounces) +
+               ", \"meantPopped\": " + std::to_string(meantPopped) +
+               ", \"bounces\": " + std::to_string(bounces) + "}\n";
+    };
+    struct Case {
+        const char* name;
+        std::string lines;
+        sim::AimCounts counts;  // shots, banked, banked3, meantBanks, then the pops
+    };
+    const Case cases[] = {
+        {"a direct pop that pops", aim(3, 0, 0) + pop, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0}},
+        {"a direct pop that misses, then a shot meant to pop nothing",
+         aim(4, 0, 0) + aim(0, 0, 1),
+         {2, 1, 0, 0, 1, 1, 0, 0, 1, 1}},
+        {"a bank pop that misses and pops on the next shot",
+         aim(3, 1, 1) + aim(0, 0, 0) + pop,
+         {2, 1, 0, 1, 1, 1, 1, 1, 0, 0}},
+        {"three bounces", aim(5, 2, 3) + pop, {1, 1, 1, 1, 1, 0, 1, 0, 0, 0}},
+        {"a shot the bot found no aim for is not counted",
+         aim(3, 0, 0, false),
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"the last pop before the end counts",
+         aim(3, 0, 0) + pop + "{\"frame\": 80, \"event\": \"end\", \"result\": \"victory\"}\n",
+         {1, 0, 0, 0, 1, 0, 0, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(countsOf(GameOutcome::fromEvents(c.lines).aims), countsOf(c.counts));
+    }
+}
+
+// --aims: an "aims" line per series. The expert is exact: it never misses a pop it aims at.
+TEST(DifficultyTest, AimsAreReportedPerSeries) {
+    if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
+    int status = -1;
+    const auto lines =
+        run("difficulty --levels 2 --seeds 3 --skill expert,casual --aims --quiet", &status);
+    ASSERT_EQ(status, 0);
+    std::map<std::string, int> aimedPops;
+    for (const std::string& text : lines) {
+        rapidjson::Document line;
+        line.Parse(text.c_str());
+        ASSERT_FALSE(line.HasParseError()) << text;
+        if (std::string(line["event"].GetString()) != "aims") continue;
+        const std::string skill = line["skill"].GetString();
+        EXPECT_GT(line["shots"].GetInt(), 0) << skill;
+        aimedPops[skill] = line["meantPops"].GetInt();
+        EXPECT_EQ(line["bankPops"].GetInt() + line["directPops"].GetInt(),
+                  line["meantPops"].GetInt());
+        if (skill == "expert") {
+            EXPECT_EQ(line["missed"].GetDouble(), 0.0);
+        }
+    }
+    EXPECT_EQ(aimedPops.size(), 2u);
+    EXPECT_GT(aimedPops["expert"], 0);
+}
+
 TEST(DifficultyTest, EachSkillAndTheValidationSeedsAreSeriesOfTheirOwn) {
     if (!std::filesystem::exists(simBinary())) GTEST_SKIP() << "no " << simBinary();
     int status = -1;

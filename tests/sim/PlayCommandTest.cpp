@@ -102,6 +102,48 @@ TEST_F(PlayCommandTest, AutoplayPlaysTheLevelToItsEnd) {
     EXPECT_TRUE(ended);
 }
 
+// With --aims each shot the bot fires is followed by an "aim" line, before the next shot, and
+// the game is the same one: without the aim lines the stream is the same.
+TEST_F(PlayCommandTest, AutoplayWithAimsSaysWhatEachShotWasMeantToDo) {
+    int plain = -1, aimed = -1;
+    const auto without =
+        run("play --level 3 --seed 5 --skill casual --quiet --autoplay --data-dir " + dir.file("a"),
+            &plain);
+    const auto with =
+        run("play --level 3 --seed 5 --skill casual --quiet --autoplay --aims --data-dir " +
+                dir.file("b"),
+            &aimed);
+    ASSERT_EQ(plain, 0);
+    ASSERT_EQ(aimed, 0);
+    std::vector<std::string> rest;
+    int fires = 0, aims = 0;
+    bool aimOwed = false;
+    for (const std::string& text : with) {
+        rapidjson::Document line;
+        ASSERT_FALSE(line.Parse(text.c_str()).HasParseError()) << text;
+        const std::string event = line["event"].GetString();
+        if (event == "fire") {
+            EXPECT_FALSE(aimOwed) << "a shot without its aim line";
+            aimOwed = true;
+            ++fires;
+        }
+        if (event != "aim") {
+            rest.push_back(text);
+            continue;
+        }
+        EXPECT_TRUE(aimOwed) << "an aim line without a shot";
+        aimOwed = false;
+        ++aims;
+        for (const char* key : {"found", "degrees", "swap", "meantBounces", "meantPopped",
+                                "meantDropped", "meantElectric", "bounces"})
+            EXPECT_TRUE(line.HasMember(key)) << key;
+        EXPECT_GE(line["bounces"].GetInt(), 0);
+    }
+    EXPECT_GT(fires, 0);
+    EXPECT_EQ(aims, fires);
+    EXPECT_EQ(rest, without);
+}
+
 TEST_F(PlayCommandTest, ALevelWithoutAFileIsNotPlayed) {
     int status = -1;
     auto lines =
