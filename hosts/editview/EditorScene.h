@@ -198,6 +198,7 @@ class EditorScene : public engine::Layer {
     engine::RefPtr<engine::Sprite> mirrorLine_;
     engine::RefPtr<engine::Label> titleLabel_, problemsLabel_, estimateLabel_, statusLabel_;
     engine::RefPtr<engine::Label> fruitLabel_, cellLabel_;
+    engine::RefPtr<engine::Sprite> fruitPicture_;
     engine::RefPtr<engine::Sprite> hover_;
     std::string status_;
     std::unique_ptr<editor::RecoveryCopy> recovery_;  // of the level opened
