@@ -227,6 +227,7 @@ bool EditorScene::openLevel(int level, std::string* message) {
         *message = "a new level " + std::to_string(level);
     }
     savedDoc_ = editor_.document();
+    reopenLevel_ = savedPath.empty() ? 0 : level;
     shownRevision_ = UINT64_MAX;
     recoveryPending_ = false;
     estimatePending_ = true;  // the level as opened
@@ -876,6 +877,7 @@ bool EditorScene::save() {
     std::string message;
     if (files_->save(editor_.document(), &message)) {
         savedDoc_ = editor_.document();
+        reopenLevel_ = savedDoc_.levelId;
         recoveryPending_ = false;
         recovery_->remove();
         others_ = editor::LayoutCatalogue::read(catalogueRoot());
