@@ -69,15 +69,20 @@ class EditorRun {
         app.applicationDidFinishLaunching();  // the game's services, for the games played
         shelf_ = std::make_unique<ReplayShelf>(-1);
         if (!session_.open(setup)) {
-            fprintf(stderr, "kolbaro: the editor cannot open level %lld of %s\n", level,
-                    setup.root.c_str());
+            fprintf(stderr,
+                    "kolbaro: the editor cannot open level %lld of %s (kolbaro --editor without a "
+                    "level starts a new one)\n",
+                    level, setup.root.c_str());
             return false;
         }
         view_->setEventFilter([this](const SDL_Event& event) { return filter(event); });
         return true;
     }
 
-    void beforeFrame() { session_.beforeFrame(); }
+    void beforeFrame() {
+        session_.beforeFrame();
+        showTitle();
+    }
 
     void stop() {
         view_->setEventFilter(nullptr);
@@ -101,6 +106,18 @@ class EditorRun {
         return false;
     }
 
+    // "Kolbaro editor - level N", with a star while it has unsaved changes.
+    void showTitle() {
+        const editview::EditorScene* layer = session_.layer();
+        if (!layer) return;
+        const std::string title = "Kolbaro editor - level " +
+                                  std::to_string(layer->levelEditor().document().levelId) +
+                                  (layer->unsaved() ? " *" : "");
+        if (title == title_) return;
+        title_ = title;
+        SDL_SetWindowTitle(view_->getWindow(), title.c_str());
+    }
+
     void showEditorSpace() {
         view_->setDesignResolutionSize(editview::EditorScene::kWidth,
                                        editview::EditorScene::kHeight,
@@ -122,6 +139,7 @@ class EditorRun {
     int editorWidth_, editorHeight_;
     std::unique_ptr<ReplayShelf> shelf_;
     editview::EditorPlay session_;
+    std::string title_;
 };
 
 }  // namespace

@@ -226,7 +226,7 @@ bool EditorScene::openLevel(int level, std::string* message) {
         editor_ = editor::LevelEditor(editor::LevelDocument::blank(level));
         *message = "a new level " + std::to_string(level);
     }
-    savedRevision_ = editor_.revision();
+    savedDoc_ = editor_.document();
     shownRevision_ = UINT64_MAX;
     recoveryPending_ = false;
     estimatePending_ = true;  // the level as opened
@@ -376,7 +376,13 @@ void EditorScene::buildPanel() {
     });
     addButton(kPanelX + 210, 1690, 250, 72, "Copy left > right",
               [this] { editor_.mirrorLeftOntoRight(); });
-    fruitLabel_ = addLabel("", kPanelX + 480, 1690, 28);
+    fruitLabel_ = addLabel("", kPanelX + 470, 1690, 28, 120);
+    // The fruit the fruit tool places, as the board shows it.
+    fruitPicture_ = engine::Sprite::create("21.png");
+    if (!fruitPicture_) fruitPicture_ = engine::Sprite::create();
+    fruitPicture_->setPosition(kPanelX + 608, 1690);
+    fruitPicture_->setScale(0.55f);
+    addChild(fruitPicture_.get(), 2);
     addButton(kPanelX + 640, 1690, 60, 72, "<", [this] {
         editor_.setFruitCode(std::max(editor::LevelDocument::kFirstFruit, editor_.fruitCode() - 1));
         refreshPanel();
@@ -464,6 +470,7 @@ void EditorScene::buildQuestion() {
 
 void EditorScene::ask(const std::string& text, std::vector<Answer> answers, bool typing) {
     if (painting_) onTouchEnded();
+    endDrag();
     if (editing_ >= 0) commitEditing();
     for (auto& button : answerButtons_) button->removeFromParent();
     answerButtons_.clear();
@@ -601,11 +608,17 @@ void EditorScene::update(float dt) {
         refresh();
         changedAt_ = clock_;
         estimatePending_ = true;
-        recoveryPending_ = editor_.revision() != savedRevision_;
+        recoveryPending_ = true;
     }
     if (recoveryPending_ && !editor_.inStroke()) {
         recoveryPending_ = false;
-        keepRecoveryCopy();
+        // Changed back to what is saved (undone, say): no copy is needed any more.
+        if (unsaved()) {
+            keepRecoveryCopy();
+        } else if (recovery_->exists()) {
+            recovery_->remove();
+            recoveryChanged();
+        }
     }
     runEstimate();
     refreshEstimate();
@@ -716,7 +729,7 @@ void EditorScene::refreshBoard() {
 
 void EditorScene::refreshPanel() {
     const editor::LevelDocument& doc = editor_.document();
-    const bool modified = editor_.revision() != savedRevision_;
+    const bool modified = unsaved();
     titleLabel_->setString("Level " + std::to_string(doc.levelId) + (modified ? " *" : "") + "   " +
                            std::to_string(doc.bubbles.size()) + " bubbles, " +
                            std::to_string(doc.fruits.size()) + " fruits, " +
@@ -732,6 +745,7 @@ void EditorScene::refreshPanel() {
                                 "ui/button_blue_pressed.png", "");
     mirrorButton_->setContentSize(engine::Size(200, 72));
     fruitLabel_->setString("Fruit " + std::to_string(editor_.fruitCode()));
+    fruitPicture_->setTexture(std::to_string(editor_.fruitCode()) + ".png");
     for (size_t i = 0; i < fields_.size(); ++i) {
         const bool typing = static_cast<int>(i) == editing_;
         const std::string text = typing ? typed_ + "|" : editor_.field(fields_[i].name);
@@ -861,7 +875,7 @@ bool EditorScene::save() {
     if (editing_ >= 0) commitEditing();
     std::string message;
     if (files_->save(editor_.document(), &message)) {
-        savedRevision_ = editor_.revision();
+        savedDoc_ = editor_.document();
         recoveryPending_ = false;
         recovery_->remove();
         others_ = editor::LayoutCatalogue::read(catalogueRoot());
@@ -897,6 +911,56 @@ void EditorScene::scrollBy(float rows) {
 
 void EditorScene::panBy(float cells) {
     panX_ -= cells * grid::kCellWidth * zoom_;
+    placeView();
+}
+
+bool EditorScene::onOtherButton(const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_RIGHT && button.button != SDL_BUTTON_MIDDLE) return false;
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    if (!down) {
+        if (button.button == dragButton_) endDrag();
+        return true;
+    }
+    const Vec2 world = engine::Director::getInstance()->getRenderView()->frameToDesign(
+        Vec2(static_cast<float>(button.x), static_cast<float>(button.y)));
+    if (dragButton_ != 0 || painting_ || world.x < 0 || world.x >= kBoardWidth) return true;
+    if (editing_ >= 0) commitEditing();
+    dragButton_ = button.button;
+    dragX_ = button.x;
+    dragY_ = button.y;
+    if (dragButton_ == SDL_BUTTON_RIGHT) {
+        toolBeforeDrag_ = editor_.tool();
+        editor_.setTool(Tool::Erase);
+        editor_.beginStroke();
+        dragTo(button.x, button.y);
+    }
+    return true;
+}
+
+void EditorScene::endDrag() {
+    if (dragButton_ == SDL_BUTTON_RIGHT) {
+        editor_.endStroke();
+        editor_.setTool(toolBeforeDrag_);
+    }
+    dragButton_ = 0;
+}
+
+void EditorScene::dragTo(int windowX, int windowY) {
+    auto* view = engine::Director::getInstance()->getRenderView();
+    const Vec2 to =
+        view->frameToDesign(Vec2(static_cast<float>(windowX), static_cast<float>(windowY)));
+    if (dragButton_ == SDL_BUTTON_RIGHT) {
+        const Vec2 p = boardPointAt(to);
+        if (to.x >= 0 && to.x < kBoardWidth) editor_.paint(grid::nearestCell(p.x, p.y));
+        return;
+    }
+    // The middle button holds the board under the pointer while it moves.
+    const Vec2 from =
+        view->frameToDesign(Vec2(static_cast<float>(dragX_), static_cast<float>(dragY_)));
+    dragX_ = windowX;
+    dragY_ = windowY;
+    panX_ += to.x - from.x;
+    scrollRows_ += (to.y - from.y) / (grid::kRowHeight * zoom_);
     placeView();
 }
 
@@ -1111,10 +1175,14 @@ bool EditorScene::handleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             return onText(event.text.text);
         case SDL_MOUSEMOTION:
+            if (dragButton_ != 0) dragTo(event.motion.x, event.motion.y);
             pointerX_ = event.motion.x;
             pointerY_ = event.motion.y;
             showCellUnder(pointerX_, pointerY_);
             return false;  // a drag paints through the touches as well
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return onOtherButton(event.button);
         case SDL_MOUSEWHEEL: {
             const SDL_Keymod mods = SDL_GetModState();
             if (mods & KMOD_CTRL)

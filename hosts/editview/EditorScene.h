@@ -95,7 +95,7 @@ class EditorScene : public engine::Layer {
     // The editor's revision the estimate was last started on (its figures are of that board).
     uint64_t estimateRevision() const { return estimateRevision_; }
     // Whether the level differs from what was last saved (or opened).
-    bool unsaved() const { return editor_.revision() != savedRevision_; }
+    bool unsaved() const { return !(editor_.document() == savedDoc_); }
     // Where the centre of a cell is drawn now, in the design space.
     engine::Vec2 cellPoint(const editor::GridCell& cell) const;
 
@@ -173,6 +173,10 @@ class EditorScene : public engine::Layer {
     void scrollBy(float rows);
     // Moves the view sideways by cells (a zoomed-in board wider than the view).
     void panBy(float cells);
+    // The right button erases as it drags, whatever the tool; the middle button drags the view.
+    bool onOtherButton(const SDL_MouseButtonEvent& button);
+    void dragTo(int windowX, int windowY);
+    void endDrag();
     void zoomBy(float factor);
     void placeView();
 
@@ -194,6 +198,7 @@ class EditorScene : public engine::Layer {
     engine::RefPtr<engine::Sprite> mirrorLine_;
     engine::RefPtr<engine::Label> titleLabel_, problemsLabel_, estimateLabel_, statusLabel_;
     engine::RefPtr<engine::Label> fruitLabel_, cellLabel_;
+    engine::RefPtr<engine::Sprite> fruitPicture_;
     engine::RefPtr<engine::Sprite> hover_;
     std::string status_;
     std::unique_ptr<editor::RecoveryCopy> recovery_;  // of the level opened
@@ -211,7 +216,7 @@ class EditorScene : public engine::Layer {
     bool questionTyping_ = false;
 
     uint64_t shownRevision_ = UINT64_MAX;
-    uint64_t savedRevision_ = 0;
+    editor::LevelDocument savedDoc_;  // as last opened or saved
     double clock_ = 0.0;
     double changedAt_ = 0.0;
     bool estimatePending_ = false;
@@ -219,8 +224,11 @@ class EditorScene : public engine::Layer {
     bool painting_ = false;
     float scrollRows_ = 0.f;  // rows scrolled down from the top
     float zoom_ = 1.f;
-    float panX_ = 0.f;  // design units the board is moved right of its middle place
-    int editing_ = -1;  // the field being typed in, or -1
+    float panX_ = 0.f;           // design units the board is moved right of its middle place
+    int dragButton_ = 0;         // the right or middle button held over the board, or 0
+    int dragX_ = 0, dragY_ = 0;  // where the middle button's drag last was, in window pixels
+    editor::Tool toolBeforeDrag_ = editor::Tool::Bubble;
+    int editing_ = -1;                   // the field being typed in, or -1
     int pointerX_ = -1, pointerY_ = -1;  // the pointer in window pixels, once it moved
     std::string typed_;
 };

@@ -361,4 +361,70 @@ TEST_F(EditorViewTest, CtrlBackspaceDropsAWordAndAFieldSetSaysSoInTheStatus) {
     EXPECT_EQ(layer_->status().find("stars wants"), std::string::npos) << layer_->status();
 }
 
+TEST_F(EditorViewTest, TheRightButtonErasesAsItDragsAndTheMiddleButtonDragsTheView) {
+    // Four bubbles along the top row, one stroke.
+    view_->handleTouchBegan(1, bx(117), by(1794));
+    for (int x : {211, 305, 399}) view_->handleTouchMoved(1, bx(x), by(1794));
+    view_->handleTouchEnded(1, bx(399), by(1794));
+    frames(1);
+    ASSERT_EQ(doc().bubbles.size(), 4u);
+    auto button = [&](Uint32 type, Uint8 which, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.type = type;
+        event.button.button = which;
+        event.button.x = x;
+        event.button.y = y;
+        EXPECT_TRUE(layer_->handleEvent(event));
+    };
+    auto motion = [&](int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        layer_->handleEvent(event);
+    };
+    // The right button over the middle two: erased as one step, the bubble tool kept.
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, int(bx(211)), int(by(1794)));
+    motion(int(bx(305)), int(by(1794)));
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, int(bx(305)), int(by(1794)));
+    frames(1);
+    EXPECT_EQ(doc().bubbles, (std::vector<editor::BoardPoint>{{117, 1794}, {399, 1794}}));
+    EXPECT_EQ(layer_->levelEditor().tool(), editor::Tool::Bubble);
+    key(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(doc().bubbles.size(), 4u);
+    // Zoomed in, the middle button drags the board with the pointer, by window pixels.
+    for (int i = 0; i < 4; ++i) key(SDLK_EQUALS);
+    const engine::Vec2 before = layer_->cellPoint({5, 5});
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 300, 400);
+    motion(280, 430);
+    motion(260, 460);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 260, 460);
+    const engine::Vec2 after = layer_->cellPoint({5, 5});
+    EXPECT_NEAR(after.x - before.x, -80.f, 0.5f);   // 40 pixels left, 2 design units each
+    EXPECT_NEAR(after.y - before.y, -120.f, 0.5f);  // 60 pixels down
+    EXPECT_EQ(doc().bubbles.size(), 4u);            // and paints nothing
+}
+
+TEST_F(EditorViewTest, AStrokeThatChangesNothingOrAChangeUndoneLeavesNothingUnsaved) {
+    tap(bx(117), by(1794));
+    key(SDLK_s, KMOD_LCTRL);
+    ASSERT_FALSE(layer_->unsaved());
+    tap(bx(117), by(1794));  // a bubble where there is one
+    key(SDLK_x);
+    tap(bx(211), by(1794));  // an eraser where there is none
+    EXPECT_FALSE(layer_->unsaved());
+    tap(bx(117), by(1794));
+    frames(1);
+    EXPECT_TRUE(layer_->unsaved());
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("recovery/level1")));
+    key(SDLK_z, KMOD_LCTRL);
+    frames(1);
+    EXPECT_FALSE(layer_->unsaved());
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("recovery/level1")));
+    key(SDLK_q, KMOD_LCTRL);
+    EXPECT_TRUE(layer_->question().empty());
+    EXPECT_EQ(quits_, 1);
+}
+
 }  // namespace

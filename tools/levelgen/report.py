@@ -81,8 +81,8 @@ def promises(levels, casual, expert):
     broken = []
     for n in numbers:
         v = rate(levels[n], casual)
-        games = levels[n]["skills"][expert]
-        if games["wins"] < games["games"]:
+        games = levels[n]["skills"].get(expert)
+        if games and games["wins"] < games["games"]:
             broken.append("level %d: the expert wins %d of %d games" %
                           (n, games["wins"], games["games"]))
         if n <= 5 and v < 0.90:
@@ -150,6 +150,7 @@ def main():
     numbers = sorted(levels)
     trend, broken = promises({n: levels[n] for n in numbers}, casual_v, expert_v)
     held_trend, held_broken = promises(held, "casual", "expert")
+    _, many_broken = promises(many, "casual", None)
 
     lines = [
         "# Difficulty of the 60 levels",
@@ -209,10 +210,12 @@ def main():
         if aims:
             row += " " + " | ".join("%.0f%%" % (100 * rate(aims[n], a)) for a in AIM_ERRORS) + " |"
         lines.append(row)
-    for name, seeds, failed in (("validation", VALIDATION, broken),
-                                ("held-out", HELD_OUT, held_broken)):
-        lines += ["", "Promises checked on the %s seeds %s: %s." % (
-            name, seeds, "all kept" if not failed else "%d broken" % len(failed)), ""]
+    for name, failed in (("validation seeds %s" % VALIDATION, broken),
+                         ("held-out seeds %s" % HELD_OUT, held_broken),
+                         ("validation boards with %d players each (the boards' luck without "
+                          "most of the players')" % VALIDATION_PLAYERS, many_broken)):
+        lines += ["", "Promises checked on the %s: %s." % (
+            name, "all kept" if not failed else "%d broken" % len(failed)), ""]
         lines += ["- " + b for b in failed]
     if speed:
         lines += ["", "The run of both skills on both seed sets: `%s`." % speed.strip()]
@@ -223,6 +226,8 @@ def main():
         print("report: validation: " + b)
     for b in held_broken:
         print("report: held out: " + b)
+    for b in many_broken:
+        print("report: validation, %d players a board: %s" % (VALIDATION_PLAYERS, b))
     print("report: wrote %s" % os.path.join(args.docs, "difficulty.md"))
     return 1 if broken or held_broken else 0
 

@@ -36,8 +36,12 @@ levelgen.py; then run levelgen.py and stars.py, and check the curve on the valid
 which the tuner never reads:
 `kolbaro-sim difficulty --seeds 1-40 --validation 1001-1080 --plot docs/difficulty.png`.
 
-The curve: the casual player's first-try win rate falls evenly from 97% on level 1 to 40% on
-level 60, and every tenth level (10, 20, ... 50) is a breather, 20 points easier (95% at most).
+The curve: the casual player's first-try win rate falls evenly from 97% on level 1 to 37.5% on
+level 60, but no lower than 96% on levels 1 to 5, and every tenth level (10, 20, ... 50) is a
+breather, 20 points easier (98% at most). The ends sit inside what the levels promise with room
+for the luck of 80 boards (a rate measured there moves by 3 to 6 points): levels 1 to 5 won 90%
+of the time or more, levels 55 to 60 (41% to 37.5% here) 30% to 50%, a breather 10 points above
+the trend or more.
 """
 
 import argparse
@@ -75,8 +79,10 @@ def is_breather(level):
 
 
 def target(level):
-    trend = 0.97 - 0.57 * (level - 1) / 59.0
-    return min(0.95, trend + 0.20) if is_breather(level) else trend
+    trend = 0.97 - 0.595 * (level - 1) / 59.0
+    if level <= 5:
+        return max(trend, 0.96)
+    return min(0.98, trend + 0.20) if is_breather(level) else trend
 
 
 def play(sim, levels, seeds, skill="both", players=1):

@@ -75,6 +75,7 @@ async function play(run, job) {
       if (run.stopped) return;
       const lines = [];
       const game = await instance((line) => lines.push(line));
+      if (run.stopped) return;
       writeFiles(game.FS, assets, '');
       writeFiles(game.FS, job.files, kLevelFolder);
       const args = figures.UTF8ToString(figures._kolbaro_estimate_game(i)).split('\n')
