@@ -5,10 +5,11 @@ Plays every level on the validation seeds with the expert ("kolbaro-sim difficul
 --games") and prints, per level and over all games, the mean, the 90th percentile and the most
 shots it fired, and the games it lost. With --save FILE it keeps the game lines, with --from FILE it
 reads saved ones instead of playing, and with --against FILE it prints a saved run's figures beside
-this one's (e.g. a run of the tree before a change to the bot). --time also plays both skills over
-the same games, as the curve's report does, and prints how long that took.
+this one's (e.g. a run of the tree before a change to the bot; --build names another build's
+folder, --assets the level files it plays). --time also plays both skills over the same games,
+as the curve's report does, and prints how long that took.
 
-Usage: bench/expert_shots.py [--build build] [--levels 1-60] [--seeds 1001-1080]
+Usage: bench/expert_shots.py [--build build] [--assets DIR] [--levels 1-60] [--seeds 1001-1080]
                              [--save FILE] [--from FILE] [--against FILE] [--time]
 """
 import argparse
@@ -22,9 +23,11 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 
 
-def play(sim, levels, seeds, skill):
+def play(sim, levels, seeds, skill, assets):
     command = [str(sim), "difficulty", "--levels", levels, "--seeds", seeds, "--skill", skill,
                "--games", "--quiet"]
+    if assets:
+        command += ["--assets", str(Path(assets).resolve())]
     begin = time.monotonic()
     run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     seconds = time.monotonic() - begin
@@ -69,6 +72,7 @@ def row(name, f):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default="build")
+    parser.add_argument("--assets")
     parser.add_argument("--levels", default="1-60")
     parser.add_argument("--seeds", default="1001-1080")
     parser.add_argument("--save")
@@ -81,7 +85,7 @@ def main():
     if args.source:
         lines = Path(args.source).read_text().splitlines()
     else:
-        lines, seconds, _ = play(sim, args.levels, args.seeds, "expert")
+        lines, seconds, _ = play(sim, args.levels, args.seeds, "expert", args.assets)
         print(f"expert games played in {seconds:.1f} s")
     if args.save:
         Path(args.save).write_text("\n".join(lines) + "\n")
@@ -102,7 +106,7 @@ def main():
     print(text)
 
     if args.time:
-        _, seconds, errors = play(sim, args.levels, args.seeds, "both")
+        _, seconds, errors = play(sim, args.levels, args.seeds, "both", args.assets)
         speed = [l for l in errors.splitlines() if "of game time" in l]
         print(f"both skills over the same games: {seconds:.1f} s")
         for line in speed:

@@ -227,6 +227,7 @@ bool EditorScene::openLevel(int level, std::string* message) {
         *message = "a new level " + std::to_string(level);
     }
     savedDoc_ = editor_.document();
+    reopenLevel_ = savedPath.empty() ? 0 : level;
     shownRevision_ = UINT64_MAX;
     recoveryPending_ = false;
     estimatePending_ = true;  // the level as opened
@@ -376,7 +377,13 @@ void EditorScene::buildPanel() {
     });
     addButton(kPanelX + 210, 1690, 250, 72, "Copy left > right",
               [this] { editor_.mirrorLeftOntoRight(); });
-    fruitLabel_ = addLabel("", kPanelX + 480, 1690, 28);
+    fruitLabel_ = addLabel("", kPanelX + 470, 1690, 28, 120);
+    // The fruit the fruit tool places, as the board shows it.
+    fruitPicture_ = engine::Sprite::create("21.png");
+    if (!fruitPicture_) fruitPicture_ = engine::Sprite::create();
+    fruitPicture_->setPosition(kPanelX + 608, 1690);
+    fruitPicture_->setScale(0.55f);
+    addChild(fruitPicture_.get(), 2);
     addButton(kPanelX + 640, 1690, 60, 72, "<", [this] {
         editor_.setFruitCode(std::max(editor::LevelDocument::kFirstFruit, editor_.fruitCode() - 1));
         refreshPanel();
@@ -739,6 +746,7 @@ void EditorScene::refreshPanel() {
                                 "ui/button_blue_pressed.png", "");
     mirrorButton_->setContentSize(engine::Size(200, 72));
     fruitLabel_->setString("Fruit " + std::to_string(editor_.fruitCode()));
+    fruitPicture_->setTexture(std::to_string(editor_.fruitCode()) + ".png");
     for (size_t i = 0; i < fields_.size(); ++i) {
         const bool typing = static_cast<int>(i) == editing_;
         const std::string text = typing ? typed_ + "|" : editor_.field(fields_[i].name);
@@ -869,6 +877,7 @@ bool EditorScene::save() {
     std::string message;
     if (files_->save(editor_.document(), &message)) {
         savedDoc_ = editor_.document();
+        reopenLevel_ = savedDoc_.levelId;
         recoveryPending_ = false;
         recovery_->remove();
         others_ = editor::LayoutCatalogue::read(catalogueRoot());

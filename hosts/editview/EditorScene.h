@@ -94,6 +94,9 @@ class EditorScene : public engine::Layer {
     void resumeEstimate();
     // The editor's revision the estimate was last started on (its figures are of that board).
     uint64_t estimateRevision() const { return estimateRevision_; }
+    // The number that opens this level's files again: the level opened, or the one last saved;
+    // 0 for a new level not saved yet.
+    int reopenLevel() const { return reopenLevel_; }
     // Whether the level differs from what was last saved (or opened).
     bool unsaved() const { return !(editor_.document() == savedDoc_); }
     // Where the centre of a cell is drawn now, in the design space.
@@ -198,6 +201,7 @@ class EditorScene : public engine::Layer {
     engine::RefPtr<engine::Sprite> mirrorLine_;
     engine::RefPtr<engine::Label> titleLabel_, problemsLabel_, estimateLabel_, statusLabel_;
     engine::RefPtr<engine::Label> fruitLabel_, cellLabel_;
+    engine::RefPtr<engine::Sprite> fruitPicture_;
     engine::RefPtr<engine::Sprite> hover_;
     std::string status_;
     std::unique_ptr<editor::RecoveryCopy> recovery_;  // of the level opened
@@ -216,6 +220,7 @@ class EditorScene : public engine::Layer {
 
     uint64_t shownRevision_ = UINT64_MAX;
     editor::LevelDocument savedDoc_;  // as last opened or saved
+    int reopenLevel_ = 0;
     double clock_ = 0.0;
     double changedAt_ = 0.0;
     bool estimatePending_ = false;

@@ -88,6 +88,7 @@ class PageEditor : public WebEditor {
             toldProblems_ = found;
             signal_("editor", found.empty() ? "no problems" : found);
         }
+        tellLevelToReopen();
     }
 
     bool shows(engine::Scene* scene) const override {
@@ -173,6 +174,15 @@ class PageEditor : public WebEditor {
     }
 
   private:
+    // The page's address follows the level opened or saved (?editor=N), so that a reload opens
+    // it again rather than a new level.
+    void tellLevelToReopen() {
+        const int level = session_.layer()->reopenLevel();
+        if (level == toldLevel_) return;
+        toldLevel_ = level;
+        if (level > 0) signal_("editor-level", std::to_string(level));
+    }
+
     // The recovery copy goes out to IndexedDB after each change, so a tab closed or reloaded
     // with unsaved work finds it again; a level opened later is copied in as the first one.
     static void keepRecoveryInIndexedDb(editview::EditorScene::Setup& setup) {
@@ -237,6 +247,7 @@ class PageEditor : public WebEditor {
     std::unique_ptr<desktop::ReplayShelf> shelf_;
     editview::EditorPlay session_;
     std::string toldProblems_ = "?";
+    int toldLevel_ = 0;
 };
 
 std::unique_ptr<PageEditor> page;

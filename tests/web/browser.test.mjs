@@ -454,7 +454,7 @@ test('the editor\'s difficulty estimate in the page: the simulator\'s own games 
   await context.close();
 });
 
-test('the level editor in the page keeps unsaved work: the page asks before it is left, and the work comes back from the recovery copy when the level opens again',
+test('the level editor in the page keeps unsaved work: the page asks before it is left, and the work comes back from the recovery copy when the level opens again; saved, the level is the page\'s address',
      limit, async () => {
   const context = await browser.newContext({viewport: {width: 720, height: 720}});
   const page = await openPage(context, 'editor');
@@ -490,6 +490,18 @@ test('the level editor in the page keeps unsaved work: the page asks before it i
   await page.keyboard.press('y');
   const restored = await editorStatus(page, 's.question === "" && s.bubbles === 3');
   assert.equal(restored.unsaved, true);
+  // Saved, the new level is the page's address: a reload opens it, not another new level.
+  assert.equal(new URL(page.url()).searchParams.get('editor'), '');
+  await page.keyboard.press('Control+s');
+  await editorStatus(page, '!s.unsaved');
+  await page.waitForFunction((level) => new URLSearchParams(location.search).get('editor') ===
+                                        String(level), drawn.level);
+  await page.reload();
+  await waitForScreen(page, 'EditorScene');
+  const again = await editorStatus(page);
+  assert.equal(again.level, drawn.level);
+  assert.equal(again.bubbles, 3);
+  assert.equal(again.question, '');
   assert.deepEqual(page.errors, []);
   await context.close();
 });

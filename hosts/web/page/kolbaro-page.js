@@ -96,6 +96,8 @@
         state.replay = detail;
       } else if (kind === 'editor') {
         state.editor = detail;
+      } else if (kind === 'editor-level') {
+        followEditorLevel(detail);
       } else if (kind === 'aspect') {
         aspect = Number(detail) || aspect;
         setTimeout(() => {
@@ -207,6 +209,14 @@
   } else {
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));
+  }
+
+  // The level the editor opened or saved becomes the address's ?editor=N (the history entry is
+  // replaced, not added), so that a reload opens it again.
+  function followEditorLevel(level) {
+    const address = new URL(location.href);
+    address.searchParams.set('editor', level);
+    history.replaceState(history.state, '', address);
   }
 
   // Leaving the editor's page (closed, reloaded, another address) with unsaved changes: the
