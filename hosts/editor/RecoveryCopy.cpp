@@ -44,8 +44,13 @@ std::string localTime(time_t when, const char* format) {
 
 }  // namespace
 
-RecoveryCopy::RecoveryCopy(std::string folder, int level) : folder_(std::move(folder)) {
+RecoveryCopy::RecoveryCopy(std::string folder, int level, std::string assets)
+    : folder_(std::move(folder)) {
     if (!folder_.empty()) root_ = folder_ + "/level" + std::to_string(level);
+    std::error_code error;
+    if (!assets.empty()) assets_ = fs::absolute(assets, error).lexically_normal().string();
+    if (error) assets_ = assets;
+    while (assets_.size() > 1 && assets_.back() == '/') assets_.pop_back();  // "a/b/.." is "a/"
 }
 
 bool RecoveryCopy::exists() const {
@@ -74,7 +79,9 @@ bool RecoveryCopy::write(const LevelDocument& doc, std::string* error) {
     }
     const LevelFiles copy(root_);
     if (!LevelFiles::writeWhole(copy.levelPath(doc.levelId), levelText(doc), error) ||
-        !LevelFiles::writeWhole(copy.scenePath(doc.fileName), sceneText(doc), error))
+        !LevelFiles::writeWhole(copy.scenePath(doc.fileName), sceneText(doc), error) ||
+        (!assets_.empty() &&
+         !LevelFiles::writeWhole(root_ + "/" + kAssetsFile, assets_ + "\n", error)))
         return false;
     std::error_code failed;
     for (const auto& entry : fs::directory_iterator(root_ + "/json", failed)) {
@@ -113,6 +120,10 @@ RecoveryCopy::Found RecoveryCopy::find(const LevelDocument& opened,
     if (path.empty()) {
         found.reason = "it holds no level file";
         return found;
+    }
+    if (const std::optional<std::string> named = LevelFiles::readFile(root_ + "/" + kAssetsFile)) {
+        found.assets = named->substr(0, named->find('\n'));
+        found.otherAssets = !assets_.empty() && found.assets != assets_;
     }
     time_t writtenAt = 0, savedAt = 0;
     if (modifiedAt(path, &writtenAt)) found.written = localTime(writtenAt, "%Y-%m-%d %H:%M");

@@ -14,15 +14,17 @@ namespace editor {
 
 class RecoveryCopy {
   public:
-    // folder empty: no copy is kept, and none is found.
-    RecoveryCopy(std::string folder, int level);
+    // folder empty: no copy is kept, and none is found. assets: the folder the level is opened
+    // from, which each copy names (one folder of copies serves every assets folder).
+    RecoveryCopy(std::string folder, int level, std::string assets = "");
 
     bool enabled() const { return !root_.empty(); }
     const std::string& root() const { return root_; }
     bool exists() const;
 
-    // Both files of doc, each written whole; any other level file of the copy goes (a level
-    // renumbered in the session leaves one level file). False with the reason.
+    // Both files of doc, each written whole, and the assets folder's path; any other level file
+    // of the copy goes (a level renumbered in the session leaves one level file). False with the
+    // reason.
     bool write(const LevelDocument& doc, std::string* error);
     // The copy goes; true when none is left.
     bool remove();
@@ -37,6 +39,8 @@ class RecoveryCopy {
         std::string reason;         // Damaged: why it cannot be read
         std::string written;        // when the copy was last written, "YYYY-MM-DD HH:MM" local
         bool savedIsNewer = false;  // the saved level file changed after the copy was written
+        std::string assets;         // the assets folder the copy was made from, when it says
+        bool otherAssets = false;   // made from another assets folder than this one's
     };
     // The copy, set against the level as it was opened (savedPath: its level file, empty for a
     // new level). Same as saved when a save would write what the saved files hold already; damaged
@@ -45,12 +49,15 @@ class RecoveryCopy {
 
     // The level numbers that have a copy in folder, lowest first.
     static std::vector<int> levelsWithCopies(const std::string& folder);
+    // The file of a copy that names its assets folder.
+    static constexpr const char* kAssetsFile = "assets-folder.txt";
 
   private:
     std::string levelFile() const;  // the copy's one level file, or empty
 
     std::string folder_;
     std::string root_;
+    std::string assets_;  // absolute, or empty
 };
 
 }  // namespace editor

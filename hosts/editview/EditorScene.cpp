@@ -232,7 +232,7 @@ bool EditorScene::openLevel(int level, std::string* message) {
     recoveryPending_ = false;
     estimatePending_ = true;  // the level as opened
     changedAt_ = clock_;
-    recovery_ = std::make_unique<editor::RecoveryCopy>(setup_.recoveryFolder, level);
+    recovery_ = std::make_unique<editor::RecoveryCopy>(setup_.recoveryFolder, level, setup_.root);
     refresh();
     setStatus(*message);
     offerRecovery(savedPath);
@@ -252,6 +252,14 @@ void EditorScene::offerRecovery(const std::string& savedPath) {
         case editor::RecoveryCopy::Kind::None:
             return;
         case editor::RecoveryCopy::Kind::SameAsSaved:
+            if (found.otherAssets) {  // the other folder's work, which this level may not hold
+                const std::string aside = recovery_->setAside();
+                recoveryChanged();
+                setStatus(
+                    "the recovery copy of level " + level + " of " + found.assets +
+                    (aside.empty() ? " is left in " + recovery_->root() : " is kept in " + aside));
+                return;
+            }
             recovery_->remove();
             engine::log(
                 "kolbaro --editor: the recovery copy of level %s held what is saved; it "
@@ -274,6 +282,9 @@ void EditorScene::offerRecovery(const std::string& savedPath) {
                        " from an earlier session, kept in the recovery copy.";
     text += "\nThe copy: " + pieces(found.doc) + ".\nSaved: " + pieces(editor_.document()) + ".";
     if (found.savedIsNewer) text += "\nThe saved level changed after that copy was made.";
+    if (found.otherAssets)
+        text += "\nThe copy was made from the level of " + found.assets + ", not of " +
+                setup_.root + ".";
     text += "\n\nRestore it? The saved files stay as they are until you save.";
     auto doc = std::make_shared<editor::LevelDocument>(found.doc);
     ask(text, {{"Restore (Y)", SDLK_y,

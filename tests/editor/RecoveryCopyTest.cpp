@@ -113,6 +113,27 @@ TEST(RecoveryCopyTest, ASavedLevelChangedAfterTheCopyIsSaidToBeNewer) {
     EXPECT_TRUE(found.savedIsNewer);
 }
 
+TEST(RecoveryCopyTest, ACopyNamesTheAssetsFolderItWasMadeFrom) {
+    Session s(3);
+    EditorTestFolder elsewhere;
+    elsewhere.copyShipped(3);
+    LevelEditor drawing(s.opened);
+    drawing.paintOnce({14, 2});
+    ASSERT_TRUE(RecoveryCopy(s.folder(), 3, s.assets.path()).write(drawing.document(), nullptr));
+    // Level 3 of the same folder, named another way: the copy is its own.
+    const RecoveryCopy::Found same =
+        RecoveryCopy(s.folder(), 3, s.assets.path() + "/json/..").find(s.opened, "");
+    EXPECT_EQ(same.kind, RecoveryCopy::Kind::Differs);
+    EXPECT_EQ(same.assets, std::filesystem::path(s.assets.path()).lexically_normal().string());
+    EXPECT_FALSE(same.otherAssets);
+    // Level 3 of another folder finds it too, and is told whose it is.
+    const RecoveryCopy::Found other =
+        RecoveryCopy(s.folder(), 3, elsewhere.path()).find(s.opened, "");
+    EXPECT_EQ(other.kind, RecoveryCopy::Kind::Differs);
+    EXPECT_TRUE(other.otherAssets);
+    EXPECT_EQ(other.assets, same.assets);
+}
+
 TEST(RecoveryCopyTest, ADamagedCopyIsReportedAndSetAsideWithoutACrash) {
     struct Case {
         const char* name;

@@ -41,17 +41,17 @@ class EditorViewTest : public ::testing::Test {
         director->runWithScene(scene);
         frames(2);
     }
-    EditorScene::Setup setup(int level) {
+    EditorScene::Setup setup(int level, const std::string& root = "levels") {
         EditorScene::Setup setup;
-        setup.root = dir_.file("levels");
+        setup.root = dir_.file(root);
         setup.level = level;
         setup.recoveryFolder = dir_.file("recovery");
         setup.quit = [this] { ++quits_; };
         return setup;
     }
     // A new session of the editor on level N, as after a crash of this one.
-    void reopen(int level) {
-        engine::Scene* scene = EditorScene::createScene(setup(level), &layer_);
+    void reopen(int level, const std::string& root = "levels") {
+        engine::Scene* scene = EditorScene::createScene(setup(level, root), &layer_);
         ASSERT_NE(scene, nullptr);
         engine::Director::getInstance()->replaceScene(scene);
         frames(2);
@@ -212,6 +212,19 @@ TEST_F(EditorViewTest, ARecoveryCopyRefusedWithNIsKeptAsideAndNotOfferedAgain) {
         kept += entry.path().filename().string().rfind("level1-kept-", 0) == 0 ? 1 : 0;
     EXPECT_EQ(kept, 1u);
     reopen(1);
+    EXPECT_TRUE(layer_->question().empty());
+}
+
+TEST_F(EditorViewTest, ARecoveryCopyOfAnotherAssetsFoldersLevelSaysSo) {
+    saveOneBubbleThenDrawAnother();
+    std::filesystem::copy(dir_.file("levels"), dir_.file("other"),
+                          std::filesystem::copy_options::recursive);
+    reopen(1, "other");
+    EXPECT_NE(layer_->question().find("made from the level of " + dir_.file("levels")),
+              std::string::npos)
+        << layer_->question();
+    key(SDLK_n);
+    reopen(1, "levels");  // set aside: offered no more
     EXPECT_TRUE(layer_->question().empty());
 }
 
