@@ -502,6 +502,16 @@ test('the level editor in the page keeps unsaved work: the page asks before it i
   assert.equal(again.level, drawn.level);
   assert.equal(again.bubbles, 3);
   assert.equal(again.question, '');
+
+  // Ctrl+O opens a level of the game, copied into the data folder first, and the address follows.
+  await page.keyboard.press('Control+o');
+  await editorStatus(page, 's.question.startsWith("Open which level")');
+  await page.keyboard.type('12');
+  await page.keyboard.press('Enter');
+  const twelve = await editorStatus(page, 's.level === 12');
+  assert.ok(twelve.bubbles > 0 && !twelve.unsaved, JSON.stringify(twelve));
+  assert.ok(await page.evaluate(() => FS.analyzePath('/data/levels/json/Level12.json').exists));
+  await page.waitForFunction(() => new URLSearchParams(location.search).get('editor') === '12');
   assert.deepEqual(page.errors, []);
   await context.close();
 });
