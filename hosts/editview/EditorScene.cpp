@@ -230,6 +230,7 @@ bool EditorScene::openLevel(int level, std::string* message) {
     reopenLevel_ = savedPath.empty() ? 0 : level;
     shownRevision_ = UINT64_MAX;
     recoveryPending_ = false;
+    forgetEstimate();         // it was of the level that was open
     estimatePending_ = true;  // the level as opened
     changedAt_ = clock_;
     recovery_ = std::make_unique<editor::RecoveryCopy>(setup_.recoveryFolder, level, setup_.root);
@@ -666,6 +667,11 @@ void EditorScene::runEstimate() {
     const bool wasDone = estimate_->done();
     estimate_->poll();
     if (estimate_->done() && !wasDone) refreshPanel();
+}
+
+void EditorScene::forgetEstimate() {
+    if (estimate_) estimate_->forget();
+    estimateRevision_ = UINT64_MAX;
 }
 
 void EditorScene::pauseEstimate() {

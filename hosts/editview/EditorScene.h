@@ -159,6 +159,7 @@ class EditorScene : public engine::Layer {
     void refreshPanel();
     void refreshEstimate();
     void makeEstimate();
+    void forgetEstimate();
     void runEstimate();
 
     bool onKey(const SDL_KeyboardEvent& key);

@@ -9,6 +9,33 @@
 #include "engine/base/Random.h"
 
 namespace sim {
+namespace {
+
+// The model's draws, written out as GCC's library makes them from the generator, so that every
+// build of the model (the desktop's, and the browser's difficulty worker, whose C++ library
+// draws its distributions otherwise) takes the same aims and thinks as long from the same seed.
+// A double in [0, 1) from two 32-bit draws, the first the low part (generate_canonical).
+double canonical(std::mt19937& generator) {
+    constexpr double kRange = 4294967296.0;  // 2^32 values a draw
+    double sum = static_cast<double>(generator());
+    sum += static_cast<double>(generator()) * kRange;
+    const double value = sum / (kRange * kRange);
+    return value >= 1.0 ? std::nextafter(1.0, 0.0) : value;
+}
+
+// A normal draw by the polar method, of the pair's second value (normal_distribution, made
+// afresh for each draw).
+double normal(std::mt19937& generator, double deviation) {
+    double x, y, r2;
+    do {
+        x = 2.0 * canonical(generator) - 1.0;
+        y = 2.0 * canonical(generator) - 1.0;
+        r2 = x * x + y * y;
+    } while (r2 > 1.0 || r2 == 0.0);
+    return y * std::sqrt(-2.0 * std::log(r2) / r2) * deviation;
+}
+
+}  // namespace
 
 bool Skill::parse(const std::string& text, Skill& skill) {
     if (text == "expert") {
@@ -52,15 +79,13 @@ double PlayerModel::aimDeviation(double aimErrorDegrees, const Trial& trial) {
 double PlayerModel::aimError(const Trial& trial) {
     const double deviation = aimDeviation(skill_.aimErrorDegrees, trial);
     if (deviation <= 0.0) return 0.0;
-    std::normal_distribution<double> error(0.0, deviation);
     // Three deviations at most: a finger does not slip further than that.
-    return std::clamp(error(random_), -3.0 * deviation, 3.0 * deviation);
+    return std::clamp(normal(random_, deviation), -3.0 * deviation, 3.0 * deviation);
 }
 
 double PlayerModel::thinkSeconds() {
     if (skill_.kind == Skill::Kind::EXPERT) return 0.0;
-    std::uniform_real_distribution<double> seconds(kThinkLeast, kThinkMost);
-    return seconds(think_);
+    return canonical(think_) * (kThinkMost - kThinkLeast) + kThinkLeast;
 }
 
 Aim PlayerModel::choose(const ShotTrial& trial, bool canSwap, const NextShot& next) {
@@ -161,8 +186,7 @@ Aim PlayerModel::chooseAsPerson(const ShotTrial& trial, bool canSwap) {
             if (t.hit && t.bounces == 0) best[1] = std::max(best[1], judged);
         }
     }
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
-    const bool direct = best[1] > -1e18 && chance(random_) < skill_.safeShotChance;
+    const bool direct = best[1] > -1e18 && canonical(random_) < skill_.safeShotChance;
     const double wanted = direct ? best[1] : best[0];
 
     // The widest run of neighbouring aims that give the wanted shot; its middle is the aim.

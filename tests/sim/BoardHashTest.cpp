@@ -24,10 +24,10 @@ struct PinnedGame {
 const PinnedGame kPinnedGames[] = {
     {1, "8511cab546b31d1f"},   // the tutorial (the touch that closes it fires), an ordinary board
     {9, "61dc78a991aead38"},   // fruit
-    {14, "cf2ebfe6f51e59ca"},  // timed
-    {22, "fe5e2fa4388c27b1"},  // electric bubbles
+    {14, "aff63e9282ed3379"},  // timed
+    {22, "3889644b6d9a7282"},  // electric bubbles
     {39, "bd10626bac538d5a"},  // a tall board that scrolls
-    {60, "6d81c54872af97e4"},  // the last level, scrolled
+    {60, "561eba6829e2bb57"},  // the last level, scrolled
 };
 
 const char* const kScript =

@@ -350,3 +350,20 @@ TEST(PlayerModelTest, APersonTakesItsTimeAndTheExpertNone) {
 }
 
 }  // namespace
+
+#ifdef __GLIBCXX__
+// The model draws by itself what GCC's library draws from the same generator, so the browser's
+// difficulty worker (another C++ library) plays the desktop's games: a person's think times
+// here, its aim errors in the browser test against kolbaro-sim difficulty.
+TEST(PlayerModelTest, APersonsDrawsAreThoseOfGccsLibrary) {
+    for (unsigned seed : {1u, 8u, 123456789u}) {
+        PlayerModel casual(Skill::casual(), seed);
+        std::mt19937 generator(seed ^ 0x5bd1e995u);  // the think times' own generator
+        for (int i = 0; i < 200; ++i) {
+            std::uniform_real_distribution<double> seconds(PlayerModel::kThinkLeast,
+                                                           PlayerModel::kThinkMost);
+            ASSERT_EQ(casual.thinkSeconds(), seconds(generator)) << "seed " << seed << ", " << i;
+        }
+    }
+}
+#endif

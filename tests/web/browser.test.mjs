@@ -397,18 +397,18 @@ function nativeDifficulty(level, seeds, assets) {
   return JSON.parse(line).skills;
 }
 
-// The expert repeats itself for a seed, so its figures are the desktop's to the last game. (The
-// casual player's aim errors come from the C++ library's distributions, which the browser's
-// library draws differently from the same generator: only their count is compared.)
-function assertSameExpert(shown, native, seeds) {
-  assert.equal(shown.expert.games, seeds);
-  assert.equal(shown.expert.wins, native.expert.wins);
-  assert.equal(shown.expert.shotsUsed, native.expert.shotsUsed);
-  assert.equal(shown.casual.games, seeds);
-  assert.ok(shown.casual.winRate >= 0 && shown.casual.winRate <= 1, String(shown.casual.winRate));
+// Both players' figures are the desktop's to the last game: the same code plays the same games
+// from the same seeds (the player model draws its aim errors itself, not through the C++
+// library's distributions, which differ between the two builds).
+function assertSameFigures(shown, native, seeds) {
+  for (const skill of ['expert', 'casual']) {
+    assert.equal(shown[skill].games, seeds, skill);
+    assert.equal(shown[skill].wins, native[skill].wins, skill);
+    assert.equal(shown[skill].shotsUsed, native[skill].shotsUsed, skill);
+  }
 }
 
-test('the editor\'s difficulty estimate in the page: the simulator\'s own games in a worker, the desktop\'s expert figures, a new estimate after each change, paused while the level is played',
+test('the editor\'s difficulty estimate in the page: the simulator\'s own games in a worker, the desktop\'s figures, a new estimate after each change, paused while the level is played',
      limit, async () => {
   const seeds = 40;
   const context = await browser.newContext({viewport: {width: 720, height: 720},
@@ -418,7 +418,7 @@ test('the editor\'s difficulty estimate in the page: the simulator\'s own games 
   // The level as opened: the figures of the board as it is, told with the board's revision.
   const current = 's.estimate.state === "done" && s.estimate.of === s.revision';
   const opened = await editorStatus(page, current, 120000);
-  assertSameExpert(opened.estimate, nativeDifficulty(12, seeds, null), seeds);
+  assertSameFigures(opened.estimate, nativeDifficulty(12, seeds, null), seeds);
 
   // Two bubbles of the bottom row erased: a new estimate starts on the changed board.
   await page.keyboard.press('x');
@@ -449,7 +449,7 @@ test('the editor\'s difficulty estimate in the page: the simulator\'s own games 
     fs.mkdirSync(path.dirname(path.join(folder, file)), {recursive: true});
     fs.writeFileSync(path.join(folder, file), text);
   }
-  assertSameExpert(after.estimate, nativeDifficulty(12, seeds, folder), seeds);
+  assertSameFigures(after.estimate, nativeDifficulty(12, seeds, folder), seeds);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

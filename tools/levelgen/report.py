@@ -174,7 +174,7 @@ def main():
         "boards and to the tuner's correction (nothing was tuned on them)." % VALIDATION,
         "- **%s, held out.** Played by this report alone and by nothing before it: the fresh "
         "check." % HELD_OUT,
-        "- Seeds 5001-5400 and 6001-6160 measured the tuner's method once (how far its rate "
+        "- Seeds 5001-5400 and 6001-6200 measured the tuner's method once (how far its rate "
         "from 40 boards lies from the rate on 400); seeds 1-20 set the star targets "
         "(`tools/levelgen/stars.py`).",
         "",

@@ -8,12 +8,12 @@ Writes the levels of levelgen.py, each with the most shots a level may give (120
 that never runs out, into a scratch assets folder, lets `kolbaro-sim difficulty --assets` play
 them with the expert and with sixteen casual players on every board of the tuning seeds (the
 expert also on seeds 2001 to 2400), and reads from every won game how many shots it needed and
-how long its clock ran. For each level it then prints the fewest shots with which the casual
-players still win the share of first tries the curve asks for, and no fewer than the expert
-needs on every seed plus a margin (a tenth of them, 2 at the least). A timed level gets the
-shots for 10 points more than its target and the shortest clock (whole seconds, never shorter
-than the expert needs plus a tenth, 5 s at the least) that brings it down to the target: there
-the clock, not the shots, is what a player plays against. A level whose casual player cannot
+how long its clock ran. For each level it then prints the shots with which the casual players
+win the share of first tries the curve asks for, as near as whole shots come to it, and no fewer
+than the expert needs on every seed plus a margin (a tenth of them, 2 at the least). A timed
+level gets the shots for 10 points more than its target and the clock (whole seconds, never
+shorter than the expert needs plus a tenth, 5 s at the least) that brings it down to the
+target: there the clock, not the shots, is what a player plays against. A level whose casual player cannot
 reach its target even with 120 shots is marked "too hard"; one that the casual wins far above
 the curve even with the expert's shots is marked "too easy": change its rows, colours or shape.
 
@@ -22,12 +22,12 @@ colours a player loses on), and 40 of them may be easier or harder than a level'
 large. The expert's shots on a board say how hard it is, and the expert also plays the 400
 seeds from 2001, so WinRate corrects the tuning boards' rate by how far their expert shots lie
 from the expert's shots on all of its boards (a regression estimate; see WinRate). Measured on
-four other sets of 40 seeds (6001 to 6160, eight players a board) against one player on each of
-400 seeds from 5001, on levels 21 to 60, it takes the error of the rate from 4.3 to 3.9 points
-(root mean square, less the 2.5 points of the 400 seeds' own noise). Reading the rate
-through neighbouring shot counts instead would not help: the rates at two neighbouring counts
-come from almost the same won games, so averaging them averages nothing of the boards' luck
-away.
+five other sets of 40 seeds (6001 to 6200, eight players a board) against one player on each of
+400 seeds from 5001, on levels 11 to 60, it takes the error of the rate from 4.1 to 3.6 points
+(root mean square, less the 400 seeds' own noise); the expert's score as a second measure of a
+board adds nothing to it. Reading the rate through neighbouring shot counts instead would not
+help: the rates at two neighbouring counts come from almost the same won games, so averaging
+them averages nothing of the boards' luck away.
 
 Only the player model and the tuning seeds decide the suggestion (every game is played with the
 most shots), so a run repeats exactly: --check exits 1 when any level's shots or clock in the
@@ -165,11 +165,17 @@ def wins_with(needed, shots, clock=None):
                if n is not None and n[0] <= shots and (clock is None or n[1] <= clock))
 
 
-def fewest_shots(rate, least, share):
-    shots = least
-    while shots < MAX_SHOTS and rate(shots) < share - 1e-9:
-        shots += 1
-    return shots
+def nearest(rate, least, most, share):
+    """The whole number from least to most at which rate (rising with it) comes nearest to share:
+    the first that reaches it, or the one before when that one misses by less. Where one shot
+    more wins several points more, taking always the first that reaches the share would leave
+    the level easier than its target by half a step on average."""
+    n = least
+    while n < most and rate(n) < share - 1e-9:
+        n += 1
+    if n > least and share - rate(n - 1) < rate(n) - share:
+        n -= 1
+    return n
 
 
 def suggest(lv, expert, rate):
@@ -187,13 +193,14 @@ def suggest(lv, expert, rate):
                 expert_shots + max(EXPERT_MARGIN, math.ceil(EXPERT_SHARE * expert_shots)))
     clock = 0
     if lv.game_type == 3:
-        shots = fewest_shots(rate, least, min(0.97, want + CLOCK_SHARE))
-        clock = expert_clock + max(EXPERT_CLOCK_MARGIN, math.ceil(EXPERT_SHARE * expert_clock))
-        while clock < FREE_CLOCK and rate(shots, clock) < want - 1e-9:
-            clock += 1
+        shots = nearest(rate, least, MAX_SHOTS, min(0.97, want + CLOCK_SHARE))
+        clock = nearest(lambda c: rate(shots, c),
+                        expert_clock + max(EXPERT_CLOCK_MARGIN,
+                                           math.ceil(EXPERT_SHARE * expert_clock)),
+                        FREE_CLOCK, want)
         won = rate(shots, clock)
     else:
-        shots = fewest_shots(rate, least, want)
+        shots = nearest(rate, least, MAX_SHOTS, want)
         won = rate(shots)
     if not note and won < want - 0.05:
         note = "too hard"
