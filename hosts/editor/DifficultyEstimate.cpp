@@ -51,6 +51,11 @@ void DifficultyEstimate::resume() {
     if (running()) releaseRun();
 }
 
+void DifficultyEstimate::forget() {
+    cancel();
+    clearResult();
+}
+
 void DifficultyEstimate::clearResult() {
     error_.clear();
     done_ = false;

@@ -36,6 +36,8 @@ class DifficultyEstimate {
     // Reads what the run has reported so far; never blocks.
     virtual void poll() = 0;
     virtual void cancel() = 0;
+    // Stops any run and drops what is known (another level is being edited).
+    void forget();
     // A paused run plays no further game (while the drawn level is played) until resume(); it
     // keeps what it has played.
     void pause();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +34,33 @@ bool modifiedAt(const std::string& path, time_t* when) {
     if (stat(path.c_str(), &info) != 0) return false;
     *when = info.st_mtime;
     return true;
+}
+
+// FNV-1a over the level file's text and the scene's, as sixteen hex digits.
+std::string checkOf(const std::string& level, const std::string& scene) {
+    uint64_t hash = 1469598103934665603ull;
+    auto add = [&hash](const std::string& text) {
+        for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0xffu) * 1099511628211ull;  // the end of one text
+    };
+    add(level);
+    add(scene);
+    char text[17];
+    snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The value of the note's line "<key> <value>", or nothing.
+std::optional<std::string> noteValue(const std::string& note, const std::string& key) {
+    size_t at = 0;
+    while (at < note.size()) {
+        size_t end = note.find('\n', at);
+        if (end == std::string::npos) end = note.size();
+        if (note.compare(at, key.size() + 1, key + " ") == 0)
+            return note.substr(at + key.size() + 1, end - at - key.size() - 1);
+        at = end + 1;
+    }
+    return std::nullopt;
 }
 
 std::string localTime(time_t when, const char* format) {
@@ -78,10 +106,12 @@ bool RecoveryCopy::write(const LevelDocument& doc, std::string* error) {
         return false;
     }
     const LevelFiles copy(root_);
-    if (!LevelFiles::writeWhole(copy.levelPath(doc.levelId), levelText(doc), error) ||
-        !LevelFiles::writeWhole(copy.scenePath(doc.fileName), sceneText(doc), error) ||
-        (!assets_.empty() &&
-         !LevelFiles::writeWhole(root_ + "/" + kAssetsFile, assets_ + "\n", error)))
+    const std::string level = levelText(doc), scene = sceneText(doc);
+    if (!LevelFiles::writeWhole(copy.levelPath(doc.levelId), level, error) ||
+        !LevelFiles::writeWhole(copy.scenePath(doc.fileName), scene, error) ||
+        !LevelFiles::writeWhole(root_ + "/" + kNoteFile,
+                                "assets " + assets_ + "\ncheck " + checkOf(level, scene) + "\n",
+                                error))
         return false;
     std::error_code failed;
     for (const auto& entry : fs::directory_iterator(root_ + "/json", failed)) {
@@ -121,9 +151,10 @@ RecoveryCopy::Found RecoveryCopy::find(const LevelDocument& opened,
         found.reason = "it holds no level file";
         return found;
     }
-    if (const std::optional<std::string> named = LevelFiles::readFile(root_ + "/" + kAssetsFile)) {
-        found.assets = named->substr(0, named->find('\n'));
-        found.otherAssets = !assets_.empty() && found.assets != assets_;
+    const std::optional<std::string> note = LevelFiles::readFile(root_ + "/" + kNoteFile);
+    if (note) {
+        found.assets = noteValue(*note, "assets").value_or("");
+        found.otherAssets = !assets_.empty() && !found.assets.empty() && found.assets != assets_;
     }
     time_t writtenAt = 0, savedAt = 0;
     if (modifiedAt(path, &writtenAt)) found.written = localTime(writtenAt, "%Y-%m-%d %H:%M");
@@ -135,13 +166,14 @@ RecoveryCopy::Found RecoveryCopy::find(const LevelDocument& opened,
         return found;
     }
     bool sceneOutside = false;
+    std::string sceneRead;
     auto scene = [&](const std::string& name, std::string* out) {
         if (!insideFolder(name)) {
             sceneOutside = true;
             return false;
         }
         const std::optional<std::string> read = LevelFiles::readFile(root_ + "/" + name);
-        if (read) *out = *read;
+        if (read) *out = sceneRead = *read;
         return read.has_value();
     };
     std::vector<std::string> notes;
@@ -152,6 +184,11 @@ RecoveryCopy::Found RecoveryCopy::find(const LevelDocument& opened,
         found.reason = sceneOutside    ? "its board scene is named outside its folder"
                        : notes.empty() ? "its level file cannot be read"
                                        : notes.front();
+        return found;
+    }
+    const std::optional<std::string> check = note ? noteValue(*note, "check") : std::nullopt;
+    if (check && *check != checkOf(*text, sceneRead)) {
+        found.reason = "its level file and board scene do not belong together (a write cut short)";
         return found;
     }
     found.kind = levelText(doc) == levelText(opened) && sceneText(doc) == sceneText(opened)

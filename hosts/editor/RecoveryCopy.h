@@ -22,8 +22,10 @@ class RecoveryCopy {
     const std::string& root() const { return root_; }
     bool exists() const;
 
-    // Both files of doc, each written whole, and the assets folder's path; any other level file
-    // of the copy goes (a level renumbered in the session leaves one level file). False with the
+    // Both files of doc, each written whole, then a note (kNoteFile) of the assets folder and a
+    // check of the two texts, which find holds them to: a crash between the writes leaves files
+    // that do not belong together, found damaged rather than taken back. Any other level file of
+    // the copy goes (a level renumbered in the session leaves one level file). False with the
     // reason.
     bool write(const LevelDocument& doc, std::string* error);
     // The copy goes; true when none is left.
@@ -49,8 +51,8 @@ class RecoveryCopy {
 
     // The level numbers that have a copy in folder, lowest first.
     static std::vector<int> levelsWithCopies(const std::string& folder);
-    // The file of a copy that names its assets folder.
-    static constexpr const char* kAssetsFile = "assets-folder.txt";
+    // The copy's note: "assets <folder>" and "check <hex>" lines.
+    static constexpr const char* kNoteFile = "recovery.txt";
 
   private:
     std::string levelFile() const;  // the copy's one level file, or empty

@@ -230,6 +230,7 @@ bool EditorScene::openLevel(int level, std::string* message) {
     reopenLevel_ = savedPath.empty() ? 0 : level;
     shownRevision_ = UINT64_MAX;
     recoveryPending_ = false;
+    forgetEstimate();         // it was of the level that was open
     estimatePending_ = true;  // the level as opened
     changedAt_ = clock_;
     recovery_ = std::make_unique<editor::RecoveryCopy>(setup_.recoveryFolder, level, setup_.root);
@@ -468,9 +469,9 @@ void EditorScene::buildQuestion() {
     dim->setAnchorPoint(Vec2(0, 0));
     dim->setOpacity(150);
     questionBox_->addChild(dim, 0);
-    engine::Sprite* box = plainBox(1240, 640, Color3B(58, 64, 80));
-    box->setPosition(kWidth / 2, kHeight / 2);
-    questionBox_->addChild(box, 1);
+    questionPanel_ = plainBox(1240, 640, Color3B(58, 64, 80));
+    questionPanel_->setPosition(kWidth / 2, kHeight / 2);
+    questionBox_->addChild(questionPanel_.get(), 1);
     questionLabel_ = engine::Label::createWithSystemFont("", kFont, 36, engine::Size(1160, 460),
                                                          engine::TextHAlignment::LEFT,
                                                          engine::TextVAlignment::TOP);
@@ -490,11 +491,21 @@ void EditorScene::ask(const std::string& text, std::vector<Answer> answers, bool
     questionTyping_ = typing;
     questionInput_.clear();
     answers_ = std::move(answers);
+    // The panel as tall as the text (its lines, each about 60 characters) and the answers.
+    size_t lines = typing ? 3 : 1, run = 0;
+    for (char c : text) {
+        if (c == '\n' || ++run > 60) ++lines, run = 0;
+    }
+    const float textHeight = std::min(460.f, 48.f * static_cast<float>(lines));
+    const float height = 60 + textHeight + 40 + 90 + 50;
+    const float top = kHeight / 2 + height / 2;
+    questionPanel_->setContentSize(engine::Size(1240, height));
+    questionLabel_->setPosition(kWidth / 2 - 580, top - 50);
     const float width = 360.f, gap = 30.f;
     const float total = answers_.size() * width + (answers_.size() - 1) * gap;
     float x = kWidth / 2 - total / 2;
     for (size_t i = 0; i < answers_.size(); ++i) {
-        engine::Button* button = makeButton(x, kHeight / 2 - 220, width, 90, answers_[i].title,
+        engine::Button* button = makeButton(x, top - height + 50 + 45, width, 90, answers_[i].title,
                                             [this, i] { answer(i); });
         questionBox_->addChild(button, 3);
         answerButtons_.push_back(button);
@@ -656,6 +667,11 @@ void EditorScene::runEstimate() {
     const bool wasDone = estimate_->done();
     estimate_->poll();
     if (estimate_->done() && !wasDone) refreshPanel();
+}
+
+void EditorScene::forgetEstimate() {
+    if (estimate_) estimate_->forget();
+    estimateRevision_ = UINT64_MAX;
 }
 
 void EditorScene::pauseEstimate() {

@@ -159,6 +159,7 @@ class EditorScene : public engine::Layer {
     void refreshPanel();
     void refreshEstimate();
     void makeEstimate();
+    void forgetEstimate();
     void runEstimate();
 
     bool onKey(const SDL_KeyboardEvent& key);
@@ -212,6 +213,7 @@ class EditorScene : public engine::Layer {
     std::vector<FieldRow> fields_;
 
     engine::RefPtr<engine::Widget> questionBox_;  // over everything while a question is asked
+    engine::RefPtr<engine::Sprite> questionPanel_;
     engine::RefPtr<engine::Label> questionLabel_;
     std::vector<engine::RefPtr<engine::Button>> answerButtons_;
     std::vector<Answer> answers_;

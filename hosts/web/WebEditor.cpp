@@ -142,6 +142,17 @@ class PageEditor : public WebEditor {
         session_.layer()->handleEvent(event);
     }
 
+    void button(int which, bool pressed, int x, int y) override {
+        if (session_.playing() || (which != 1 && which != 2)) return;
+        SDL_Event event{};
+        event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.type = event.type;
+        event.button.button = which == 1 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_RIGHT;
+        event.button.x = x;
+        event.button.y = y;
+        session_.layer()->handleEvent(event);
+    }
+
     std::string status() const override {
         const editview::EditorScene* layer = session_.layer();
         const editor::LevelDocument& doc = layer->levelEditor().document();

@@ -40,8 +40,13 @@ class WebEditor {
     virtual void text(const std::string& typed) = 0;
     // steps: up is positive; mods as for key.
     virtual void wheel(int steps, int mods) = 0;
-    // The mouse over the canvas with no button held, in drawing-buffer pixels.
+    // The mouse over the canvas with no button held, or the middle or right one, in drawing-
+    // buffer pixels.
     virtual void hover(int x, int y) = 0;
+    // The middle (1) or right (2) mouse button, as the page numbers them, pressed or let go at a
+    // point in drawing-buffer pixels: the right one erases as it drags, the middle one drags
+    // the view.
+    virtual void button(int which, bool pressed, int x, int y) = 0;
     // The editor's state as JSON: level, playing, unsaved, pieces, problems, estimate, status,
     // question.
     virtual std::string status() const = 0;

@@ -382,6 +382,12 @@ EMSCRIPTEN_KEEPALIVE void kolbaro_web_editor_hover(float x, float y) {
         editor->hover(static_cast<int>(x), static_cast<int>(y));
 }
 
+// button: the page's (1 middle, 2 right); x, y in drawing-buffer pixels.
+EMSCRIPTEN_KEEPALIVE void kolbaro_web_editor_button(int button, int pressed, float x, float y) {
+    if (web::WebEditor* editor = web::WebEditor::active())
+        editor->button(button, pressed != 0, static_cast<int>(x), static_cast<int>(y));
+}
+
 // The editor's state as JSON (see WebEditor::status); "null" in a game. Lives until the next
 // call.
 EMSCRIPTEN_KEEPALIVE const char* kolbaro_web_editor_status() {

@@ -174,6 +174,16 @@ TEST(RecoveryCopyTest, ADamagedCopyIsReportedAndSetAsideWithoutACrash) {
              put(path, text);
          },
          "outside its folder"},
+        {"a board scene of another moment (a write cut short)",
+         [&](const std::string& root) {
+             // More placeholders than the level file counts: they read without a note.
+             LevelDocument other;
+             ASSERT_TRUE(LevelFiles(root).open(3, &other, nullptr));
+             other.placeBubble({117, 174});
+             other.placeBubble({211, 174});
+             put(root + "/levels/level3.csb", editor::sceneText(other));
+         },
+         "do not belong together"},
         {"no level file left",
          [](const std::string& root) { std::filesystem::remove(root + "/json/Level3.json"); },
          "no level file"},

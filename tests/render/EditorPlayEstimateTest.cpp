@@ -1,6 +1,7 @@
 // The editor's session and its difficulty estimate: playing the drawn level pauses the estimate,
 // a change waiting for its estimate starts none while the level is played, and coming back to
-// the editor resumes the run and starts the one that waited, on the board as it is.
+// the editor resumes the run and starts the one that waited, on the board as it is; another
+// level opened drops the figures of the one before.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using editview::EditorScene;
 class CountingEstimate : public editor::DifficultyEstimate {
   public:
     struct Counts {
-        int starts = 0, holds = 0, releases = 0;
+        int starts = 0, holds = 0, releases = 0, cancels = 0;
         uint64_t bubblesAtLastStart = 0;
     };
     CountingEstimate(int seeds, Counts* counts) : DifficultyEstimate(seeds), counts_(counts) {}
@@ -36,7 +37,16 @@ class CountingEstimate : public editor::DifficultyEstimate {
         return true;
     }
     void poll() override {}
-    void cancel() override { running_ = false; }
+    void cancel() override {
+        if (running_) ++counts_->cancels;
+        running_ = false;
+    }
+    // The run ends with figures (what a real run reads from its report).
+    void finish() {
+        running_ = false;
+        expert_.games = casual_.games = seeds();
+        done_ = true;
+    }
     bool running() const override { return running_; }
 
   private:
@@ -91,6 +101,18 @@ class EditorPlayEstimateTest : public ::testing::Test {
     }
 
     const editor::DifficultyEstimate& estimate() const { return *session_->layer()->estimate(); }
+    CountingEstimate& counting() {
+        return *static_cast<CountingEstimate*>(
+            const_cast<editor::DifficultyEstimate*>(session_->layer()->estimate()));
+    }
+    void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.keysym.mod = mod;
+        ASSERT_TRUE(session_->layer()->handleEvent(event));
+        frames(1);
+    }
 
     TempWritableDir dir_;
     LaunchedGame game_;
@@ -105,10 +127,7 @@ TEST_F(EditorPlayEstimateTest, PlayingPausesTheEstimateAndTheEditorResumesItOnTh
     EXPECT_TRUE(estimate().running());
 
     // A bubble erased, and the level played before its estimate could start.
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_x;
-    ASSERT_TRUE(session_->layer()->handleEvent(key));
+    key(SDLK_x);
     const engine::Vec2 cell = session_->layer()->cellPoint({7, 2});  // a bubble of level 12
     const engine::Vec2 at = view_->designToFrame(cell);
     view_->handleTouchBegan(1, at.x, at.y);
@@ -131,6 +150,24 @@ TEST_F(EditorPlayEstimateTest, PlayingPausesTheEstimateAndTheEditorResumesItOnTh
     EXPECT_EQ(counts_.releases, 1);
     ASSERT_TRUE(framesUntil([&] { return counts_.starts == 2; }));
     EXPECT_EQ(counts_.bubblesAtLastStart, opened - 1);
+}
+
+TEST_F(EditorPlayEstimateTest, AnotherLevelOpenedDropsTheFiguresOfTheLevelBefore) {
+    ASSERT_TRUE(framesUntil([&] { return counts_.starts == 1; }));
+    counting().finish();
+    frames(1);
+    ASSERT_TRUE(estimate().done());
+    const uint64_t shown = session_->layer()->estimateRevision();
+    EXPECT_EQ(shown, session_->layer()->levelEditor().revision());
+
+    key(SDLK_n, KMOD_LCTRL);  // a new level: nothing unsaved, so nothing is asked
+    ASSERT_TRUE(session_->layer()->levelEditor().document().bubbles.empty());
+    EXPECT_FALSE(estimate().done());
+    EXPECT_EQ(estimate().expert().games, 0);
+    EXPECT_NE(session_->layer()->estimateRevision(), session_->layer()->levelEditor().revision());
+    ASSERT_TRUE(framesUntil([&] { return counts_.starts == 2; }));
+    EXPECT_EQ(counts_.bubblesAtLastStart, 0u);
+    EXPECT_EQ(session_->layer()->estimateRevision(), session_->layer()->levelEditor().revision());
 }
 
 }  // namespace

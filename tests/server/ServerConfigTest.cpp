@@ -60,8 +60,9 @@ TEST(ServerConfig, AConfigurationThatCannotBeReadStopsTheStartAndIsSaidOnce) {
         }
         const size_t at = out.find(c.said);
         EXPECT_NE(at, std::string::npos) << out;
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(out.find("config.json", at + 1), std::string::npos) << "said twice: " << out;
+        }
         // Naming the served ids leaves config.json unread, whatever it holds.
         const std::string named =
             servertest::runCommand(server + " --game 5f3a9c1e7b2d4e6f8a0b1c2d 2>&1", &status);

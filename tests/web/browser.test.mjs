@@ -502,6 +502,31 @@ test('the level editor in the page keeps unsaved work: the page asks before it i
   assert.equal(again.level, drawn.level);
   assert.equal(again.bubbles, 3);
   assert.equal(again.question, '');
+
+  // Ctrl+O opens a level of the game, copied into the data folder first, and the address follows.
+  await page.keyboard.press('Control+o');
+  await editorStatus(page, 's.question.startsWith("Open which level")');
+  await page.keyboard.type('12');
+  await page.keyboard.press('Enter');
+  const twelve = await editorStatus(page, 's.level === 12');
+  assert.ok(twelve.bubbles > 0 && !twelve.unsaved, JSON.stringify(twelve));
+  assert.ok(await page.evaluate(() => FS.analyzePath('/data/levels/json/Level12.json').exists));
+  await page.waitForFunction(() => new URLSearchParams(location.search).get('editor') === '12');
+
+  // The right button erases as it drags (two bubbles of the top row, one step), whatever the tool.
+  const cells = [];
+  for (const [row, column] of [[0, 0], [0, 1]]) {
+    cells.push(await (await page.waitForFunction(([r, c]) => window.kolbaro.editorCell(r, c),
+                                                 [row, column])).jsonValue());
+  }
+  await page.mouse.move(cells[0].x, cells[0].y);
+  await page.mouse.down({button: 'right'});
+  await page.mouse.move(cells[1].x, cells[1].y, {steps: 3});
+  await page.mouse.up({button: 'right'});
+  const erased = await editorStatus(page, `s.bubbles === ${twelve.bubbles - 2}`);
+  assert.equal(erased.unsaved, true);
+  await page.keyboard.press('Control+z');
+  await editorStatus(page, `s.bubbles === ${twelve.bubbles} && !s.unsaved`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -152,13 +152,14 @@
   }
   function pointer(phase) {
     return (event) => {
+      if (editing && editorButton(event, phase)) return;
       if (event.pointerType === 'mouse' && event.button > 0 && phase === 0) return;
       const id = idOf(event, phase === 0);
       if (id < 0) return;
       if (phase === 0) {
         canvas.setPointerCapture(event.pointerId);
         resumeSound();
-      } else if (phase === 1 && event.pointerType === 'mouse' && event.buttons === 0) {
+      } else if (phase === 1 && event.pointerType === 'mouse' && (event.buttons & 1) === 0) {
         if (editing) {  // the editor marks the cell under it
           const {x, y} = toBuffer(event);
           toGame(() => Module._kolbaro_web_editor_hover(x, y));
@@ -171,6 +172,21 @@
       toGame(() => Module._kolbaro_web_pointer(phase, id, x, y));
     };
   }
+  // The editor's middle and right mouse buttons (the view's drag and the eraser), apart from
+  // the touches; the right one opens no menu over the canvas. True when the event was one.
+  function editorButton(event, phase) {
+    if (event.pointerType !== 'mouse' || (event.button !== 1 && event.button !== 2) ||
+        phase === 1) {
+      return false;
+    }
+    event.preventDefault();
+    if (phase === 0) canvas.setPointerCapture(event.pointerId);
+    const {x, y} = toBuffer(event);
+    toGame(() => Module._kolbaro_web_editor_button(event.button, phase === 0 ? 1 : 0, x, y));
+    return true;
+  }
+  if (editing) canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
   function toBuffer(event) {
     const box = canvas.getBoundingClientRect();
     return {x: (event.clientX - box.left) * canvas.width / box.width,
