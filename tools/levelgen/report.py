@@ -159,7 +159,13 @@ def main():
         "levels. Win rates are first tries of the default casual player (aim error 1.5 degrees "
         "on a direct shot, see `hosts/sim/PlayerModel.h`), one player a board unless the column "
         "says otherwise; *target* is the tuner's curve, *trend* a least-squares quadratic through "
-        "the rates of the levels that are not breathers, on the same seeds.",
+        "the rates of the levels that are not breathers, on the same seeds. How far a level may "
+        "land off the trend by luck alone: one player on each of 80 boards measures a rate to 3 "
+        "to 6 points (one standard deviation), and the tuner's rate from its 40 boards is off by "
+        "about 4 (see `tools/levelgen/tune.py`), so a level lands more than 12 points off about "
+        "one time in twenty to thirty: about two of the 50 levels that are not breathers on any "
+        "one set of seeds. The column with %d players on each validation board takes most of the "
+        "players' luck out of the measure." % VALIDATION_PLAYERS,
         "",
         "Which seeds were used for what:",
         "",
@@ -174,8 +180,13 @@ def main():
         "boards and to the tuner's correction (nothing was tuned on them)." % VALIDATION,
         "- **%s, held out.** Played by this report alone and by nothing before it: the fresh "
         "check." % HELD_OUT,
-        "- Seeds 5001-5400 and 6001-6200 measured the tuner's method once (how far its rate "
-        "from 40 boards lies from the rate on 400); seeds 1-20 set the star targets "
+        "- **7001-7080 and 8001-8080, shaping checks.** The casual player's rate there at the "
+        "tuner's shots caught levels whose 40 tuning boards happened to be much easier or harder "
+        "than their boards at large (levels 21, 43, 44, 45, 48, 50, 54, 56 and 59 were off by 6 "
+        "to 15 points); those levels were reshaped (a row more or less, another band) until the "
+        "tuner's shots held there too. The shots still come from the tuning seeds alone.",
+        "- Seeds 5001-5400 and 6001-6200 measured the tuner's method (how far its rate from 40 "
+        "boards lies from the rate on 400); seeds 1-20 set the star targets "
         "(`tools/levelgen/stars.py`).",
         "",
         "![the curve on the tuning and the validation seeds](difficulty.png)",
