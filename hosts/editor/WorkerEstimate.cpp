@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/platform/JsonReader.h"
 #include "hosts/editor/JsonText.h"
 #include "hosts/editor/LevelFiles.h"
@@ -131,6 +132,8 @@ void WorkerEstimate::poll() {
         error_ = failed;
     else
         readReport(report);
+    if (!error_.empty())
+        engine::log("kolbaro --editor: the difficulty estimate: %s", error_.c_str());
     done_ = error_.empty();
 }
 

@@ -454,6 +454,23 @@ test('the editor\'s difficulty estimate in the page: the simulator\'s own games 
   await context.close();
 });
 
+test('an estimate that cannot run in the page says why in its panel, and the editor goes on',
+     limit, async () => {
+  const context = await browser.newContext({viewport: {width: 720, height: 720}});
+  await context.route('**/kolbaro-estimate.wasm', (route) => route.fulfill({status: 404}));
+  const page = await openPage(context, 'editor=12');
+  await waitForScreen(page, 'EditorScene');
+  const failed = await editorStatus(page, 's.estimate.state === "failed"', 60000);
+  assert.match(failed.estimate.error, /could not play/);
+  assert.equal(failed.estimate.expert.games, 0);
+  // Drawing goes on, and the next change tries again (and says so again).
+  await page.keyboard.press('x');
+  await paintCells(page, [[7, 2]]);
+  await editorStatus(page, `s.bubbles === ${failed.bubbles - 1} && s.estimate.state === "failed" ` +
+                           '&& s.estimate.of === s.revision', 60000);
+  await context.close();
+});
+
 test('the level editor in the page keeps unsaved work: the page asks before it is left, and the work comes back from the recovery copy when the level opens again; saved, the level is the page\'s address',
      limit, async () => {
   const context = await browser.newContext({viewport: {width: 720, height: 720}});

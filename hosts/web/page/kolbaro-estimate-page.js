@@ -53,8 +53,11 @@
       if (told.report) shown.report = told.report;
       if (told.error) shown.error = told.error;
     };
+    // A worker that cannot run (its script not loaded) goes; the next run makes another.
     worker.onerror = (event) => {
       fail('the estimate worker failed: ' + (event.message || 'it could not be loaded'));
+      worker.terminate();
+      worker = null;
     };
     const files = assetFiles();
     worker.postMessage({type: 'assets', files: files}, files.map((file) => file.bytes.buffer));
