@@ -115,23 +115,31 @@ Aim PlayerModel::chooseAsExpert(const ShotTrial& trial, bool canSwap, const Next
         for (int s = 0; s < (canSwap ? 2 : 1); ++s) {
             const bool swap = s == 1;
             const Trial t = trial(degrees, swap);
-            // A swap costs a tap: on a tie the shooter's own colour wins.
+            // A swap costs a tap: on a tie the shooter's own colour wins, and then the shot
+            // with fewer bounces (an expert banks a shot only where it gains something).
             const double v = value(t) - (swap ? 0.5 : 0.0);
-            if (v > bestValue) {
+            if (v > bestValue || (v == bestValue && t.bounces < best.meant.bounces)) {
                 bestValue = v;
                 best = {degrees, swap, t.hit, t};
             }
             if (!next || !t.hit) continue;
-            const bool known = std::any_of(outcomes.rbegin(), outcomes.rend(),
-                                           [&](const Outcome& o) { return o.same(swap, t); });
-            if (!known) outcomes.push_back({{degrees, swap, true, t}, t, v});
+            auto known = std::find_if(outcomes.rbegin(), outcomes.rend(),
+                                      [&](const Outcome& o) { return o.same(swap, t); });
+            if (known == outcomes.rend())
+                outcomes.push_back({{degrees, swap, true, t}, t, v});
+            else if (t.bounces < known->aim.meant.bounces)
+                known->aim = {degrees, swap, true, t};
         }
     }
     if (!next || outcomes.size() < 2) return best;
-    // The best first shots by their own value, the earlier aim first on a tie (so the one-shot
-    // choice leads, and wins every tie of the plans).
-    std::stable_sort(outcomes.begin(), outcomes.end(),
-                     [](const Outcome& a, const Outcome& b) { return a.value > b.value; });
+    // The best first shots by their own value, the fewer bounces and then the aim further left
+    // first on a tie (so the one-shot choice leads, and wins every tie of the plans).
+    std::stable_sort(outcomes.begin(), outcomes.end(), [](const Outcome& a, const Outcome& b) {
+        if (a.value != b.value) return a.value > b.value;
+        if (a.aim.meant.bounces != b.aim.meant.bounces)
+            return a.aim.meant.bounces < b.aim.meant.bounces;
+        return a.aim.degrees < b.aim.degrees;
+    });
     if (outcomes.size() > static_cast<size_t>(kLookAhead)) outcomes.resize(kLookAhead);
     double bestPlan = -1e18;
     for (const Outcome& o : outcomes) {

@@ -413,7 +413,7 @@ TEST_P(RoutesTest, AReplayEditedByAByteOrClaimingAnotherScoreIsNotVerified) {
          editByte(replay, "\"hash\":\"", replay[replay.find("\"hash\":\"") + 8],
                   replay[replay.find("\"hash\":\"") + 8] == '0' ? '1' : '0'),
          2, score},
-        {"a tap's height", editDigit(replay, "\"input\":\"tap\",\"x\":5.0,\"y\":"), 2, score},
+        {"a tap's aim", editDigit(replay, "\"input\":\"tap\",\"x\":"), 2, score},
         {"the shots of the level", editByte(replay, "\"moves\":", '0', '9'), 2, score},
         {"another level", editByte(replay, "\"level\":", '2', '3'), 3, score},
         {"another score claimed", replay, 2, score + 5},

@@ -249,6 +249,27 @@ TEST(PlayerModelTest, ACasualPlayerAimsAtTheMiddleOfTheWindow) {
     EXPECT_EQ(casual.choose(two, false).degrees, 42.0);
 }
 
+TEST(PlayerModelTest, OfEquallyGoodShotsTheExpertBanksTheFewestTimes) {
+    // The same pop at -60 off two walls, at -40 off one and at 20 straight; the same cell from
+    // every aim, so the look-ahead sees one outcome with the fewest bounces. A second, lesser
+    // outcome keeps the look-ahead going.
+    auto trial = [](double degrees, bool) {
+        if (degrees == -60.0) return pop(4, 2, 2);
+        if (degrees == -40.0) return pop(4, 2, 1);
+        if (degrees == 20.0) return pop(4, 2, 0);
+        if (degrees == 30.0) {
+            Trial other = pop(3, 0, 0);
+            other.x = 500.f;
+            return other;
+        }
+        return miss();
+    };
+    auto nothingNext = [](double, bool) { return std::vector<Trial>{miss()}; };
+    PlayerModel expert(Skill::expert(), 4);
+    EXPECT_EQ(expert.choose(trial, false).degrees, 20.0);
+    EXPECT_EQ(expert.choose(trial, false, nothingNext).degrees, 20.0);
+}
+
 TEST(PlayerModelTest, ACasualPlayerPrefersDirectShotsAndSeesNoLongBank) {
     struct Case {
         const char* name;
