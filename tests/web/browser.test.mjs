@@ -513,9 +513,7 @@ test('the level editor in the page keeps unsaved work: the page asks before it i
   await editorStatus(page, '!s.unsaved');
   await page.waitForFunction((level) => new URLSearchParams(location.search).get('editor') ===
                                         String(level), drawn.level);
-  // The reload reads the data folder from IndexedDB, which the save writes out after it: one
-  // more write queued behind it ends once the saved files are there.
-  assert.equal(await page.evaluate(() => Module.kolbaroPersist()), true);
+  // The address follows once the saved files are in IndexedDB: a reload at once finds them.
   await page.reload();
   await waitForScreen(page, 'EditorScene');
   const again = await editorStatus(page);

@@ -228,11 +228,14 @@
   }
 
   // The level the editor opened or saved becomes the address's ?editor=N (the history entry is
-  // replaced, not added), so that a reload opens it again.
+  // replaced, not added), so that a reload opens it again: once the data folder with its files is
+  // in IndexedDB (a write queued behind those before it), so that a reload finds them there.
   function followEditorLevel(level) {
-    const address = new URL(location.href);
-    address.searchParams.set('editor', level);
-    history.replaceState(history.state, '', address);
+    Module.kolbaroPersist().then(() => {
+      const address = new URL(location.href);
+      address.searchParams.set('editor', level);
+      history.replaceState(history.state, '', address);
+    });
   }
 
   // Leaving the editor's page (closed, reloaded, another address) with unsaved changes: the
