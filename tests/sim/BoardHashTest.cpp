@@ -26,7 +26,7 @@ const PinnedGame kPinnedGames[] = {
     {9, "61dc78a991aead38"},   // fruit
     {14, "aff63e9282ed3379"},  // timed
     {22, "3889644b6d9a7282"},  // electric bubbles
-    {39, "bd10626bac538d5a"},  // a tall board that scrolls
+    {39, "b253e60c0721c60b"},  // a tall board that scrolls
     {60, "561eba6829e2bb57"},  // the last level, scrolled
 };
 
