@@ -163,7 +163,7 @@ def main():
         "land off the trend by luck alone: one player on each of 80 boards measures a rate to 3 "
         "to 6 points (one standard deviation), and the tuner's rate from its 40 boards is off by "
         "about 4 (see `tools/levelgen/tune.py`), so a level lands more than 12 points off about "
-        "one time in twenty to thirty: about two of the 50 levels that are not breathers on any "
+        "one time in twenty to thirty: about two of the 55 levels that are not breathers on any "
         "one set of seeds. The column with %d players on each validation board takes most of the "
         "players' luck out of the measure." % VALIDATION_PLAYERS,
         "",
