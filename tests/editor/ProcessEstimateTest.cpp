@@ -32,8 +32,11 @@ std::string groupStates(pid_t group) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        // A process may end while it is read: the stream (not its buffer) turns that error into
+        // a failed read.
         std::ifstream in(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        if (!std::getline(in, text)) continue;
         const size_t end = text.rfind(')');  // after the program's name, which may hold spaces
         if (end == std::string::npos) continue;
         std::istringstream fields(text.substr(end + 1));
