@@ -146,6 +146,24 @@ bool numberField(const FormFields& fields, const char* name, long long fallback,
     return false;
 }
 
+// The posted "score": a whole number from 0 up to `bound`, what the boards can give.
+bool scoreField(const FormFields& form, long long bound, const char* beyond, long long* score,
+                Response* refusal) {
+    if (!form.has("score")) {
+        *refusal = errorResponse(400, "\"score\" is missing");
+        return false;
+    }
+    if (!parseInteger(form.get("score"), 0, 1LL << 62, score)) {
+        *refusal = errorResponse(400, "\"score\" must be a whole number of 0 or more");
+        return false;
+    }
+    if (*score > bound) {
+        *refusal = errorResponse(422, beyond);
+        return false;
+    }
+    return true;
+}
+
 void writeEntries(Writer& out, const BoardPage& page, const std::string& me) {
     out.Key("entries");
     out.StartArray();
@@ -234,6 +252,17 @@ bool Routes::playerAllowed(const Player& player, Response* refusal) {
     if (perPlayer_.allow(player.id)) return true;
     *refusal = errorResponse(429, "too many requests for this player");
     return false;
+}
+
+bool Routes::scoringPlayer(Context& c, const std::string& gameId, Player* player,
+                           Response* refusal) {
+    std::string tokenHash;
+    if (!sessionOf(c, player, &tokenHash, refusal)) return false;
+    if (player->gameId != gameId) {
+        *refusal = errorResponse(403, "the player is not one of this game");
+        return false;
+    }
+    return playerAllowed(*player, refusal);
 }
 
 Response Routes::handle(const Request& request) {
@@ -359,16 +388,11 @@ Response Routes::overallScore(Context& c, const std::string& gameId) {
     Response refusal;
     if (!readForm(c.request, {"score"}, kMaxFormBody, &form, &refusal)) return refusal;
     Player player;
-    std::string tokenHash;
-    if (!sessionOf(c, &player, &tokenHash, &refusal)) return refusal;
-    if (player.gameId != gameId) return errorResponse(403, "the player is not one of this game");
-    if (!playerAllowed(player, &refusal)) return refusal;
+    if (!scoringPlayer(c, gameId, &player, &refusal)) return refusal;
     long long score = 0;
-    if (!form.has("score")) return errorResponse(400, "\"score\" is missing");
-    if (!parseInteger(form.get("score"), 0, 1LL << 62, &score))
-        return errorResponse(400, "\"score\" must be a whole number of 0 or more");
-    if (score > bound_.overallBound())
-        return errorResponse(422, "the score is more than the levels can give");
+    if (!scoreField(form, bound_.overallBound(), "the score is more than the levels can give",
+                    &score, &refusal))
+        return refusal;
     // The client's own total is a claim: it is kept apart from the boards the server computes.
     const ScoreResult result = store_.submitScore(gameId, player.id, 0, false, score);
     return success([&result](Writer& out) {
@@ -398,16 +422,11 @@ Response Routes::levelScore(Context& c, const std::string& gameId, int level) {
         return refusal;
     }
     Player player;
-    std::string tokenHash;
-    if (!sessionOf(c, &player, &tokenHash, &refusal)) return refusal;
-    if (player.gameId != gameId) return errorResponse(403, "the player is not one of this game");
-    if (!playerAllowed(player, &refusal)) return refusal;
+    if (!scoringPlayer(c, gameId, &player, &refusal)) return refusal;
     long long score = 0;
-    if (!form.has("score")) return errorResponse(400, "\"score\" is missing");
-    if (!parseInteger(form.get("score"), 0, 1LL << 62, &score))
-        return errorResponse(400, "\"score\" must be a whole number of 0 or more");
-    if (score > bound_.levelBound(level))
-        return errorResponse(422, "the score is more than the level's board can give");
+    if (!scoreField(form, bound_.levelBound(level),
+                    "the score is more than the level's board can give", &score, &refusal))
+        return refusal;
     ReplayVerdict verdict;
     if (withReplay)
         verdict = verifier_.verify(level, score, c.request.body);

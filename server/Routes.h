@@ -70,6 +70,8 @@ class Routes {
     // The player of the request's session cookie, or an error answer in *refusal.
     bool sessionOf(Context& c, Player* player, std::string* tokenHash, Response* refusal);
     bool playerAllowed(const Player& player, Response* refusal);
+    // The session's player, one of gameId's and allowed to post a score now.
+    bool scoringPlayer(Context& c, const std::string& gameId, Player* player, Response* refusal);
 
     ScoreStore& store_;
     const ScoreBound& bound_;
