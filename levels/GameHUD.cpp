@@ -760,9 +760,7 @@ void GameHUD::retryCallback(engine::Ref*, TouchType type) {
         return;
     }
     Util::playButtonSound();
-    auto* audio = engine::AudioEngine::getInstance();
-    audio->stopBackgroundMusic(false);
-    audio->stopAllEffects();
+    silenceTheLevel();
     engine::RefPtr<LevelData> keep(level);  // the scene being replaced holds it
     engine::Scene* game = GameScene::createSceneWithLevelData(level);
     engine::Director::getInstance()->replaceScene(
@@ -777,9 +775,7 @@ void GameHUD::nextCallback(engine::Ref*, TouchType type) {
         return;
     }
     Util::playButtonSound();
-    auto* audio = engine::AudioEngine::getInstance();
-    audio->stopBackgroundMusic(false);
-    audio->stopAllEffects();
+    silenceTheLevel();
     engine::Scene* briefing = LevelInfoScene::createScene(next);
     if (!briefing) {
         engine::log("GameHUD: the briefing of level %d cannot be built; the map comes", next);
@@ -789,10 +785,15 @@ void GameHUD::nextCallback(engine::Ref*, TouchType type) {
     engine::Director::getInstance()->replaceScene(briefing);
 }
 
-void GameHUD::goToLevelMap() {
+// The level's music and sounds stop before another screen comes.
+void GameHUD::silenceTheLevel() {
     auto* audio = engine::AudioEngine::getInstance();
     audio->stopBackgroundMusic(false);
     audio->stopAllEffects();
+}
+
+void GameHUD::goToLevelMap() {
+    silenceTheLevel();
     engine::Scene* map = LevelScene::createScene();
     if (!map) {
         engine::log("GameHUD: the level map cannot be built; the results screen stays");

@@ -170,6 +170,7 @@ class GameHUD : public engine::Layer, public BubbleMain::Listener {
                   float scale);
     // What callGameOver shows: the root hidden, then the final defeat screen.
     void showGameOver();
+    void silenceTheLevel();
     void goToLevelMap();
 
     engine::RefPtr<engine::Node> rootNode_;
