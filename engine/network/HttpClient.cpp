@@ -42,9 +42,6 @@ struct HttpClient::Result {
 
 namespace {
 
-HttpClient* instance = nullptr;
-unsigned lastGeneration = 0;
-
 // A header line can carry only itself: CR and LF would start a new header.
 // The reference send() took, travelling back to the main thread with the answer. It is released
 // there: by complete(), or by the hold's destructor when the queue is dropped unrun (at exit).
@@ -270,18 +267,7 @@ void perform(CURLM* multi, CURL* curl, const HttpClient::Job& job,
 
 }  // namespace
 
-HttpClient* HttpClient::getInstance() {
-    if (!instance) instance = new HttpClient();
-    return instance;
-}
-
-void HttpClient::destroyInstance() {
-    delete instance;
-    instance = nullptr;
-    HttpFailureLog::flush();
-}
-
-HttpClient::HttpClient() : generation_(++lastGeneration) {
+HttpClient::HttpClient() : generation_(nextGeneration()) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -343,22 +329,6 @@ std::string HttpClient::getCookieFilename() const {
     return cookieFile_;
 }
 
-void HttpClient::setTimeoutForConnect(int seconds) {
-    if (seconds < 1) {
-        log("HttpClient: connect time-out of %d s ignored; keeping %d s", seconds, connectTimeout_);
-        return;
-    }
-    connectTimeout_ = seconds;
-}
-
-void HttpClient::setTimeoutForRead(int seconds) {
-    if (seconds < 1) {
-        log("HttpClient: transfer time-out of %d s ignored; keeping %d s", seconds, totalTimeout_);
-        return;
-    }
-    totalTimeout_ = seconds;
-}
-
 void HttpClient::networkLoop() {
     CURL* curl = curl_easy_init();
     bool cookiesApplied = false;
@@ -402,7 +372,7 @@ void HttpClient::deliver(std::unique_ptr<Job> job, std::unique_ptr<Result> resul
 // is dropped.
 void HttpClient::complete(unsigned generation, HttpRequest* request,
                           std::shared_ptr<Result> result) {
-    HttpClient* client = instance && instance->generation_ == generation ? instance : nullptr;
+    HttpClient* client = liveInstance(generation);
     if (client && result->succeed)
         HttpFailureLog::succeeded();
     else if (client && !result->aborted)

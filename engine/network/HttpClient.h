@@ -65,6 +65,10 @@ class HttpClient {
     void networkLoop();
     void deliver(std::unique_ptr<Job> job, std::unique_ptr<Result> result);
     static void complete(unsigned generation, HttpRequest* request, std::shared_ptr<Result> result);
+    // Each client made has a generation of its own; the live instance of one, or nullptr once it
+    // is destroyed.
+    static unsigned nextGeneration();
+    static HttpClient* liveInstance(unsigned generation);
 
     const unsigned generation_;
     int connectTimeout_ = kDefaultConnectTimeout;

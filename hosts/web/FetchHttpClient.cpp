@@ -38,9 +38,6 @@ struct HttpClient::Result {
 
 namespace {
 
-HttpClient* instance = nullptr;
-unsigned lastGeneration = 0;
-
 // One transfer in the browser at a time; the rest wait here, in order. Each entry remembers the
 // client that sent it, so a client destroyed meanwhile gets no answers.
 struct Pending {
@@ -130,17 +127,7 @@ void startNext() {
 
 }  // namespace
 
-HttpClient* HttpClient::getInstance() {
-    if (!instance) instance = new HttpClient();
-    return instance;
-}
-
-void HttpClient::destroyInstance() {
-    delete instance;
-    instance = nullptr;
-}
-
-HttpClient::HttpClient() : generation_(++lastGeneration) {}
+HttpClient::HttpClient() : generation_(nextGeneration()) {}
 
 HttpClient::~HttpClient() {
     // Requests not yet started are dropped; the one in flight is answered to no one.
@@ -199,27 +186,11 @@ std::string HttpClient::getCookieFilename() const {
     return cookieFile_;
 }
 
-void HttpClient::setTimeoutForConnect(int seconds) {
-    if (seconds < 1) {
-        log("HttpClient: connect time-out of %d s ignored; keeping %d s", seconds, connectTimeout_);
-        return;
-    }
-    connectTimeout_ = seconds;
-}
-
-void HttpClient::setTimeoutForRead(int seconds) {
-    if (seconds < 1) {
-        log("HttpClient: transfer time-out of %d s ignored; keeping %d s", seconds, totalTimeout_);
-        return;
-    }
-    totalTimeout_ = seconds;
-}
-
 // Main thread. The client that sent the request may be gone (destroyInstance): then the answer
 // is dropped.
 void HttpClient::complete(unsigned generation, HttpRequest* request,
                           std::shared_ptr<Result> result) {
-    HttpClient* client = instance && instance->generation_ == generation ? instance : nullptr;
+    HttpClient* client = liveInstance(generation);
     if (client && request->getResponseCallback()) {
         auto* response = new HttpResponse(request);
         response->setSucceed(result->succeed);

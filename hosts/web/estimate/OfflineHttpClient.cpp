@@ -12,22 +12,7 @@ namespace engine {
 struct HttpClient::Job {};
 struct HttpClient::Result {};
 
-namespace {
-HttpClient* instance = nullptr;
-unsigned lastGeneration = 0;
-}  // namespace
-
-HttpClient* HttpClient::getInstance() {
-    if (!instance) instance = new HttpClient();
-    return instance;
-}
-
-void HttpClient::destroyInstance() {
-    delete instance;
-    instance = nullptr;
-}
-
-HttpClient::HttpClient() : generation_(++lastGeneration) {}
+HttpClient::HttpClient() : generation_(nextGeneration()) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -50,17 +35,9 @@ std::string HttpClient::getCookieFilename() const {
     return cookieFile_;
 }
 
-void HttpClient::setTimeoutForConnect(int seconds) {
-    if (seconds >= 1) connectTimeout_ = seconds;
-}
-
-void HttpClient::setTimeoutForRead(int seconds) {
-    if (seconds >= 1) totalTimeout_ = seconds;
-}
-
 // A client destroyed since the request was sent answers no one.
 void HttpClient::complete(unsigned generation, HttpRequest* request, std::shared_ptr<Result>) {
-    HttpClient* client = instance && instance->generation_ == generation ? instance : nullptr;
+    HttpClient* client = liveInstance(generation);
     if (client && request->getResponseCallback()) {
         auto* response = new HttpResponse(request);
         response->setSucceed(false);
