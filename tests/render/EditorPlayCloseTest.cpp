@@ -9,32 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "LaunchedGame.h"
-#include "TempWritableDir.h"
-#include "engine/core/Director.h"
-#include "engine/core/RenderView.h"
+#include "EditorPlayFixture.h"
 #include "hosts/editor/LevelFiles.h"
-#include "hosts/editview/EditorPlay.h"
-#include "hosts/editview/EditorScene.h"
 
 namespace {
 
 using editview::EditorScene;
 
-class EditorPlayCloseTest : public ::testing::Test {
+class EditorPlayCloseTest : public EditorPlayFixture {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_TRUE(game_.launch());
-        view_ = engine::RenderView::createWithRect("Kolbaro editor", engine::Rect(0, 0, 960, 960));
-        engine::Director::getInstance()->setRenderView(view_);
-        session_ = std::make_unique<editview::EditorPlay>(editview::EditorPlay::Hooks{
-            [this](bool game) {
-                view_->setDesignResolutionSize(game ? 1080.f : EditorScene::kWidth,
-                                               game ? 1920.f : EditorScene::kHeight,
-                                               engine::ResolutionPolicy::EXACT_FIT);
-            },
-            [] { return std::vector<std::string>(); }, ""});
         // Level 12 in a folder of its own, which a save may write.
         const std::string from = KOLBARO_SOURCE_ASSETS;
         for (const char* file : {"/json/Level12.json", "/levels/level12.csb"}) {
@@ -46,28 +30,10 @@ class EditorPlayCloseTest : public ::testing::Test {
         setup.root = dir_.file("assets");
         setup.level = 12;
         setup.recoveryFolder = dir_.file("recovery");
-        ASSERT_TRUE(session_->open(setup));
+        ASSERT_NO_FATAL_FAILURE(openSession(setup));
         frames(2);
     }
-    void TearDown() override {
-        session_.reset();
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setRenderView(engine::RenderView::create("Kolbaro"));
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session_->beforeFrame();
-            engine::Director::getInstance()->mainLoop(1.f / 60.f);
-        }
-    }
-    void key(SDL_Keycode code) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = code;
-        session_->layer()->handleEvent(event);
-        frames(1);
-    }
+    void key(SDL_Keycode code) { press(code); }
     // An erased bubble of level 12.
     void eraseABubble() {
         key(SDLK_x);
@@ -83,10 +49,6 @@ class EditorPlayCloseTest : public ::testing::Test {
         frames(1);
     }
 
-    TempWritableDir dir_;
-    LaunchedGame game_;
-    engine::RenderView* view_ = nullptr;
-    std::unique_ptr<editview::EditorPlay> session_;
     int closed_ = 0;
 };
 

@@ -9,12 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "LaunchedGame.h"
-#include "TempWritableDir.h"
-#include "engine/core/Director.h"
-#include "engine/core/RenderView.h"
-#include "hosts/editview/EditorPlay.h"
-#include "hosts/editview/EditorScene.h"
+#include "EditorPlayFixture.h"
 
 namespace {
 
@@ -57,43 +52,18 @@ class CountingEstimate : public editor::DifficultyEstimate {
     bool running_ = false;
 };
 
-class EditorPlayEstimateTest : public ::testing::Test {
+class EditorPlayEstimateTest : public EditorPlayFixture {
   protected:
-    static constexpr int kFrame = 960;
-
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_TRUE(game_.launch());
-        view_ = engine::RenderView::createWithRect(
-            "Kolbaro editor", engine::Rect(0, 0, float(kFrame), float(kFrame)));
-        engine::Director::getInstance()->setRenderView(view_);
-        session_ = std::make_unique<editview::EditorPlay>(editview::EditorPlay::Hooks{
-            [this](bool game) {
-                view_->setDesignResolutionSize(game ? 1080.f : EditorScene::kWidth,
-                                               game ? 1920.f : EditorScene::kHeight,
-                                               engine::ResolutionPolicy::EXACT_FIT);
-            },
-            [] { return std::vector<std::string>(); }, ""});
         EditorScene::Setup setup;
         setup.root = KOLBARO_SOURCE_ASSETS;  // opened, never saved
         setup.level = 12;
         setup.estimate = [this](int seeds) {
             return std::make_unique<CountingEstimate>(seeds, &counts_);
         };
-        ASSERT_TRUE(session_->open(setup));
-    }
-    void TearDown() override {
-        session_.reset();
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setRenderView(engine::RenderView::create("Kolbaro"));
+        ASSERT_NO_FATAL_FAILURE(openSession(setup));
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session_->beforeFrame();
-            engine::Director::getInstance()->mainLoop(1.f / 60.f);
-        }
-    }
     // Frames until the condition holds, at most a number of them.
     bool framesUntil(const std::function<bool()>& condition, int most = 600) {
         for (int i = 0; i < most && !condition(); ++i) frames(1);
@@ -105,19 +75,8 @@ class EditorPlayEstimateTest : public ::testing::Test {
         return *static_cast<CountingEstimate*>(
             const_cast<editor::DifficultyEstimate*>(session_->layer()->estimate()));
     }
-    void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = code;
-        event.key.keysym.mod = mod;
-        ASSERT_TRUE(session_->layer()->handleEvent(event));
-        frames(1);
-    }
+    void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) { ASSERT_TRUE(press(code, mod)); }
 
-    TempWritableDir dir_;
-    LaunchedGame game_;
-    engine::RenderView* view_ = nullptr;
-    std::unique_ptr<editview::EditorPlay> session_;
     CountingEstimate::Counts counts_;
 };
 
