@@ -6,12 +6,12 @@
 //   CHROMIUM          the browser (default: chromium on the PATH)
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawn, execFileSync} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
+import {launchChromium, startProgram} from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -22,41 +22,16 @@ const children = [];
 let browser;
 let origin;
 
-// Starts a program and resolves with the first match of pattern on its standard output.
-function startProgram(command, args, pattern) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe']});
-    children.push(child);
-    let seen = '';
-    child.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const match = pattern.exec(seen);
-      if (match) resolve(match);
-    });
-    child.stderr.on('data', () => {});
-    child.on('exit', (code) => reject(new Error(`${command} ended (${code}) before it was ready`)));
-  });
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-}
-
 before(async () => {
   const [, profile] = await startProgram(
       path.join(bin, 'kolbaro-server'),
       ['--port', '0', '--database', path.join(work, 'scores.db'), '--no-access-log'],
-      /listening on (http:\/\/127\.0\.0\.1:\d+\/)/);
+      /listening on (http:\/\/127\.0\.0\.1:\d+\/)/, children);
   const [address] = await startProgram(
       'node', [path.join(root, 'scripts/web/serve.mjs'), site, '0', '--extra', work, '--proxy', profile],
-      /http:\/\/127\.0\.0\.1:\d+\//);
+      /http:\/\/127\.0\.0\.1:\d+\//, children);
   origin = address;
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -5,13 +5,13 @@
 // back at its own pace, and the memory the page holds. One JSON line per figure group on stdout;
 // with --screenshot FILE a picture of that game in the page.
 //   node tests/web/measure.mjs SITE BIN [--screenshot FILE]
-import {chromium} from 'playwright-core';
-import {spawn, execFileSync} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {fileURLToPath} from 'node:url';
+import {launchChromium, startProgram} from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, bin] = process.argv.slice(2);
@@ -19,20 +19,6 @@ const shotAt = process.argv.indexOf('--screenshot');
 const screenshot = shotAt > 0 ? process.argv[shotAt + 1] : null;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kolbaro-measure-'));
 const children = [];
-
-function startProgram(command, args, pattern) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'ignore']});
-    children.push(child);
-    let seen = '';
-    child.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const match = pattern.exec(seen);
-      if (match) resolve(match);
-    });
-    child.on('exit', (code) => reject(new Error(`${command} ended (${code})`)));
-  });
-}
 
 function print(name, figures) {
   console.log(JSON.stringify({figure: name, ...figures}));
@@ -62,13 +48,8 @@ execFileSync(path.join(bin, 'kolbaro-sim'),
 
 const [address] = await startProgram(
     'node', [path.join(here, '../../scripts/web/serve.mjs'), site, '0', '--extra', work],
-    /http:\/\/127\.0\.0\.1:\d+\//);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ||
-      execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run', '--disable-quic'],
-});
+    /http:\/\/127\.0\.0\.1:\d+\//, children);
+const browser = await launchChromium();
 try {
   const context = await browser.newContext({viewport: {width: 405, height: 720},
                                             deviceScaleFactor: 2, hasTouch: true, isMobile: true});
