@@ -14,25 +14,15 @@ display=":${DISPLAY_NUMBER:-25}"
 command -v Xvfb >/dev/null || { echo "replay_frames: Xvfb is not installed" >&2; exit 2; }
 
 work=$(mktemp -d)
-xvfb=
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch=$work
+. bench/window.sh
 
 "$build/bin/kolbaro-sim" play --level "$level" --seed "$seed" --autoplay --quiet \
   --record "$work/game.jsonl" --data-dir "$work/sim" >/dev/null 2>&1
 frames=$(tail -n 1 "$work/game.jsonl" | sed -n 's/.*"frame":\([0-9]*\).*"end".*/\1/p')
 [ -n "$frames" ] || { echo "replay_frames: the recorded game has no end" >&2; exit 1; }
 
-if [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-fi
+start_xvfb
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$build/bin/kolbaro" --quiet --replay "$work/game.jsonl" \
   --data-dir "$work/data" --frame-times "$work/times" >/dev/null 2>&1 &

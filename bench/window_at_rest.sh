@@ -10,16 +10,9 @@ display=":${DISPLAY_NUMBER:-71}"
 command -v Xvfb >/dev/null || { echo "window_at_rest: Xvfb is not installed" >&2; exit 2; }
 
 data=$(mktemp -d)
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$data"
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+scratch=$data
+. bench/window.sh
+start_xvfb
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$build/bin/kolbaro" --quiet --silent --data-dir "$data" \
   >/dev/null 2>&1 &

@@ -11,19 +11,9 @@ display=":${DISPLAY_NUMBER:-25}"
 command -v Xvfb >/dev/null || { echo "window_memory: Xvfb is not installed" >&2; exit 2; }
 
 data=$(mktemp -d)
-xvfb=
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$data"
-}
-trap cleanup EXIT
-if [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-fi
+scratch=$data
+. bench/window.sh
+start_xvfb
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$build/bin/kolbaro" --quiet --size "$size" \
   --data-dir "$data" >/dev/null 2>&1 &
